@@ -1,0 +1,9 @@
+# One benchmark executable per bench/*.cpp (Google Benchmark), named bench_<file>.
+file(GLOB ISLES_BENCH_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
+foreach(src ${ISLES_BENCH_SOURCES})
+  get_filename_component(stem ${src} NAME_WE)
+  add_executable(bench_${stem} ${src})
+  target_link_libraries(bench_${stem} PRIVATE isles_sim isles_game isles_platform
+    benchmark::benchmark)
+  add_dependencies(bench_${stem} isles_assets)
+endforeach()

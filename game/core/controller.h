@@ -1,0 +1,39 @@
+// The gameplay root: the only child of a level's scene. It reads the level file when
+// constructed, builds the level's GameScene once the scene's entry transition has
+// finished, owns the touch and key listeners, and answers the back key.
+#pragma once
+
+#include "platform/engine/events.h"
+#include "platform/engine/node.h"
+
+class GameScene;
+
+class Controller : public engine::Layer {
+public:
+    // A scene holding one set-up Controller; empty when set-up fails.
+    static engine::Scene* createScene();
+    Controller();
+    ~Controller() override;
+    bool init() override;
+    void onEnterTransitionDidFinish() override;
+
+    // Touch handlers of the root's swallowing one-by-one listener.
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    // Key-released handler: only the back key counts.
+    void onKeyReleased(engine::KeyCode key, engine::Event* event);
+
+    // Whether the level file of this root was read; a root whose level could not be
+    // read builds no board and returns to level selection.
+    bool levelLoaded() const { return levelLoaded_; }
+
+    GameScene* boardScene = nullptr;  // owned (one reference)
+    engine::Vec2 touchStart;
+    engine::Vec2 touchCurrent;
+
+    static int levelNo;
+
+private:
+    bool levelLoaded_ = false;
+};

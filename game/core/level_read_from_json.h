@@ -1,0 +1,28 @@
+// The level state: what one level file says (starting colours and cell codes, target
+// score, moves, board offset, collection targets), read into static members. A file
+// that is not a well-formed level is rejected as a whole: nothing changes.
+#pragma once
+
+#include "game/core/constants.h"
+
+#include <array>
+#include <string>
+
+class LevelReadFromJson {
+public:
+    LevelReadFromJson() = delete;
+
+    // Reads and applies the level file at `path` (resolved through the asset search
+    // paths). Returns false, with one log line naming the file and the problem, when
+    // the file is missing, unreadable, not valid JSON or not a well-formed level; then
+    // no level state changes.
+    static bool read_Json(const std::string& path);
+    // Draws a colour for one cell with the no-three-in-a-line rule of the reader.
+    static int createIntialArray(int row, int column);
+
+    static std::array<std::array<int, isles::kColumns>, isles::kRows> level_Array;
+    static int target;
+    static int moves;
+    static int drawing_Gap;
+    static std::array<int, isles::kTargetKinds> target_Values;
+};

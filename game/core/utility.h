@@ -1,0 +1,33 @@
+// Match detection over the visible board and the small board helpers used all over
+// the gameplay: would a colour complete a run, is a cell a drawn piece, and where a
+// cell's centre lies on screen.
+#pragma once
+
+#include "game/core/candy.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/types.h"
+
+#include <vector>
+
+class Utility {
+public:
+    // Every piece of a horizontal / vertical run of three or more, in scan order.
+    std::vector<engine::RefPtr<Candy>> horizontalMatches;
+    std::vector<engine::RefPtr<Candy>> verticalMatches;
+
+    void detectHorizontalMatches();
+    void detectVerticalMatches();
+    static void createhorizontalList(Utility u);
+    static void createVerticalList(Utility u);
+    static void createTLlist(Candy* crossing);
+
+    // The full pass: fills every shared match list; when anything matched, switches
+    // input off and raises fill_Matrix 0.32 s later.
+    static void detectHorz_VertMatches();
+    static bool has_ChainatColumnRow(int row, int column, int color);
+    static bool check_valid_RowColumn_Swap(int row, int column);
+    static engine::Vec2 get_X_and_Y(int row, int column);
+
+    static std::vector<engine::RefPtr<Candy>> all_CandyMatches;
+    static bool fill_Matrix;
+};

@@ -1,0 +1,40 @@
+// Finding and reading asset files: one asset root, the engine's default search paths
+// ("" = the root itself) and the paths the game appends ("res", then "res/panelccs").
+// A name is looked up in each search path in order; the first existing file wins.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    void setAssetRoot(const std::string& dir);
+    const std::string& getAssetRoot() const { return root_; }
+    // Search paths relative to the asset root (absolute ones are used as they are).
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+
+    // Full path of the first match, or "" when nothing matches. An absolute name is
+    // returned as it is when the file exists.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+    // Whole file as text / bytes; nullopt when missing or unreadable.
+    std::optional<std::string> getStringFromFile(const std::string& name) const;
+    std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& name) const;
+
+    // Finds the built asset root: $ISLES_ASSETS, next to the executable
+    // (../assets from build/bin), or the compiled-in build folder.
+    static std::string locateAssetRoot(const std::string& argv0);
+
+private:
+    std::string root_;
+    std::vector<std::string> searchPaths_{""};
+};
+
+} // namespace engine

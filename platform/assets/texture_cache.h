@@ -1,0 +1,29 @@
+// Textures by file name, decoded once and shared. "Remove unused textures" drops every
+// texture no node holds any more.
+#pragma once
+
+#include "platform/render/texture.h"
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+    // Resolves through FileUtils; nullptr (reported once as missing) when not found
+    // or not decodable.
+    Texture2D* addImage(const std::string& name);
+    // Registers a texture made in memory (tests, generated fonts) under a key.
+    void addTexture(const std::string& key, Texture2D* texture);
+    Texture2D* getTextureForKey(const std::string& name) const;
+    void removeUnusedTextures();
+    void removeAllTextures();
+    std::size_t textureCount() const { return textures_.size(); }
+
+private:
+    std::map<std::string, RefPtr<Texture2D>> textures_;
+};
+
+} // namespace engine

@@ -1,0 +1,22 @@
+// Engine and game log lines. Lines go to standard error and to any installed sinks
+// (the scenario runner records them as events; tests assert on them).
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+// Writes one line (without trailing newline) to the log.
+void log(const std::string& line);
+// printf-style convenience.
+void logf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+using LogSink = std::function<void(const std::string&)>;
+// Installs a sink that sees every line; returns an id for removal.
+int addLogSink(LogSink sink);
+void removeLogSink(int id);
+// Stops echoing lines to standard error (sinks still see them).
+void setLogToStderr(bool on);
+
+} // namespace engine

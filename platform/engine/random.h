@@ -1,0 +1,16 @@
+// The one shared random source of the whole game: a 32-bit Mersenne Twister, seeded
+// once from the system random device at first use, or from a fixed seed for tests and
+// replays. Draws go through uniform integer distributions over closed ranges.
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace engine {
+
+std::mt19937& randomEngine();
+void seedRandom(std::uint32_t seed);
+// Uniform integer in [lo, hi], both inclusive.
+int randomInt(int lo, int hi);
+
+} // namespace engine

@@ -1,0 +1,68 @@
+// Particle systems read from particle plist files (emitter keys in
+// docs/asset-formats.md): gravity and radius modes, sizes, colours, spin, angle and
+// speed with variances, a texture, a finite or endless duration. Randomness comes from
+// the shared engine random source, so runs are reproducible. A finite system that asks
+// for it removes itself when its last particle has died.
+#pragma once
+
+#include "platform/engine/node.h"
+#include "platform/render/texture.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class ParticleSystem : public Node {
+public:
+    // nullptr (reported as a missing particle file) when the file cannot be used.
+    static ParticleSystem* create(const std::string& plistFile);
+    ParticleSystem();
+    ~ParticleSystem() override;
+    bool initWithFile(const std::string& plistFile);
+
+    void setEmissionRate(float perSecond) { emissionRate_ = perSecond; }
+    float getEmissionRate() const { return emissionRate_; }
+    // Sets the mean particle life in seconds.
+    void setLife(float seconds) { life_ = seconds; }
+    float getLife() const { return life_; }
+    void setLifeVar(float seconds) { lifeVar_ = seconds; }
+    void setDuration(float seconds) { duration_ = seconds; }  // -1 = endless
+    float getDuration() const { return duration_; }
+    void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
+    bool isAutoRemoveOnFinish() const { return autoRemove_; }
+    void setTotalParticles(int n);
+    int getTotalParticles() const { return totalParticles_; }
+    int getParticleCount() const { return int(particles_.size()); }
+    bool isActive() const { return active_; }
+    void stopSystem();
+    void resetSystem();
+
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+    void draw(Renderer& renderer, const DrawContext& ctx) override;
+
+    struct Config;  // everything read from the file
+
+private:
+    struct Particle {
+        Vec2 pos, dir;
+        Color4F color, deltaColor;
+        float size, deltaSize, rotation, deltaRotation, life;
+        float radialAccel, tangentialAccel;
+        float angle, degreesPerSecond, radius, deltaRadius;
+    };
+    void emitOne();
+    std::unique_ptr<Config> config_;
+    std::vector<Particle> particles_;
+    RefPtr<Texture2D> texture_;
+    float emissionRate_ = 0.0f, emitCounter_ = 0.0f, elapsed_ = 0.0f;
+    float life_ = 1.0f, lifeVar_ = 0.0f, duration_ = -1.0f;
+    int totalParticles_ = 0;
+    bool active_ = true;
+    bool autoRemove_ = false;
+};
+
+} // namespace engine

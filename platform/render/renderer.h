@@ -1,0 +1,88 @@
+// What nodes draw into. Nodes submit textured quads in drawing order; the renderer
+// batches consecutive quads of the same texture and blend function into one draw
+// call, so every backend (headless, OpenGL ES 2) batches identically and reports the
+// same counters. Clipping comes as stencil masks (with an alpha threshold and an
+// inverted mode) and scissor rectangles.
+#pragma once
+
+#include "platform/engine/types.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Texture2D;
+
+struct Vertex {
+    Vec2 pos;  // world (design) coordinates
+    float u = 0.0f, v = 0.0f;
+    Color4B color;  // premultiplied by opacity
+};
+
+// Four corners: bottom-left, bottom-right, top-left, top-right.
+struct Quad {
+    Vertex bl, br, tl, tr;
+};
+
+struct RenderStats {
+    std::size_t drawCalls = 0;
+    std::size_t quads = 0;
+    std::size_t textureSwitches = 0;
+    std::size_t stencilMasks = 0;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // Starts a frame: the frame in pixels, the viewport of the design area in pixels,
+    // and the design rectangle (origin and size in points) the viewport shows.
+    void beginFrame(const Size& framePixels, const Rect& viewportPixels, const Rect& designRect);
+    // Texture nullptr draws a solid colour.
+    void drawQuad(const Quad& quad, Texture2D* texture, const BlendFunc& blend);
+    // Stencil clipping: quads between beginClipMask and beginClipContent write the
+    // mask (pixels with alpha above the threshold); content is then drawn where the
+    // mask is set, or where it is not when inverted; endClip restores the outer state.
+    void beginClipMask(float alphaThreshold, bool inverted);
+    void beginClipContent();
+    void endClip();
+    // Scissor in world coordinates; nested rectangles intersect.
+    void pushScissor(const Rect& worldRect);
+    void popScissor();
+    void endFrame();
+
+    const RenderStats& stats() const { return stats_; }
+    // Counters of the last finished frame.
+    const RenderStats& lastFrameStats() const { return last_; }
+
+protected:
+    // Backend hooks. submitBatch receives 4 vertices per quad, in Quad corner order.
+    virtual void onBeginFrame(const Size& framePixels, const Rect& viewportPixels,
+                              const Rect& designRect) = 0;
+    virtual void submitBatch(Texture2D* texture, const BlendFunc& blend, const Vertex* vertices,
+                             std::size_t quadCount) = 0;
+    virtual void onBeginClipMask(float alphaThreshold, bool inverted, int depth) = 0;
+    virtual void onBeginClipContent(bool inverted, int depth) = 0;
+    virtual void onEndClip(int depth) = 0;
+    virtual void onScissor(const Rect* worldRect) = 0;  // nullptr = no scissor
+    virtual void onEndFrame() = 0;
+
+private:
+    void flush();
+    struct ClipState {
+        float threshold;
+        bool inverted;
+    };
+    std::vector<Vertex> pending_;
+    Texture2D* pendingTexture_ = nullptr;
+    BlendFunc pendingBlend_;
+    Texture2D* lastTexture_ = nullptr;
+    bool anyBatch_ = false;
+    std::vector<ClipState> clips_;
+    std::vector<Rect> scissors_;
+    RenderStats stats_, last_;
+};
+
+} // namespace engine

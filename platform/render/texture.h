@@ -1,0 +1,41 @@
+// A decoded picture: RGBA8 pixels with premultiplied alpha, its size, and a slot the
+// renderer backend fills with its GPU-side object. Textures come from the texture cache.
+#pragma once
+
+#include "platform/engine/ref.h"
+#include "platform/engine/types.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Texture2D : public Ref {
+public:
+    Texture2D() = default;
+    ~Texture2D() override;
+    // Takes width * height * 4 bytes of premultiplied RGBA, rows top to bottom.
+    bool initWithPixels(int width, int height, std::vector<std::uint8_t> rgba,
+                        const std::string& path = "");
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return Size(float(width_), float(height_)); }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    const std::string& getPath() const { return path_; }
+    // Alpha (0..255) at a pixel, for hit tests and the stencil alpha threshold.
+    std::uint8_t alphaAt(int x, int y) const;
+
+    // Backend slot: an opaque handle plus the function that frees it with the texture.
+    std::uintptr_t backendHandle = 0;
+    std::function<void(std::uintptr_t)> backendRelease;
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::string path_;
+};
+
+} // namespace engine

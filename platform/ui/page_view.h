@@ -1,0 +1,57 @@
+// Horizontal pages the size of the view. A swipe past a quarter of the page width (or
+// a quick flick) turns to the next or previous page; "scroll to page" ignores indexes
+// out of range. A page-turning event is sent whenever a turn settles.
+#pragma once
+
+#include "platform/ui/widget.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine::ui {
+
+class PageView : public Widget {
+public:
+    enum class EventType { TurningPage = 0 };
+    using PageCallback = std::function<void(Ref* sender, EventType)>;
+
+    static PageView* create();
+    bool init() override;
+
+    void setBackGroundImage(const std::string& imageFile);
+    // The page is resized to the view's content size.
+    void addPage(Node* page);
+    std::size_t getPageCount() const { return pages_.size(); }
+    Node* getPage(std::size_t i) const { return i < pages_.size() ? pages_[i] : nullptr; }
+    // Index out of range (negative or past the last page) is ignored.
+    void scrollToPage(long index, float seconds = 0.3f);
+    long getCurrentPageIndex() const { return current_; }
+    void addEventListener(PageCallback cb) { onPage_ = std::move(cb); }
+    bool isTurning() const { return turning_; }
+
+    void update(float dt) override;
+    void onEnter() override;
+    void visit(Renderer& renderer, const DrawContext& parent) override;
+
+protected:
+    bool onTouchBegan(Touch* touch, Event* event) override;
+    void onTouchMoved(Touch* touch, Event* event) override;
+    void onTouchEnded(Touch* touch, Event* event) override;
+    void onTouchCancelled(Touch* touch, Event* event) override;
+
+private:
+    void layoutPages();
+    void settle();
+    Node* container_ = nullptr;
+    Node* background_ = nullptr;
+    std::vector<Node*> pages_;  // children of the container
+    long current_ = 0;
+    bool dragging_ = false;
+    bool turning_ = false;
+    float dragStartX_ = 0.0f, dragStartOffset_ = 0.0f, dragTime_ = 0.0f;
+    float offset_ = 0.0f, turnFrom_ = 0.0f, turnTo_ = 0.0f, turnTime_ = 0.0f, turnElapsed_ = 0.0f;
+    PageCallback onPage_;
+};
+
+} // namespace engine::ui

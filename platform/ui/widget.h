@@ -1,0 +1,54 @@
+// Base of the touchable UI widgets: a node with its own touch listener (claiming
+// touches inside its bounds, swallowing or not), enabled and touch-enabled switches,
+// and a click call-back fired when a touch that began inside ends inside.
+#pragma once
+
+#include "platform/engine/events.h"
+#include "platform/engine/node.h"
+
+#include <functional>
+
+namespace engine::ui {
+
+class Widget : public Node {
+public:
+    enum class TextureResType { Local, Plist };  // image file or sprite frame
+    enum class TouchEventType { Began, Moved, Ended, Canceled };
+    using ClickCallback = std::function<void(Ref* sender)>;
+    using TouchCallback = std::function<void(Ref* sender, TouchEventType)>;
+
+    bool init() override;
+    ~Widget() override;
+
+    void setTouchEnabled(bool on);
+    bool isTouchEnabled() const { return touchEnabled_; }
+    void setEnabled(bool on) { enabled_ = on; }
+    bool isEnabled() const { return enabled_; }
+    void setSwallowTouches(bool on);
+    bool isSwallowTouches() const { return swallow_; }
+    bool isHighlighted() const { return highlighted_; }
+    void addClickEventListener(ClickCallback cb) { onClick_ = std::move(cb); }
+    void addTouchEventListener(TouchCallback cb) { onTouch_ = std::move(cb); }
+
+    void onEnter() override;
+    void onExit() override;
+
+protected:
+    virtual bool onTouchBegan(Touch* touch, Event* event);
+    virtual void onTouchMoved(Touch* touch, Event* event);
+    virtual void onTouchEnded(Touch* touch, Event* event);
+    virtual void onTouchCancelled(Touch* touch, Event* event);
+    virtual void onPressStateChanged() {}
+    // Whether a touch at this world point hits the widget (also outside clipping parents).
+    virtual bool hitTest(const Vec2& worldPoint) const;
+
+    EventListenerTouchOneByOne* listener_ = nullptr;  // retained
+    bool touchEnabled_ = false;
+    bool enabled_ = true;
+    bool swallow_ = true;
+    bool highlighted_ = false;
+    ClickCallback onClick_;
+    TouchCallback onTouch_;
+};
+
+} // namespace engine::ui

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Configures and builds the project. Usage: scripts/build.sh [build-dir] [cmake args...]
+# Defaults to build/ at the repository root. Warnings are errors when CI is set.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+dir="${1:-$root/build}"
+shift || true
+args=()
+if [ -n "${CI:-}" ]; then
+  args+=(-DISLES_WERROR=ON)
+fi
+cmake -S "$root" -B "$dir" "${args[@]}" "$@" >/dev/null
+cmake --build "$dir" -j "$(nproc)"
