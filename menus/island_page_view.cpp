@@ -17,5 +17,11 @@ engine::Scene* IslandPageView::createScene() {
     return scene;
 }
 
-bool IslandPageView::init() { return engine::Layer::init(); }
+bool IslandPageView::init() {
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    setName("worldmap");
+    return true;
+}
 void IslandPageView::moveBtns() {}

@@ -9,7 +9,13 @@ engine::Scene* LevelPageView::createScene() {
     return scene;
 }
 
-bool LevelPageView::init() { return engine::Layer::init(); }
+bool LevelPageView::init() {
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    setName("levelselect");
+    return true;
+}
 LevelPageView::~LevelPageView() = default;
 void LevelPageView::stringtoarrayforstars(const std::string&) {}
 void LevelPageView::stringtoarrayforscores(const std::string&) {}

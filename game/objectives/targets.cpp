@@ -7,5 +7,4 @@ void GameScene::targetPanelLayer(engine::Layer*) {}
 void GameScene::targetdraw(const int*, engine::Layer*) {}
 void GameScene::setTargetCandylabel(int, int, int) {}
 void GameScene::specialcollect() {}
-void GameScene::movesNbomb() {}
 // NOLINTEND
