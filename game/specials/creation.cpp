@@ -1,12 +1,233 @@
-// Placeholder: Special piece creation. Filled in by its own change; keeps the game linking.
+// Turning pieces into specials: the conversion after a match (generateSpecialCandy),
+// the conversion without a match (generateSpecial, 800 points, and in the move bonus
+// a move), the new level item dropped into the top row, the star sparkle, and the
+// firing rule that maps a special kind to its effect.
 #include "game/core/game_scene.h"
+#include "game/core/level_read_from_json.h"
+#include "game/core/my_sprite.h"
+#include "game/core/utility.h"
+#include "game/objectives/special_target_sprite.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/nodes/particle_system.h"
 
-// NOLINTBEGIN
-void GameScene::generateSpecialCandy(Candy*, std::string, int, int) {}
-void GameScene::generateSpecial(Candy*, std::string, int, int) {}
-void GameScene::specialGenerate(int) {}
-void GameScene::particle_run(engine::Node*) {}
-void GameScene::_handleSpecialCandy(int, int, int) {}
-void GameScene::runSpecialBurst(engine::Sprite*) {}
-void GameScene::addSpecialGlow(engine::Sprite*) {}
-// NOLINTEND
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// "%s%d.png" with the absolute value of the colour.
+std::string specialFrameName(const std::string& prefix, int colour) {
+    return prefix + std::to_string(std::abs(colour)) + ".png";
+}
+
+// Drops a piece's sprite from the board and from the selection if it was selected,
+// so the swipe never points into a freed sprite.
+void dropPieceSprite(Candy* piece) {
+    if (!piece->sprite) {
+        return;
+    }
+    MySprite* sprite = piece->sprite.get();
+    if (GameScene::touchedRow == &sprite->boardRow ||
+        GameScene::touchedColumn == &sprite->boardColumn) {
+        GameScene::touchedRow = nullptr;
+        GameScene::touchedColumn = nullptr;
+    }
+    sprite->removeFromParent();
+    piece->sprite = nullptr;
+}
+
+engine::Sprite* effectPicture(const char* file, float scale) {
+    engine::Sprite* picture = engine::Sprite::create(file);
+    if (picture) {
+        picture->setPosition(36, 36);
+        picture->setScale(scale);
+    }
+    return picture;
+}
+
+} // namespace
+
+void GameScene::runSpecialBurst(engine::Sprite* sprite) {
+    if (!sprite) {
+        return;
+    }
+    using namespace engine;
+    sprite->runAction(Sequence::create({ScaleTo::create(0.4f, 1.5f), ScaleTo::create(0.4f, 1.0f)}));
+
+    if (ParticleSystem* sparks = ParticleSystem::create("res/particle/play_effect_hecheng.plist")) {
+        sparks->setPosition(36, 36);
+        sparks->setScale(0.5f);
+        sprite->addChild(sparks);
+    }
+    if (Sprite* ring = effectPicture("res/particle/effect1.png", 0.5f)) {
+        sprite->addChild(ring);
+        ring->runAction(Sequence::create({ScaleTo::create(0.6f, 0.0f), DelayTime::create(0.1f),
+                                          ScaleTo::create(0.6f, 0.5f), FadeOut::create(0.25f),
+                                          RemoveSelf::create()}));
+    }
+    if (Sprite* swirl = effectPicture("res/particle/effect2.png", 0.0f)) {
+        sprite->addChild(swirl);
+        swirl->runAction(Sequence::create({DelayTime::create(0.1f), RotateBy::create(0.4f, 360.0f),
+                                           ScaleTo::create(0.6f, 1.0f), FadeOut::create(0.25f),
+                                           RemoveSelf::create()}));
+    }
+    if (Sprite* flash = effectPicture("res/particle/effect3.png", 0.0f)) {
+        sprite->addChild(flash);
+        flash->runAction(Sequence::create({DelayTime::create(0.1f), ScaleTo::create(0.6f, 1.0f),
+                                           RotateBy::create(0.4f, 180.0f), FadeOut::create(0.25f),
+                                           RemoveSelf::create()}));
+    }
+}
+
+void GameScene::addSpecialGlow(engine::Sprite* sprite) {
+    if (!sprite) {
+        return;
+    }
+    // The glow stays on the special for its whole life and goes with its sprite.
+    if (engine::ParticleSystem* glow =
+            engine::ParticleSystem::create("res/particle/special2.plist")) {
+        glow->setPosition(36, 36);
+        glow->setLife(1.0f);
+        glow->setScale(1.2f);
+        sprite->addChild(glow);
+    }
+}
+
+void GameScene::generateSpecialCandy(Candy* piece, std::string prefix, int kind, int colour) {
+    if (!piece || tile_Array[piece->row][piece->column]->kind < 0 || !piece->sprite) {
+        return;
+    }
+    const std::string name = specialFrameName(prefix, colour);
+    if (piece->specialType != 0) {
+        // A special made special again fires first; its effect clears its own cell.
+        _handleSpecialCandy(piece->specialType, piece->row, piece->column);
+        dropPieceSprite(piece); // in case the effect left the old picture behind
+        piece->color = std::abs(colour);
+        MySprite* fresh = MySprite::createWithFrameCache(name);
+        if (fresh) {
+            fresh->initOptions(piece->color, piece->row, piece->column);
+            gamePlayLayer->addChild(fresh, 5);
+        }
+        piece->sprite = fresh;
+    } else {
+        piece->sprite->setSpriteFrame(name);
+        if (std::abs(colour) == isles::kColorBomb) {
+            piece->color = isles::kColorBomb;
+            piece->sprite->setTag(isles::kColorBomb);
+        }
+    }
+    piece->specialType = kind;
+    runSpecialBurst(piece->sprite.get());
+    addSpecialGlow(piece->sprite.get());
+}
+
+void GameScene::generateSpecial(Candy* piece, std::string prefix, int kind, int colour) {
+    if (!piece || !piece->sprite) {
+        return;
+    }
+    score += 800;
+    if (scoreLabel) {
+        scoreLabel->setString(std::to_string(score));
+    }
+    if (moveBonusActive && LevelReadFromJson::moves >= 1) {
+        LevelReadFromJson::moves -= 1;
+        if (movesLabel) {
+            movesLabel->setString(std::to_string(LevelReadFromJson::moves));
+        }
+        if (piece->specialType != 0) {
+            return; // already a special: it keeps its kind, frame and glow
+        }
+        playEffect("sound/specialgenrate.ogg");
+        if (movesLabel) {
+            movesLabel->runAction(engine::Sequence::create(
+                {engine::ScaleTo::create(0.07f, 0.5f), engine::ScaleTo::create(0.06f, 0.8f)}));
+        }
+        runSpecialBurst(piece->sprite.get());
+    }
+    piece->sprite->setSpriteFrame(specialFrameName(prefix, colour));
+    piece->specialType = kind;
+    addSpecialGlow(piece->sprite.get());
+}
+
+void GameScene::specialGenerate(int item) {
+    if (item < 6 || item > 8) {
+        return;
+    }
+    bool needed = false;
+    for (const auto& slot : targetSlots) {
+        if (slot && slot->kind == item && slot->remaining >= 1) {
+            needed = true;
+            break;
+        }
+    }
+    if (!needed) {
+        return;
+    }
+    // The draw repeats until it lands on a drawn piece of the top visible row; when
+    // that row holds none (all gaps, stones or items), no item is placed.
+    constexpr int top = isles::kVisibleRows - 1;
+    bool anyCandidate = false;
+    for (int c = 0; c < isles::kColumns; ++c) {
+        const Candy* p = candy_List[top][c];
+        if (p->sprite && p->color >= 1) {
+            anyCandidate = true;
+            break;
+        }
+    }
+    if (!anyCandidate) {
+        engine::logf("no piece in the top row can take a new item %d; none is placed", item);
+        return;
+    }
+    int c = 0;
+    do {
+        c = engine::randomInt(0, isles::kColumns - 1);
+    } while (!(candy_List[top][c]->sprite && candy_List[top][c]->color >= 1));
+
+    Candy* piece = candy_List[top][c];
+    dropPieceSprite(piece);
+    piece->specialType = 0;
+    piece->color = item;
+    MySprite* sprite = MySprite::createWithFrameCache("target_" + std::to_string(item) + ".png");
+    if (sprite) {
+        sprite->initOptions(item, top, c);
+        sprite->setScale(1.0f);
+        gamePlayLayer->addChild(sprite, 10);
+    }
+    piece->sprite = sprite;
+}
+
+void GameScene::particle_run(engine::Node* sprite) {
+    if (!sprite) {
+        return;
+    }
+    engine::ParticleSystem* sparkle = engine::ParticleSystem::create("bgs/particle_texture.plist");
+    if (!sparkle) {
+        return;
+    }
+    const engine::Size size = sprite->getContentSize();
+    sparkle->setPosition(size.width * 0.5f, size.height * 0.5f);
+    sparkle->setEmissionRate(200.0f);
+    sprite->addChild(sparkle, 300);
+    sparkle->runAction(
+        engine::Sequence::create({engine::DelayTime::create(0.5f), engine::RemoveSelf::create()}));
+}
+
+void GameScene::_handleSpecialCandy(int kind, int row, int column) {
+    switch (kind) {
+    case isles::kSpecialRow:
+        _rowEliminatorAction(row, column);
+        break;
+    case isles::kSpecialColumn:
+        _columnEliminatorAction(row, column);
+        break;
+    case isles::kSpecialTL:
+        _TLEliminatorAnimation(row, column, 2, 1);
+        break;
+    case isles::kSpecialColorBomb:
+        _colorEliminatorAction(row, column, bombColor, 0);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,12 +1,294 @@
-// Placeholder: Special piece effects. Filled in by its own change; keeps the game linking.
+// What specials do when they fire: the row and column beams, the T/L square, the
+// colour bomb's rays, and the presentation of every cleared piece (score popup,
+// sound, colour splash, and the explosion of a T/L bomb). Effects hit the board at
+// once through checkRemovingCandy; only the colour bomb waits for its rays. Specials
+// reached by an effect fire inside the loop that reached them (depth first).
 #include "game/core/game_scene.h"
+#include "game/core/utility.h"
+#include "game/objectives/game_play_panels.h"
+#include "game/specials/sprite_extend.h"
+#include "platform/assets/animation.h"
+#include "platform/assets/asset_check.h"
+#include "platform/engine/director.h"
+#include "platform/engine/random.h"
+#include "platform/nodes/particle_system.h"
 
-// NOLINTBEGIN
-void GameScene::_rowEliminatorAction(int, int) {}
-void GameScene::_columnEliminatorAction(int, int) {}
-void GameScene::_TLEliminatorAnimation(int, int, int, int) {}
-void GameScene::_colorEliminatorAction(int, int, int, int) {}
-void GameScene::fivematchANimation(int, int, int, int, engine::FiniteTimeAction*) {}
-void GameScene::blast(int, int, int) {}
-std::string GameScene::getMatchSpriteName(int) { return "purple"; }
-// NOLINTEND
+#include <string>
+
+namespace {
+
+bool onBoard(int row, int column) {
+    return row >= 0 && row < isles::kVisibleRows && column >= 0 && column < isles::kColumns;
+}
+
+// Gravity waits while an effect plays: the flag goes down now and up after `hold`.
+void holdGravity(float hold) {
+    Utility::fill_Matrix = false;
+    GameScene::gamePlayLayer->runAction(
+        engine::Sequence::create({engine::DelayTime::create(hold),
+                                  engine::CallFunc::create([] { Utility::fill_Matrix = true; })}));
+}
+
+// One beam picture flying from a cell to beyond the screen edge. A beam image that
+// cannot be loaded skips that beam; the clear itself still happens.
+void launchBeam(const std::string& image, const engine::Vec2& from, float rotation, int z,
+                const std::function<engine::Vec2(const engine::Sprite&)>& destination) {
+    GameScene* scene = GameScene::current;
+    if (!scene || !scene->gamePanels || !scene->gamePanels->panelsLayer) {
+        return;
+    }
+    engine::Sprite* beam = engine::Sprite::create(image);
+    if (!beam) {
+        return;
+    }
+    beam->setScaleX(2.8f);
+    beam->setPosition(from);
+    beam->setRotation(rotation);
+    scene->gamePanels->panelsLayer->addChild(beam, z);
+    beam->runAction(engine::Sequence::create(
+        {engine::MoveTo::create(0.6f, destination(*beam)), engine::RemoveSelf::create()}));
+}
+
+std::string beamImage(int colour) {
+    return std::string(isles::kEffectSpriteFolder) + std::to_string(colour) + ".png";
+}
+
+} // namespace
+
+// Hit the piece; if it was a special, fire its kind at its cell afterwards (the hit
+// comes first, so an effect fired this way finds its own cell already cleared).
+static void hitAndFire(GameScene& scene, Candy* piece, int row, int column) {
+    const int kind = piece->specialType;
+    scene.checkRemovingCandy(piece);
+    if (kind >= isles::kSpecialRow && kind <= isles::kSpecialColorBomb) {
+        scene._handleSpecialCandy(kind, row, column);
+    }
+}
+
+void GameScene::_rowEliminatorAction(int row, int column) {
+    if (!onBoard(row, column)) {
+        return;
+    }
+    Candy* eliminator = candy_List[row][column];
+    const std::string image = beamImage(eliminator->color);
+    const engine::Vec2 centre = Utility::get_X_and_Y(row, column);
+    const float visibleWidth = engine::Director::getInstance()->getVisibleSize().width;
+    launchBeam(image, centre, 0.0f, 0, [](const engine::Sprite& beam) {
+        return engine::Vec2(-beam.getContentSize().width, beam.getPositionY());
+    });
+    launchBeam(image, centre, 180.0f, 0, [visibleWidth](const engine::Sprite& beam) {
+        return engine::Vec2(visibleWidth + beam.getContentSize().width, beam.getPositionY());
+    });
+    for (int i = 0; i < isles::kColumns; ++i) {
+        Candy* piece = candy_List[row][i];
+        if (piece->specialType != 0 && !piece->isCandyEqual(*eliminator)) {
+            hitAndFire(*this, piece, row, i);
+        } else {
+            checkRemovingCandy(piece);
+        }
+    }
+    holdGravity(0.54f);
+}
+
+void GameScene::_columnEliminatorAction(int row, int column) {
+    if (!onBoard(row, column)) {
+        return;
+    }
+    Candy* eliminator = candy_List[row][column];
+    const std::string image = beamImage(eliminator->color);
+    const engine::Vec2 centre = Utility::get_X_and_Y(row, column);
+    const float visibleHeight = engine::Director::getInstance()->getVisibleSize().height;
+    launchBeam(image, centre, 270.0f, 200, [](const engine::Sprite& beam) {
+        return engine::Vec2(beam.getPositionX(), -beam.getContentSize().height);
+    });
+    launchBeam(image, centre, 90.0f, 200, [visibleHeight](const engine::Sprite& beam) {
+        return engine::Vec2(beam.getPositionX(), visibleHeight + beam.getContentSize().height);
+    });
+    for (int i = 0; i < isles::kVisibleRows; ++i) {
+        Candy* piece = candy_List[i][column];
+        if (piece->specialType != 0 && !piece->isCandyEqual(*eliminator)) {
+            hitAndFire(*this, piece, i, column);
+        } else {
+            checkRemovingCandy(piece);
+        }
+    }
+    holdGravity(0.4f);
+}
+
+void GameScene::_TLEliminatorAnimation(int row, int column, int up, int down) {
+    playEffect("sound/bombexplode.ogg");
+    for (int i = row - down; i <= row + up - 1; ++i) {
+        for (int j = column - down; j <= column + up - 1; ++j) {
+            if (Utility::check_valid_RowColumn_Swap(i, j)) {
+                hitAndFire(*this, candy_List[i][j], i, j);
+            }
+        }
+    }
+    holdGravity(0.4f);
+}
+
+void GameScene::_colorEliminatorAction(int row, int column, int colour, int mode) {
+    if (onBoard(row, column)) {
+        checkRemovingCandy(candy_List[row][column]); // the bomb itself
+    }
+    for (int i = 0; i < isles::kVisibleRows; ++i) {
+        for (int j = 0; j < isles::kColumns; ++j) {
+            Candy* piece = candy_List[i][j];
+            engine::CallFunc* arrival = nullptr;
+            switch (mode) {
+            case 0:
+                if (piece->color == colour) {
+                    arrival = engine::CallFunc::create([this, piece, i, j] {
+                        const int kind = piece->specialType;
+                        if (kind >= isles::kSpecialRow && kind <= isles::kSpecialColorBomb) {
+                            _handleSpecialCandy(kind, i, j);
+                        } else if (kind == 0) {
+                            checkRemovingCandy(piece);
+                        }
+                    });
+                }
+                break;
+            case 1:
+            case 2:
+                if (piece->color == colour) {
+                    arrival = engine::CallFunc::create([this, piece, i, j] {
+                        const int k = engine::randomInt(1, 2);
+                        generateSpecial(
+                            piece, std::string(k == 1 ? isles::kRowPrefix : isles::kColumnPrefix),
+                            k, piece->color);
+                        _handleSpecialCandy(piece->specialType, i, j);
+                    });
+                }
+                break;
+            case 3:
+                if (piece->color == colour) {
+                    arrival = engine::CallFunc::create([this, piece, i, j] {
+                        generateSpecial(piece, std::string(isles::kTLPrefix), isles::kSpecialTL,
+                                        piece->color);
+                        _handleSpecialCandy(piece->specialType, i, j);
+                    });
+                }
+                break;
+            case 4:
+                if (piece->sprite) {
+                    arrival =
+                        engine::CallFunc::create([this, piece] { checkRemovingCandy(piece); });
+                }
+                break;
+            default:
+                break;
+            }
+            if (arrival) {
+                fivematchANimation(i, j, row, column, arrival);
+            }
+        }
+    }
+    playEffect("sound/match5.ogg");
+    holdGravity(0.4f);
+}
+
+void GameScene::fivematchANimation(int targetRow, int targetColumn, int bombRow, int bombColumn,
+                                   engine::FiniteTimeAction* arrival) {
+    Candy* target = candy_List[targetRow][targetColumn];
+    if (!target->sprite) {
+        return; // no ray, and the arrival never runs
+    }
+    const engine::Vec2 bombCentre = Utility::get_X_and_Y(bombRow, bombColumn);
+    const engine::Vec2 targetCentre = Utility::get_X_and_Y(targetRow, targetColumn);
+
+    if (SpriteExtend* ray = SpriteExtend::create()) {
+        ray->setPosition(bombCentre);
+        ray->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
+        ray->setRotation(ray->rotateNodeToPoint(targetCentre));
+        gamePlayLayer->addChild(ray, 400);
+        engine::Animation* flash = engine::AnimationCache::getInstance()->getAnimation("match5");
+        if (flash) {
+            ray->runAction(engine::Sequence::create(
+                {engine::Animate::create(flash), engine::RemoveSelf::create()}));
+        } else {
+            engine::reportMissingAsset(engine::AssetKind::Animation, "match5");
+            ray->runAction(engine::RemoveSelf::create());
+        }
+        const float distance = bombCentre.distance(targetCentre);
+        ray->setScaleX(((distance / 816.0f) * 100.0f * 2.0f) / 100.0f);
+    }
+    target->sprite->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(0.4f, 1.5f), engine::ScaleTo::create(0.4f, 1.0f), arrival}));
+}
+
+void GameScene::blast(int row, int column, int colour) {
+    using namespace engine;
+    praisePoints += 70;
+    const Vec2 centre = Utility::get_X_and_Y(row, column);
+
+    Sprite* popup = swapMade ? Sprite::create("70.png") : Sprite::create("120.png");
+    if (popup) {
+        popup->setScale(swapMade ? 0.8f : 0.6f);
+        popup->setPosition(centre);
+        gamePlayLayer->addChild(popup, 200);
+        popup->runAction(Sequence::create(
+            {Spawn::create({FadeOut::create(0.8f), MoveBy::create(0.8f, Vec2(0, 150))}),
+             RemoveSelf::create()}));
+    }
+    playEffect("sound/match2.wav");
+
+    if (onBoard(row, column) && candy_List[row][column]->specialType == isles::kSpecialTL &&
+        effectLayer) {
+        auto grow = [] {
+            return Spawn::create({ScaleTo::create(0.15f, 1.0f), RotateBy::create(1.0f, 360.0f),
+                                  FadeOut::create(0.25f)});
+        };
+        const float delays[3] = {0.0f, 0.15f, 0.2f};
+        for (int k = 0; k < 3; ++k) {
+            Sprite* burst =
+                Sprite::createWithSpriteFrameName("explosion" + std::to_string(k) + ".png");
+            if (!burst) {
+                continue;
+            }
+            burst->setScale(0.0f);
+            burst->setPosition(centre);
+            effectLayer->addChild(burst, 100);
+            std::vector<FiniteTimeAction*> steps;
+            if (delays[k] > 0.0f) {
+                steps.push_back(DelayTime::create(delays[k]));
+            }
+            steps.push_back(ScaleTo::create(0.15f, 0.5f));
+            steps.push_back(grow());
+            steps.push_back(RemoveSelf::create());
+            burst->runAction(Sequence::create(steps));
+        }
+        auto shake = [] {
+            MoveBy* out = MoveBy::create(0.018f, Vec2(4, 4));
+            MoveBy* back = MoveBy::create(0.018f, Vec2(-4, -4));
+            return Sequence::create({out, out->reverse(), back, back->reverse()});
+        };
+        effectLayer->runAction(Repeat::create(shake(), 5));
+        gamePlayLayer->runAction(Repeat::create(shake(), 5));
+    }
+
+    const std::string splashFile =
+        std::string(isles::kParticleFolder) + getMatchSpriteName(colour) + ".plist";
+    if (ParticleSystem* splash = ParticleSystem::create(splashFile)) {
+        splash->setPosition(centre);
+        splash->setScale(0.7f);
+        splash->setEmissionRate(2000.0f);
+        gamePlayLayer->addChild(splash, 400);
+    }
+}
+
+std::string GameScene::getMatchSpriteName(int colour) {
+    switch (colour) {
+    case 1:
+        return "orange";
+    case 2:
+        return "yellow";
+    case 3:
+        return "purple";
+    case 4:
+        return "blue";
+    case 5:
+        return "red";
+    default:
+        return "purple";
+    }
+}
