@@ -1,9 +1,297 @@
-// Placeholder: Match clearing. Filled in by its own change; keeps the game linking.
+// Match clearing: turns the match lists into board changes. The right piece of every
+// long run and every T/L becomes a special, matched specials fire, every other matched
+// piece is hit, and hits wear down chains, ice, over-layers and stones.
 #include "game/core/game_scene.h"
+#include "game/core/my_sprite.h"
+#include "game/core/rirev_izova.h"
+#include "game/core/utility.h"
+#include "game/match/clearing_probe.h"
+#include "platform/assets/animation.h"
+#include "platform/engine/log.h"
 
-// NOLINTBEGIN
-void GameScene::removeMatchedCandy() {}
-void GameScene::checkRemovingCandy(Candy*) {}
-void GameScene::_resetCandyProprty(Candy*) {}
-void GameScene::ice_remove(int, int) {}
-// NOLINTEND
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace isles {
+namespace {
+
+ClearingProbe& probeSlot() {
+    static ClearingProbe probe;
+    return probe;
+}
+
+} // namespace
+
+void setClearingProbe(ClearingProbe probe) {
+    probeSlot() = std::move(probe);
+}
+
+void reportClearingStep(ClearingStep step, const Candy& piece) {
+    if (probeSlot()) {
+        probeSlot()(step, piece);
+    }
+}
+
+} // namespace isles
+
+namespace {
+
+constexpr int kTargetCollectBadge = 13;
+constexpr int kTargetStone = 14;
+constexpr int kTargetFrozen = 15;
+constexpr int kTargetLastUnderIce = 16;
+// Target codes 9..12 stand for special kinds 1..4.
+constexpr int kTargetFirstSpecial = 8;
+constexpr int kIceBreakZOrder = 5;
+
+bool onVisibleBoard(int row, int column) {
+    return row >= 0 && row < isles::kVisibleRows && column >= 0 && column < isles::kColumns;
+}
+
+bool isLevelItem(int color) {
+    return color >= 6 && color <= 8;
+}
+
+// Takes the piece's picture off the board. The swipe selection points into the
+// sprite's boardRow/boardColumn, so it is dropped first when it is this sprite's.
+void dropSprite(Candy* piece) {
+    if (!piece->sprite) {
+        return;
+    }
+    MySprite* sprite = piece->sprite.get();
+    if (GameScene::touchedRow == &sprite->boardRow ||
+        GameScene::touchedColumn == &sprite->boardColumn) {
+        GameScene::touchedRow = nullptr;
+        GameScene::touchedColumn = nullptr;
+    }
+    sprite->removeFromParent();
+    piece->sprite.reset();
+}
+
+// One hit on the stone at a visible cell: books and empties the cell when it breaks.
+void damageStone(GameScene& scene, int row, int column) {
+    int& hits = GameScene::stones[row][column];
+    if (hits < 1) {
+        return;
+    }
+    hits -= 1;
+    if (hits != 0) {
+        return;
+    }
+    scene.setTargetCandylabel(kTargetStone, row, column);
+    Candy* piece = GameScene::candy_List[row][column];
+    if (piece != nullptr && piece->sprite) {
+        piece->color = isles::kColorEmpty;
+        dropSprite(piece);
+    }
+}
+
+// The frozen piece's ice shatters: a short animation on its own sprite, which then
+// removes itself. A missing frame or animation only costs the picture.
+void showIceBreak(int row, int column) {
+    engine::Animation* animation = engine::AnimationCache::getInstance()->getAnimation("icebreak");
+    if (animation == nullptr) {
+        engine::log("icebreak: animation \"icebreak\" is not loaded; ice breaks without it");
+        return;
+    }
+    engine::Sprite* shards = engine::Sprite::createWithSpriteFrameName("defaultsprite.png");
+    if (shards == nullptr || GameScene::gamePlayLayer == nullptr) {
+        return;
+    }
+    shards->setPosition(Utility::get_X_and_Y(row, column));
+    GameScene::gamePlayLayer->addChild(shards, kIceBreakZOrder);
+    shards->runAction(engine::Sequence::create(
+        {engine::Animate::create(animation), engine::RemoveSelf::create()}));
+}
+
+bool atSwapCell(const Candy* piece) {
+    return (piece->row == GameScene::swapToRow && piece->column == GameScene::swapToCol) ||
+           (piece->row == GameScene::swapFromRow && piece->column == GameScene::swapFromCol);
+}
+
+// A matched special sets off its own effect at its cell.
+void fire(GameScene& scene, Candy* piece) {
+    if (piece->specialType < isles::kSpecialRow || piece->specialType > isles::kSpecialColorBomb) {
+        return;
+    }
+    isles::reportClearingStep(isles::ClearingStep::Fire, *piece);
+    scene._handleSpecialCandy(piece->specialType, piece->row, piece->column);
+}
+
+// A plain matched piece with a picture takes one hit; specials are left to fire.
+void hit(GameScene& scene, Candy* piece) {
+    if (piece->specialType != 0 || !piece->sprite) {
+        return;
+    }
+    isles::reportClearingStep(isles::ClearingStep::Hit, *piece);
+    scene.checkRemovingCandy(piece);
+}
+
+void makeSpecial(GameScene& scene, Candy* piece, const std::string& prefix, int kind, int colour) {
+    isles::reportClearingStep(isles::ClearingStep::MakeSpecial, *piece);
+    scene.generateSpecialCandy(piece, prefix, kind, colour);
+}
+
+// Long runs: the swapped piece (after a player swap) or the run's first piece (in a
+// cascade) becomes the special; every other piece is hit. `colour` < 0 means "the
+// piece's colour before anything fired".
+void clearLongRuns(GameScene& scene, const std::vector<CandyRun>& runs, const std::string& prefix,
+                   int kind, int fixedColour) {
+    for (const CandyRun& run : runs) {
+        for (std::size_t j = 0; j < run.size(); ++j) {
+            Candy* piece = run[j];
+            const int colour = fixedColour >= 0 ? fixedColour : piece->color;
+            fire(scene, piece);
+            if ((scene.swapMade && atSwapCell(piece)) || (j == 0 && !scene.swapMade)) {
+                makeSpecial(scene, piece, prefix, kind, colour);
+            } else {
+                hit(scene, piece);
+            }
+        }
+    }
+}
+
+void clearRunsOfThree(GameScene& scene, const std::vector<CandyRun>& runs) {
+    for (const CandyRun& run : runs) {
+        for (Candy* piece : run) {
+            if (piece->specialType == 0) {
+                hit(scene, piece);
+            } else {
+                fire(scene, piece);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void GameScene::removeMatchedCandy() {
+    // Effects fired below may rebuild the shared lists; each step walks the lists as
+    // they stood when it began.
+    clearLongRuns(*this, std::vector<CandyRun>(RirevIzova::ColorBombList),
+                  std::string(isles::kColorBombPrefix), isles::kSpecialColorBomb,
+                  isles::kColorBomb);
+
+    const std::vector<CandyRun> shapes = RirevIzova::T_LCandyList;
+    for (const CandyRun& shape : shapes) {
+        for (Candy* piece : shape) {
+            const int colour = piece->color;
+            fire(*this, piece);
+            auto& crossings = RirevIzova::specialCandyPositions;
+            for (auto it = crossings.begin(); it != crossings.end(); ++it) {
+                if (*it && (*it)->isCandyEqual(*piece)) {
+                    makeSpecial(*this, piece, std::string(isles::kTLPrefix), isles::kSpecialTL,
+                                colour);
+                    crossings.erase(it);
+                    break;
+                }
+            }
+            hit(*this, piece);
+        }
+    }
+
+    // A horizontal four leaves a column eliminator, a vertical four a row eliminator.
+    clearLongRuns(*this, std::vector<CandyRun>(RirevIzova::row_Eliminator),
+                  std::string(isles::kColumnPrefix), isles::kSpecialColumn, -1);
+    clearLongRuns(*this, std::vector<CandyRun>(RirevIzova::column_Eliminator),
+                  std::string(isles::kRowPrefix), isles::kSpecialRow, -1);
+
+    clearRunsOfThree(*this, std::vector<CandyRun>(RirevIzova::candyhorizonatallist));
+    clearRunsOfThree(*this, std::vector<CandyRun>(RirevIzova::candyverticalList));
+
+    swapMade = false;
+    if (Utility::fill_Matrix) {
+        objectFilling(nullptr);
+        Utility::fill_Matrix = false;
+    }
+}
+
+void GameScene::checkRemovingCandy(Candy* piece) {
+    if (piece == nullptr || !piece->sprite) {
+        return;
+    }
+    const int row = piece->row;
+    const int column = piece->column;
+    Tiles* tile = tile_Array[row][column];
+    if (tile == nullptr) {
+        return;
+    }
+    const int kind = tile->kind;
+    // Stones only stand on the visible board; the reservoir has no blocker grid.
+    const int stone = onVisibleBoard(row, column) ? stones[row][column] : 0;
+
+    if (kind == -2) {
+        tile->kind = 1;
+        playEffect("sound/chainbreak.ogg");
+        ice();
+        ice_remove(row, column);
+        return;
+    }
+    if (kind == -1) {
+        tile->kind = 1;
+        setTargetCandylabel(kTargetFrozen, row, column);
+        showIceBreak(row, column);
+        playEffect("sound/icebreak.ogg");
+        ice();
+        ice_remove(row, column);
+        return;
+    }
+    if (stone >= 1) {
+        damageStone(*this, row, column);
+        ice_remove(row, column);
+        return;
+    }
+    if (kind <= -3) {
+        tile->kind = kind + 1;
+        ice();
+    } else if (kind >= 2) {
+        tile->kind = kind - 1;
+        if (tile->kind == 1) {
+            setTargetCandylabel(kTargetLastUnderIce, row, column);
+        }
+        ice();
+        _resetCandyProprty(piece);
+    } else if (kind == 1) {
+        _resetCandyProprty(piece);
+        ice();
+    }
+    ice_remove(row, column);
+}
+
+void GameScene::_resetCandyProprty(Candy* piece) {
+    if (piece == nullptr || !piece->sprite || isLevelItem(piece->color)) {
+        return;
+    }
+    const int row = piece->row;
+    const int column = piece->column;
+    if (piece->collectMarker) {
+        setTargetCandylabel(kTargetCollectBadge, row, column);
+        piece->collectMarker.reset();
+    }
+    if (piece->specialType >= isles::kSpecialRow &&
+        piece->specialType <= isles::kSpecialColorBomb) {
+        setTargetCandylabel(kTargetFirstSpecial + piece->specialType, row, column);
+    }
+    scoreStep(piece);
+    if (piece->color != isles::kColorBomb) {
+        blast(row, column, piece->color);
+    }
+    setTargetCandylabel(piece->color, row, column);
+    piece->color = isles::kColorEmpty;
+    dropSprite(piece);
+    piece->specialType = 0;
+}
+
+void GameScene::ice_remove(int row, int column) {
+    // Right, left, above, below; cells off the visible board hold no stones.
+    constexpr std::array<std::pair<int, int>, 4> kNeighbours{{{0, 1}, {0, -1}, {1, 0}, {-1, 0}}};
+    for (const auto& [dr, dc] : kNeighbours) {
+        const int r = row + dr;
+        const int c = column + dc;
+        if (onVisibleBoard(r, c)) {
+            damageStone(*this, r, c);
+        }
+    }
+    stone();
+}

@@ -1,12 +1,277 @@
-// Placeholder: Gravity and refill. Filled in by its own change; keeps the game linking.
+// Gravity and refill: the reservoir above the board refills every empty cell that
+// exists, and the gravity pass settles the board model at once (straight falls,
+// diagonal slides past blocked cells, jumps across gaps), then animates every moved
+// sprite together and hands the board back to the player when the longest fall lands.
 #include "game/core/game_scene.h"
+#include "game/core/level_read_from_json.h"
+#include "game/core/my_sprite.h"
+#include "game/core/utility.h"
+#include "game/objectives/special_target_sprite.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
 
-// NOLINTBEGIN
-void GameScene::fillTopRow(int) {}
-void GameScene::objectFilling(engine::Layer*) {}
-void GameScene::moveCandy(Candy*, Candy*) {}
-bool GameScene::checkValidright(int, int) { return false; }
-bool GameScene::checkValidleft(int, int) { return false; }
-int GameScene::tileAtColumn(int, int) { return 0; }
-void GameScene::onBoardSettled() {}
-// NOLINTEND
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kReservoirFirstRow = isles::kVisibleRows;
+constexpr int kRefillZOrder = 11;
+constexpr float kStepTime = 0.1f;      // one cell of fall or slide
+constexpr float kGapCrossTime = 0.01f; // crossing a gap, almost at once
+constexpr float kLandTime = 0.16f;
+constexpr float kLandJumpHeight = 9.0f;
+constexpr float kLandScaleTime = 0.14f;
+constexpr float kLandSquash = 0.9f;
+constexpr float kEaseRate = 2.0f;
+constexpr float kSettleDelayPerAction = 0.15f;
+constexpr float kCollectDelay = 0.4f;
+
+Candy* cell(int row, int column) {
+    if (row < 0 || row >= isles::kRows || column < 0 || column >= isles::kColumns) {
+        return nullptr;
+    }
+    return GameScene::candy_List[row][column];
+}
+
+int colorAt(int row, int column) {
+    const Candy* piece = cell(row, column);
+    return piece != nullptr ? piece->color : isles::kColorNone;
+}
+
+engine::FiniteTimeAction* stepMove(float seconds, float dx, float dy) {
+    return engine::MoveBy::create(seconds, engine::Vec2(dx, dy));
+}
+
+// Step 3 of the diagonal rule: the neighbour is empty, and it is only left to the
+// candidate when a stone in the candidate's own column blocks what is above.
+bool stoneAboveInColumn(int row, int column) {
+    for (int r = row + 1; r < isles::kVisibleRows; ++r) {
+        if (colorAt(r, column) == isles::kColorStone) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void GameScene::fillTopRow(int /*unused*/) {
+    std::vector<Candy*> empty;
+    for (int r = kReservoirFirstRow; r < isles::kRows; ++r) {
+        for (int c = 0; c < isles::kColumns; ++c) {
+            Candy* piece = cell(r, c);
+            if (piece != nullptr && tileAtColumn(r, c) != 0 && piece->color == isles::kColorEmpty) {
+                empty.push_back(piece);
+            }
+        }
+    }
+    for (Candy* piece : empty) {
+        piece->color = engine::randomInt(1, 5);
+        MySprite* sprite = MySprite::createWithFrameCache(piece->get_NormalCandy_Name());
+        if (sprite == nullptr) {
+            // Without the picture the cell stays empty rather than hold an invisible piece.
+            piece->color = isles::kColorEmpty;
+            continue;
+        }
+        piece->sprite = sprite;
+        sprite->initOptions(piece->color, piece->row, piece->column);
+        if (gamePlayLayer != nullptr) {
+            gamePlayLayer->addChild(sprite, kRefillZOrder);
+        }
+    }
+}
+
+void GameScene::moveCandy(Candy* source, Candy* target) {
+    if (source == nullptr || target == nullptr || source == target) {
+        return;
+    }
+    std::swap(source->color, target->color);
+    std::swap(source->specialType, target->specialType);
+    std::swap(source->sprite, target->sprite);
+    std::swap(source->collectMarker, target->collectMarker);
+    if (target->sprite) {
+        target->sprite->boardRow = target->row;
+        target->sprite->boardColumn = target->column;
+    }
+}
+
+bool GameScene::checkValidright(int row, int column) {
+    if (row < 0 || row >= isles::kRows || column < 0 || column + 1 >= isles::kColumns) {
+        return false;
+    }
+    const int beside = colorAt(row, column + 1);
+    if (beside == isles::kColorStone || beside == isles::kColorNone ||
+        tileAtColumn(row, column + 1) < 1) {
+        return true;
+    }
+    if (beside != isles::kColorEmpty) {
+        return false;
+    }
+    return stoneAboveInColumn(row, column);
+}
+
+bool GameScene::checkValidleft(int row, int column) {
+    if (row < 0 || row >= isles::kRows || column - 1 < 0 || column >= isles::kColumns) {
+        return false;
+    }
+    const int beside = colorAt(row, column - 1);
+    if (beside == isles::kColorStone || beside == isles::kColorNone ||
+        tileAtColumn(row, column - 1) < 1) {
+        return true;
+    }
+    if (beside != isles::kColorEmpty) {
+        return false;
+    }
+    return stoneAboveInColumn(row, column);
+}
+
+int GameScene::tileAtColumn(int row, int column) {
+    if (row < 0 || row >= isles::kRows || column < 0 || column >= isles::kColumns) {
+        return 0;
+    }
+    const Tiles* tile = tile_Array[row][column];
+    return tile != nullptr ? tile->kind : 0;
+}
+
+void GameScene::objectFilling(engine::Layer* /*unused*/) {
+    for (auto& line : candy_List) {
+        for (Candy* piece : line) {
+            if (piece != nullptr) {
+                piece->fallActions.clear();
+            }
+        }
+    }
+
+    // The board model settles first, pass after pass; each pass moves every piece that
+    // can move by one step, bottom row first, so whole columns come down together.
+    std::vector<Candy*> candidates;
+    candidates.reserve(static_cast<std::size_t>(isles::kRows * isles::kColumns));
+    bool movedSomething = true;
+    while (movedSomething) {
+        movedSomething = false;
+        candidates.clear();
+        for (int r = 1; r < isles::kRows; ++r) {
+            for (int c = 0; c < isles::kColumns; ++c) {
+                Candy* piece = cell(r, c);
+                if (piece != nullptr && piece->color >= 1 && tileAtColumn(r, c) >= 1) {
+                    candidates.push_back(piece);
+                }
+            }
+        }
+        for (Candy* piece : candidates) {
+            const int r = piece->row;
+            const int c = piece->column;
+            const int below = colorAt(r - 1, c);
+            Candy* target = nullptr;
+            std::vector<engine::FiniteTimeAction*> steps;
+            if (below == isles::kColorEmpty) {
+                target = cell(r - 1, c);
+                steps.push_back(stepMove(kStepTime, 0.0f, -isles::kCellSize));
+            } else if (r != isles::kRows - 1 && c != isles::kColumns - 1 &&
+                       colorAt(r - 1, c + 1) == isles::kColorEmpty && checkValidright(r, c)) {
+                target = cell(r - 1, c + 1);
+                steps.push_back(stepMove(kStepTime, isles::kCellSize, -isles::kCellSize));
+            } else if (r != isles::kRows - 1 && c != 0 &&
+                       colorAt(r - 1, c - 1) == isles::kColorEmpty && checkValidleft(r, c)) {
+                target = cell(r - 1, c - 1);
+                steps.push_back(stepMove(kStepTime, -isles::kCellSize, -isles::kCellSize));
+            } else if (below == isles::kColorNone && r >= 2 &&
+                       ((c != 0 && colorAt(r - 1, c - 1) == isles::kColorNone) ||
+                        (c != isles::kColumns - 1 && colorAt(r - 1, c + 1) == isles::kColorNone))) {
+                // A gap at least two cells wide: the piece crosses it to the first empty
+                // cell that sits right under a stretch of gap.
+                for (int k = r - 2; k >= 0; --k) {
+                    const bool gapBeside =
+                        (c != 0 && colorAt(k + 1, c - 1) == isles::kColorNone) ||
+                        (c != isles::kColumns - 1 && colorAt(k + 1, c + 1) == isles::kColorNone);
+                    if (colorAt(k, c) == isles::kColorEmpty &&
+                        colorAt(k + 1, c) == isles::kColorNone && gapBeside) {
+                        target = cell(k, c);
+                        steps.push_back(
+                            stepMove(kGapCrossTime, 0.0f,
+                                     -isles::kCellSize * static_cast<float>(r - 1 - k)));
+                        steps.push_back(stepMove(kStepTime, 0.0f, -isles::kCellSize));
+                        break;
+                    }
+                }
+            }
+            if (target == nullptr) {
+                continue;
+            }
+            target->fallActions = std::move(piece->fallActions);
+            piece->fallActions.clear();
+            for (engine::FiniteTimeAction* step : steps) {
+                target->fallActions.emplace_back(step);
+            }
+            moveCandy(piece, target);
+            movedSomething = true;
+        }
+    }
+    candidates.clear();
+
+    // Every moved sprite plays its steps and lands together; the longest list decides
+    // when the board is handed back.
+    std::size_t longest = 0;
+    for (int r = 0; r < isles::kRows; ++r) {
+        for (int c = 0; c < isles::kColumns; ++c) {
+            Candy* piece = cell(r, c);
+            if (piece == nullptr || piece->fallActions.empty()) {
+                continue;
+            }
+            auto* landing = engine::Spawn::create(
+                {engine::JumpTo::create(kLandTime, Utility::get_X_and_Y(r, c), kLandJumpHeight, 1),
+                 engine::EaseOut::create(engine::ScaleTo::create(kLandScaleTime, kLandSquash),
+                                         kEaseRate),
+                 engine::EaseIn::create(engine::ScaleTo::create(kLandScaleTime, 1.0f), kEaseRate)});
+            piece->fallActions.emplace_back(landing);
+            longest = std::max(longest, piece->fallActions.size());
+            if (!piece->sprite) {
+                continue;
+            }
+            std::vector<engine::FiniteTimeAction*> all;
+            all.reserve(piece->fallActions.size());
+            for (const auto& action : piece->fallActions) {
+                all.push_back(action.get());
+            }
+            piece->sprite->runAction(engine::Sequence::create(all));
+        }
+    }
+
+    if (gamePlayLayer == nullptr) {
+        return;
+    }
+    GameScene* self = this;
+    gamePlayLayer->runAction(engine::Sequence::create({
+        engine::DelayTime::create(static_cast<float>(longest) * kSettleDelayPerAction),
+        engine::CallFunc::create([self] {
+            if (GameScene::current == self) {
+                self->onBoardSettled();
+            }
+        }),
+        engine::DelayTime::create(kCollectDelay),
+        engine::CallFunc::create([self] {
+            if (GameScene::current == self) {
+                self->specialcollect();
+            }
+        }),
+    }));
+}
+
+void GameScene::onBoardSettled() {
+    if (LevelReadFromJson::moves >= 1) {
+        setInputEnabled(true);
+        if (touchedColumn != nullptr && touchedRow != nullptr) {
+            touchedColumn = nullptr;
+            touchedRow = nullptr;
+        }
+        moved = false;
+    }
+    const bool targetsDone = std::all_of(targetSlots.begin(), targetSlots.end(),
+                                         [](const auto& s) { return !s || s->remaining == 0; });
+    if (score >= LevelReadFromJson::target && targetsDone) {
+        setInputEnabled(LevelReadFromJson::moves == 0 && resultPanelShown);
+    }
+}
