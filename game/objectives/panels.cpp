@@ -1,9 +1,90 @@
-// Placeholder: Top boards and counters. Filled in by its own change; keeps the game linking.
+// The three boards at the top of the gameplay screen and the target counter record.
+#include "game/core/game_scene.h"
+#include "game/core/level_read_from_json.h"
 #include "game/objectives/game_play_panels.h"
 #include "game/objectives/special_target_sprite.h"
+#include "game/objectives/target_kinds.h"
+#include "platform/engine/director.h"
 
-// NOLINTBEGIN
-GamePlayPanels::GamePlayPanels() {}
-void GamePlayPanels::addPanelsOnLayer(engine::Layer*) {}
-SpecialTargetSprite::SpecialTargetSprite(int, int count, int index) : remaining(count), kind(index + 1) {}
-// NOLINTEND
+#include <algorithm>
+#include <string>
+
+namespace {
+
+struct BoardPicture {
+    const char* image;
+    engine::Vec2 where; // fraction of the visible size, from the visible origin
+    const char* name;   // nullptr: the board needs no name
+};
+
+constexpr float kBoardScale = 0.9f;
+constexpr int kBoardZ = 1;
+constexpr int kScoreOnlyLabelZ = 2;
+constexpr float kScoreOnlyLabelScale = 1.3f;
+
+constexpr BoardPicture kBoards[] = {
+    {"res/bgs/targetm.png", {0.495f, 0.88f}, isles::kTargetBoardName},
+    {"res/bgs/scorem.png", {0.115f, 0.88f}, isles::kScoreBoardName},
+    {"res/bgs/movesm.png", {0.885f, 0.88f}, nullptr},
+};
+
+} // namespace
+
+SpecialTargetSprite::SpecialTargetSprite(int iconNumber, int count, int index)
+    : remaining(count), kind(index + 1) {
+    icon = engine::Sprite::createWithSpriteFrameName(isles::targetIconFrame(iconNumber));
+    if (icon) {
+        icon->setScale(0.85f);
+    }
+    countLabel =
+        engine::Label::createWithBMFont(std::string(isles::kScoreFont), std::to_string(count),
+                                        engine::TextHAlignment::Left, 0, engine::Vec2());
+    if (countLabel) {
+        countLabel->setScale(0.95f);
+    }
+}
+
+GamePlayPanels::GamePlayPanels() {
+    panelsLayer = engine::Layer::create();
+    addPanelsOnLayer(panelsLayer.get());
+}
+
+void GamePlayPanels::addPanelsOnLayer(engine::Layer* layer) {
+    if (!layer) {
+        return;
+    }
+    const auto* director = engine::Director::getInstance();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    const engine::Size visible = director->getVisibleSize();
+    auto at = [&](engine::Vec2 f) {
+        return origin + engine::Vec2(visible.width * f.x, visible.height * f.y);
+    };
+
+    for (const BoardPicture& board : kBoards) {
+        // A missing picture has already been logged by the sprite; the other boards
+        // and the counters still work without it.
+        engine::Sprite* sprite = engine::Sprite::create(board.image);
+        if (!sprite) {
+            continue;
+        }
+        sprite->setPosition(at(board.where));
+        sprite->setScale(kBoardScale);
+        if (board.name) {
+            layer->addChild(sprite, kBoardZ, std::string(board.name));
+        } else {
+            layer->addChild(sprite, kBoardZ);
+        }
+    }
+
+    const auto& values = LevelReadFromJson::target_Values;
+    const bool scoreOnly = std::all_of(values.begin(), values.end(), [](int v) { return v == 0; });
+    if (scoreOnly) {
+        engine::Label* label = engine::Label::createWithBMFont(
+            std::string(isles::kScoreFont), std::to_string(LevelReadFromJson::target));
+        if (label) {
+            label->setPosition(at({0.8f, 0.96f}));
+            label->setScale(kScoreOnlyLabelScale);
+            layer->addChild(label, kScoreOnlyLabelZ);
+        }
+    }
+}

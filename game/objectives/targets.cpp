@@ -1,10 +1,302 @@
-// Placeholder: Target counting. Filled in by its own change; keeps the game linking.
+// Target counting: the counters on the target board, the target intro that slides in
+// when a level starts, booking one collected thing (with its icon flying to the
+// counter), and collecting level items that reached the bottom row.
 #include "game/core/game_scene.h"
+#include "game/core/level_read_from_json.h"
+#include "game/core/my_sprite.h"
+#include "game/core/utility.h"
+#include "game/objectives/game_play_panels.h"
+#include "game/objectives/special_target_sprite.h"
+#include "game/objectives/target_kinds.h"
+#include "platform/engine/director.h"
 
-// NOLINTBEGIN
-void GameScene::targetdrawongl(const int*) {}
-void GameScene::targetPanelLayer(engine::Layer*) {}
-void GameScene::targetdraw(const int*, engine::Layer*) {}
-void GameScene::setTargetCandylabel(int, int, int) {}
-void GameScene::specialcollect() {}
-// NOLINTEND
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr int kCounterLabelZ = 3;
+constexpr int kCounterIconZ = 2;
+constexpr int kBackdropZ = 100;
+constexpr int kIntroCounterZ = 20;
+constexpr int kFlightZ = 300;
+// The intro panel waits off screen to the left by this many visible widths.
+constexpr float kIntroOffscreen = -1.3f;
+
+engine::Layer* panelsLayerOf(const GameScene& scene) {
+    return scene.gamePanels ? scene.gamePanels->panelsLayer.get() : nullptr;
+}
+
+int countNonZero(const int* values) {
+    int n = 0;
+    for (int i = 0; i < isles::kTargetKinds; ++i) {
+        n += values[i] != 0 ? 1 : 0;
+    }
+    return n;
+}
+
+void place(engine::Node* node, engine::Vec2 at, float scale) {
+    if (node) {
+        node->setPosition(at);
+        node->setScale(scale);
+    }
+}
+
+void addTo(engine::Node* parent, engine::Node* child, int z) {
+    if (parent && child) {
+        parent->addChild(child, z);
+    }
+}
+
+} // namespace
+
+void GameScene::targetdrawongl(const int* values) {
+    if (!values) {
+        return;
+    }
+    engine::Layer* panels = panelsLayerOf(*this);
+    // Without the board picture (already logged as missing) the counters still exist
+    // and count; they are laid out around where the board would stand.
+    const auto* director = engine::Director::getInstance();
+    engine::Vec2 boardAt =
+        director->getVisibleOrigin() + engine::Vec2(director->getVisibleSize().width * 0.495f,
+                                                    director->getVisibleSize().height * 0.88f);
+    float w = 0.0f;
+    if (panels) {
+        if (const engine::Node* board = panels->getChildByName(isles::kTargetBoardName)) {
+            boardAt = board->getPosition();
+            w = board->getContentSize().width;
+        }
+    }
+    const int n = 1 + countNonZero(values);
+    const float spacing = w / float(n) + 10.0f;
+    const float left = std::abs(boardAt.x - w * 0.5f);
+
+    std::size_t m = 0;
+    for (int i = 0; i < isles::kTargetKinds; ++i) {
+        // Only three slots exist: a fourth target (refused by the level reader) and the
+        // empty-slot marking after the third target never write past them.
+        if (m >= targetSlots.size()) {
+            break;
+        }
+        if (values[i] == 0) {
+            targetSlots[m] = nullptr;
+            continue;
+        }
+        if (isles::isItemKind(i + 1)) {
+            showItemArrows = true;
+        }
+        engine::RefPtr<SpecialTargetSprite> slot(new SpecialTargetSprite(i + 1, values[i], i));
+        slot->release(); // the RefPtr holds the one reference
+        targetSlots[m] = slot;
+        ++m;
+        const float x = left + spacing * float(m) - 15.0f;
+        place(slot->icon.get(), {x, boardAt.y + 40.0f}, 0.75f);
+        place(slot->countLabel.get(), {x, boardAt.y + 25.0f}, 0.4f);
+        addTo(panels, slot->countLabel.get(), kCounterLabelZ);
+        addTo(panels, slot->icon.get(), kCounterIconZ);
+    }
+}
+
+void GameScene::targetPanelLayer(engine::Layer* layer) {
+    if (!layer) {
+        return;
+    }
+    auto inputOff = [] { setInputEnabled(false); };
+    auto inputOn = [] { setInputEnabled(true); };
+    engine::RefPtr<engine::Layer> panels = panelsLayerOf(*this);
+    auto backdropOff = [panels] {
+        if (panels) {
+            panels->removeChildByName(isles::kIntroBackdropName);
+        }
+    };
+    auto introEnd = [] {
+        if (touchedRow && touchedColumn) {
+            touchedRow = nullptr;
+            touchedColumn = nullptr;
+        }
+        moved = false;
+        hintCheck = true;
+    };
+    // The layer takes itself off the root at the end; the scene must not keep
+    // pointing at it afterwards.
+    GameScene* self = this;
+    auto forgetLayer = [self, layer] {
+        if (current == self && self->panelLayer == layer) {
+            self->panelLayer = nullptr;
+        }
+    };
+
+    moved = true;
+
+    const auto* director = engine::Director::getInstance();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Vec2 centre = origin + engine::Vec2(visible.width * 0.5f, visible.height * 0.5f);
+    if (panels) {
+        if (engine::Sprite* backdrop = engine::Sprite::create("black.png")) {
+            backdrop->setPosition(centre);
+            panels->addChild(backdrop, kBackdropZ, std::string(isles::kIntroBackdropName));
+        }
+    }
+
+    targetdraw(LevelReadFromJson::target_Values.data(), layer);
+
+    const engine::Vec2 away(kIntroOffscreen * visible.width, 0.0f);
+    layer->setPosition(away);
+    using namespace engine;
+    layer->runAction(Sequence::create({
+        CallFunc::create(inputOff),
+        EaseBounceInOut::create(
+            Sequence::create({DelayTime::create(0.2f), MoveTo::create(0.5f, Vec2(0.0f, 0.0f))})),
+        DelayTime::create(1.0f),
+        EaseBackInOut::create(Sequence::create(
+            {DelayTime::create(0.5f), MoveTo::create(0.5f, away), CallFunc::create(backdropOff)})),
+        CallFunc::create(introEnd),
+        CallFunc::create(inputOn),
+        CallFunc::create(forgetLayer),
+        RemoveSelf::create(),
+    }));
+}
+
+void GameScene::targetdraw(const int* values, engine::Layer* layer) {
+    if (!values || !layer) {
+        return;
+    }
+    const auto* director = engine::Director::getInstance();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Vec2 centre = origin + engine::Vec2(visible.width * 0.5f, visible.height * 0.5f);
+
+    engine::Size panelSize;
+    engine::Vec2 panelAt = centre;
+    if (engine::Sprite* panel = engine::Sprite::create("res/targetpanel.png")) {
+        panel->setPosition(centre);
+        panel->setScale(0.8f);
+        layer->addChild(panel);
+        panelSize = panel->getContentSize();
+        panelAt = panel->getPosition();
+    }
+    const float w = panelSize.width;
+    const float h = panelSize.height;
+    const float bottom = panelAt.y - h * 0.5f;
+    const int targets = countNonZero(values);
+    const float spacing = w / float(1 + targets + 10);
+
+    std::size_t m = 0;
+    for (int i = 0; i < isles::kTargetKinds && m < introTargetSlots.size(); ++i) {
+        if (values[i] == 0) {
+            continue;
+        }
+        engine::RefPtr<SpecialTargetSprite> slot(new SpecialTargetSprite(i + 1, values[i], i));
+        slot->release(); // the RefPtr holds the one reference
+        introTargetSlots[m] = slot;
+        ++m;
+        const float fm = float(m);
+        float x = panelAt.x + spacing * fm - 20.0f;
+        if (targets == 2) {
+            x = panelAt.x + spacing * fm - 120.0f + 35.0f * fm;
+        } else if (targets == 3) {
+            x = panelAt.x + spacing * fm - 150.0f + 35.0f * fm;
+        }
+        place(slot->icon.get(), {x, bottom + h * 0.4f}, 1.1f);
+        place(slot->countLabel.get(), {x, bottom + h * 0.37f}, 0.7f);
+        addTo(layer, slot->icon.get(), kIntroCounterZ);
+        addTo(layer, slot->countLabel.get(), kIntroCounterZ);
+    }
+
+    if (targets == 0) {
+        if (engine::Label* label = engine::Label::createWithBMFont(
+                std::string(isles::kScoreFont), std::to_string(LevelReadFromJson::target))) {
+            label->setPosition(origin + engine::Vec2(visible.width * 0.5f, visible.height * 0.35f));
+            label->setScale(0.6f);
+            layer->addChild(label);
+        }
+    }
+}
+
+void GameScene::setTargetCandylabel(int kind, int row, int column) {
+    engine::Layer* panels = panelsLayerOf(*this);
+    for (const engine::RefPtr<SpecialTargetSprite>& slot : targetSlots) {
+        if (!slot || slot->kind != kind) {
+            continue;
+        }
+        if (slot->remaining == 0) {
+            // A completed target counts nothing more, and no later slot is looked at.
+            return;
+        }
+        if (slot->remaining > 0) {
+            --slot->remaining;
+        }
+        if (isles::isItemKind(kind)) {
+            specialGenerate(kind);
+        }
+        if (!panels) {
+            continue;
+        }
+
+        const engine::Vec2 from = Utility::get_X_and_Y(row, column);
+        engine::Vec2 to = from;
+        if (slot->icon) {
+            to = slot->icon->getPosition();
+        } else if (slot->countLabel) {
+            to = slot->countLabel->getPosition();
+        }
+        // A missing icon frame is logged by the sprite; an empty sprite keeps the
+        // flight's timing so the counter still updates on arrival.
+        engine::Sprite* flyer =
+            engine::Sprite::createWithSpriteFrameName(isles::targetIconFrame(kind));
+        if (!flyer) {
+            flyer = engine::Sprite::create();
+        }
+        if (!flyer) {
+            continue;
+        }
+        flyer->setPosition(from);
+        panels->addChild(flyer, kFlightZ);
+
+        engine::RefPtr<SpecialTargetSprite> counter = slot;
+        auto arrival = [counter] {
+            if (engine::Label* label = counter->countLabel.get()) {
+                label->setString(std::to_string(counter->remaining));
+                label->runAction(engine::Sequence::create(
+                    {engine::ScaleTo::create(0.07f, 0.3f), engine::ScaleTo::create(0.06f, 0.5f)}));
+            }
+            playEffect(std::string(isles::kCollectSound));
+        };
+        using namespace engine;
+        Action* flight = Sequence::create({
+            Spawn::create({
+                CardinalSplineTo::create(0.8f, {from, to}, 0.0f),
+                Sequence::create({ScaleTo::create(0.6f, 1.5f), ScaleTo::create(0.6f, 0.7f)}),
+            }),
+            RemoveSelf::create(),
+            CallFunc::create(arrival),
+        });
+        flight->setTag(isles::kTagTargetFlight);
+        flyer->runAction(flight);
+    }
+}
+
+void GameScene::specialcollect() {
+    for (int c = 0; c < isles::kColumns; ++c) {
+        Candy* piece = candy_List[0][c];
+        if (!piece || !isles::isItemKind(piece->color)) {
+            continue;
+        }
+        setTargetCandylabel(piece->color, 0, c);
+        if (gamePlayLayer) {
+            gamePlayLayer->runAction(engine::Sequence::create(
+                {engine::DelayTime::create(1.0f),
+                 engine::CallFunc::create([] { Utility::fill_Matrix = true; })}));
+        }
+        piece->color = isles::kColorEmpty;
+        if (piece->sprite) {
+            piece->sprite->removeFromParent();
+            piece->sprite = nullptr;
+        }
+        // A badge lived on the item's sprite; it goes with it.
+        piece->collectMarker = nullptr;
+        piece->specialType = 0;
+    }
+}
