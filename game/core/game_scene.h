@@ -18,6 +18,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 class Controller;
 class GamePlayPanels;
@@ -43,6 +44,11 @@ public:
     void tick(float dt);
     // A child of the gameplay layer runs an action other than the decorative kinds.
     static bool isBoardBusy();
+    // (Re)schedules the tick on this level's gameplay layer under kTickKey: every
+    // 0.02 s, first call 0.02 s from now. Unscheduling it holds the board.
+    void scheduleTick();
+    void stopTick();
+    static constexpr const char* kTickKey = "detectmatchschedular";
 
     // --- board layout and starting board ------------------------------------------------
     void createBackGroundTile();
@@ -183,4 +189,11 @@ public:
     // Whether sound effects play (IslandPageView::soundVolume), and the one way the
     // gameplay plays an effect: once, not looping, pitch 1, pan 1, gain 1.
     static void playEffect(const std::string& file);
+
+private:
+    // What this level owns, so that a level ending while the next one is being set up
+    // releases its own records and leaves the next level's alone.
+    engine::RefPtr<engine::Layer> ownLayer_;
+    std::vector<Candy*> ownedCandies_;
+    std::vector<Tiles*> ownedTiles_;
 };

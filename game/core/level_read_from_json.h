@@ -7,6 +7,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
+
+class Tiles;
 
 class LevelReadFromJson {
 public:
@@ -20,9 +23,18 @@ public:
     // Draws a colour for one cell with the no-three-in-a-line rule of the reader.
     static int createIntialArray(int row, int column);
 
+    // The tile records made by the last applied file that no level has taken yet. The
+    // GameScene built for the level takes them (and releases them when it ends);
+    // records nobody took are released by the next file that supplies a board, or here.
+    static std::vector<Tiles*> adoptTiles();
+    static void releaseUnadoptedTiles();
+
     static std::array<std::array<int, isles::kColumns>, isles::kRows> level_Array;
     static int target;
     static int moves;
     static int drawing_Gap;
     static std::array<int, isles::kTargetKinds> target_Values;
+
+private:
+    static std::vector<Tiles*> unadoptedTiles_;
 };

@@ -1,0 +1,42 @@
+// The piece record: its cell, colour, special kind and sprite.
+#include "game/core/candy.h"
+
+#include "game/core/constants.h"
+#include "game/core/my_sprite.h"
+
+const std::array<std::string, 5> Candy::image_Name = {"1.png", "2.png", "3.png", "4.png", "5.png"};
+
+namespace {
+
+bool isCandyColour(int color) {
+    return color >= 1 && color <= 5;
+}
+
+} // namespace
+
+Candy::Candy(int color_, int row_, int column_) : row(row_), column(column_), color(color_) {
+    // Only the five candy colours have a plain frame; anything else (0, or a code a
+    // caller should have applied afterwards) leaves the cell without a picture rather
+    // than reading past the frame names.
+    if (!isCandyColour(color)) {
+        return;
+    }
+    MySprite* picture = MySprite::createWithFrameCache(get_NormalCandy_Name());
+    if (picture) {
+        picture->initOptions(color, row, column);
+    }
+    sprite = picture;
+}
+
+Candy::~Candy() = default;
+
+std::string Candy::get_NormalCandy_Name() const {
+    if (!isCandyColour(color)) {
+        return std::string(isles::kSimplePrefix) + image_Name[0];
+    }
+    return std::string(isles::kSimplePrefix) + image_Name[static_cast<std::size_t>(color - 1)];
+}
+
+bool Candy::isCandyEqual(const Candy& other) const {
+    return color == other.color && row == other.row && column == other.column;
+}

@@ -1,0 +1,113 @@
+// The gameplay root: reads the level when made, builds the level's GameScene when the
+// scene's entry transition has finished (or goes back to level selection when the
+// level could not be read), owns the touch and key listeners and answers the back key.
+// The three touch handlers live with the swipe input (root_touch.cpp).
+#include "game/core/controller.h"
+
+#include "game/core/game_scene.h"
+#include "game/core/level_read_from_json.h"
+#include "menus/level_page_view.h"
+#include "platform/assets/texture_cache.h"
+#include "platform/engine/director.h"
+#include "platform/engine/log.h"
+
+#include <cstdio>
+#include <new>
+
+int Controller::levelNo = 0;
+
+namespace {
+
+constexpr float kBackFade = 0.5f;
+constexpr float kUnreadableLevelFade = 0.2f;
+
+} // namespace
+
+engine::Scene* Controller::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    auto* rootNode = new (std::nothrow) Controller();
+    if (!rootNode) {
+        return scene;
+    }
+    if (rootNode->init()) {
+        scene->addChild(rootNode);
+    }
+    rootNode->release();
+    return scene;
+}
+
+Controller::Controller() {
+    boardScene = nullptr;
+    char path[64];
+    std::snprintf(path, sizeof path, "%s%d.json", "Level/", levelNo);
+    GameScene::currentLevelNumber = levelNo;
+    // A level still on screen (fading out) must not resolve its board against the
+    // level state being read now.
+    if (GameScene::current) {
+        GameScene::current->stopTick();
+    }
+    levelLoaded_ = LevelReadFromJson::read_Json(path);
+    GameScene::moved = false;
+}
+
+Controller::~Controller() {
+    // The board goes first: its destruction stops the tick and releases the records.
+    if (boardScene) {
+        GameScene* board = boardScene;
+        boardScene = nullptr;
+        board->release();
+    }
+    removeAllChildren();
+    LevelReadFromJson::drawing_Gap = 0;
+}
+
+bool Controller::init() {
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    setName("gameplay");
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+
+    auto* touches = engine::EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
+        return onTouchBegan(t, e);
+    };
+    touches->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
+    touches->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    dispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode k, engine::Event* e) { onKeyReleased(k, e); };
+    dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
+    return true;
+}
+
+void Controller::onEnterTransitionDidFinish() {
+    engine::Layer::onEnterTransitionDidFinish();
+    if (boardScene) {
+        return; // the board is built once
+    }
+    engine::Director* director = engine::Director::getInstance();
+    if (!levelLoaded_) {
+        // No tile records exist for this level: there is no board to build.
+        engine::logf("Level %d could not be loaded; back to level selection", levelNo);
+        director->replaceScene(
+            engine::TransitionFade::create(kUnreadableLevelFade, LevelPageView::createScene()));
+        return;
+    }
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+    boardScene = new GameScene(this);
+    engine::log("Game ...........");
+    boardScene->scene_draw();
+}
+
+void Controller::onKeyReleased(engine::KeyCode key, engine::Event* event) {
+    if (key != engine::KeyCode::Back) {
+        return;
+    }
+    event->stopPropagation();
+    LevelReadFromJson::drawing_Gap = 0;
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(kBackFade, LevelPageView::createScene()));
+}

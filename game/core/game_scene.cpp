@@ -1,0 +1,227 @@
+// The level's state object: building the layers, pieces and background of a level,
+// the 0.02 s tick that resolves the board whenever it is still, and the shared
+// gameplay state with its input and sound switches.
+#include "game/core/game_scene.h"
+
+#include "game/core/controller.h"
+#include "game/core/level_read_from_json.h"
+#include "game/core/rirev_izova.h"
+#include "game/core/utility.h"
+#include "game/objectives/game_play_panels.h"
+#include "game/objectives/special_target_sprite.h"
+#include "menus/island_page_view.h"
+#include "platform/audio/audio.h"
+#include "platform/engine/director.h"
+#include "platform/engine/events.h"
+
+#include <algorithm>
+
+int candyZorder = 100;
+int insceseScore = 50;
+
+BoardGrid<Candy*> GameScene::candy_List{};
+BoardGrid<Tiles*> GameScene::tile_Array{};
+StoneGrid GameScene::stones{};
+engine::Layer* GameScene::gamePlayLayer = nullptr;
+int GameScene::currentLevelNumber = 0;
+bool GameScene::moved = false;
+int* GameScene::touchedRow = nullptr;
+int* GameScene::touchedColumn = nullptr;
+int GameScene::swapFromRow = 0;
+int GameScene::swapFromCol = 0;
+int GameScene::swapToRow = 0;
+int GameScene::swapToCol = 0;
+int GameScene::hintcounter = 0;
+bool GameScene::hintCheck = false;
+bool GameScene::_isVideoIsWatched_inthatLevel = false;
+GameScene* GameScene::current = nullptr;
+
+namespace {
+
+constexpr int kGameplayLayerZ = 1;
+constexpr int kEffectLayerZ = 2;
+constexpr int kPanelsZ = 3;
+constexpr int kPanelLayerZ = 4;
+
+// Takes over the one reference a freshly made engine object starts with.
+template <typename T> engine::RefPtr<T> adopt(T* object) {
+    engine::RefPtr<T> held(object);
+    object->release();
+    return held;
+}
+
+template <typename T> void releaseOwned(std::vector<T*>& owned, BoardGrid<T*>& grid) {
+    for (T* record : owned) {
+        for (auto& row : grid) {
+            std::replace(row.begin(), row.end(), record, static_cast<T*>(nullptr));
+        }
+        record->release();
+    }
+    owned.clear();
+}
+
+void clearMatchLists() {
+    Utility::all_CandyMatches.clear();
+    RirevIzova::candyhorizonatallist.clear();
+    RirevIzova::candyverticalList.clear();
+    RirevIzova::row_Eliminator.clear();
+    RirevIzova::column_Eliminator.clear();
+    RirevIzova::ColorBombList.clear();
+    RirevIzova::T_LCandyList.clear();
+    RirevIzova::specialCandyPositions.clear();
+}
+
+} // namespace
+
+GameScene::GameScene(Controller* rootNode) : root(rootNode) {
+    engine::Layer::init();
+    // One level ticks at a time: a level still fading out stops resolving its board.
+    if (current) {
+        current->stopTick();
+    }
+    current = this;
+    // A selection left over from the previous level points into its released sprites.
+    touchedRow = nullptr;
+    touchedColumn = nullptr;
+
+    _isVideoIsWatched_inthatLevel = false;
+
+    gamePlayLayer = engine::Layer::create();
+    ownLayer_ = gamePlayLayer;
+    effectLayer = engine::Layer::create();
+    panelLayer = engine::Layer::create();
+    root->addChild(gamePlayLayer, kGameplayLayerZ);
+    root->addChild(effectLayer, kEffectLayerZ);
+    root->addChild(panelLayer, kPanelLayerZ);
+
+    gamePanels = adopt(new GamePlayPanels());
+    if (gamePanels->panelsLayer) {
+        root->addChild(gamePanels->panelsLayer.get(), kPanelsZ);
+    }
+
+    hintcounter = 0;
+    hintCheck = false;
+    isLevelActive = true;
+    showItemArrows = false;
+    score = 0;
+    scoreLabel = nullptr;
+
+    targetPanelLayer(panelLayer);
+
+    // The tile records the level file made belong to this level from now on; a slot
+    // left empty (no record) becomes a gap rather than a null the board would trip on.
+    ownedTiles_ = LevelReadFromJson::adoptTiles();
+    for (int r = 0; r < isles::kRows; ++r) {
+        for (int c = 0; c < isles::kColumns; ++c) {
+            if (!tile_Array[r][c]) {
+                tile_Array[r][c] = new Tiles(0, r, c);
+                ownedTiles_.push_back(tile_Array[r][c]);
+            }
+        }
+    }
+
+    ownedCandies_.reserve(isles::kRows * isles::kColumns);
+    for (int r = 0; r < isles::kRows; ++r) {
+        for (int c = 0; c < isles::kColumns; ++c) {
+            candy_List[r][c] = new Candy(LevelReadFromJson::level_Array[r][c], r, c);
+            ownedCandies_.push_back(candy_List[r][c]);
+        }
+    }
+
+    for (auto& slot : targetSlots) {
+        slot = nullptr;
+    }
+    progressPercent = 0.0f;
+
+    createBackGroundTile();
+    scheduleTick();
+}
+
+GameScene::~GameScene() {
+    stopTick();
+    // The match lists point at this level's records.
+    clearMatchLists();
+    currentHint = nullptr;
+    if (current == this) {
+        current = nullptr;
+        touchedRow = nullptr;
+        touchedColumn = nullptr;
+    }
+    releaseOwned(ownedCandies_, candy_List);
+    releaseOwned(ownedTiles_, tile_Array);
+    if (gamePlayLayer == ownLayer_.get()) {
+        gamePlayLayer = nullptr;
+    }
+}
+
+void GameScene::scheduleTick() {
+    if (!ownLayer_) {
+        return;
+    }
+    ownLayer_->schedule([this](float dt) { tick(dt); }, isles::kTickInterval,
+                        engine::Node::kRepeatForever, isles::kTickInterval, kTickKey);
+}
+
+namespace {
+
+bool layerBusy(const engine::Node* layer) {
+    if (!layer) {
+        return false;
+    }
+    for (const engine::Node* child : layer->getChildren()) {
+        if (child->getNumberOfRunningActions() > 0 &&
+            child->getNumberOfRunningActionsByTag(isles::kTagTargetFlight) == 0 &&
+            child->getNumberOfRunningActionsByTag(isles::kTagItemArrowBob) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool GameScene::isBoardBusy() {
+    return layerBusy(gamePlayLayer);
+}
+
+void GameScene::stopTick() {
+    if (ownLayer_) {
+        ownLayer_->unschedule(kTickKey);
+    }
+}
+
+void GameScene::tick(float) {
+    // Keep this level and every child alive for the whole call, whatever the steps
+    // below remove.
+    engine::RefPtr<GameScene> self(this);
+    std::vector<engine::RefPtr<engine::Node>> snapshot;
+    if (ownLayer_) {
+        snapshot.assign(ownLayer_->getChildren().begin(), ownLayer_->getChildren().end());
+    }
+    if (layerBusy(ownLayer_.get())) {
+        return;
+    }
+    Utility::detectHorz_VertMatches();
+    fillTopRow(0);
+    removeMatchedCandy();
+    ++hintcounter;
+    if (hintcounter == isles::kIdleTicksForCheck && isLevelActive) {
+        check_level_completed_or_not();
+        hintcounter = 0;
+    }
+}
+
+void GameScene::setInputEnabled(bool on) {
+    engine::Director::getInstance()->getEventDispatcher()->setEnabled(on);
+}
+
+bool GameScene::isInputEnabled() {
+    return engine::Director::getInstance()->getEventDispatcher()->isEnabled();
+}
+
+void GameScene::playEffect(const std::string& file) {
+    if (!IslandPageView::soundVolume) {
+        return;
+    }
+    engine::Audio::get().playEffect(file, false, 1.0f, 1.0f, 1.0f);
+}

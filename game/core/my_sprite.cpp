@@ -1,0 +1,23 @@
+// Piece sprites: made from a loaded frame, placed on their cell. The touch handlers
+// live with the swipe input (piece_touch.cpp).
+#include "game/core/my_sprite.h"
+
+#include "game/core/utility.h"
+
+MySprite* MySprite::createWithFrameCache(const std::string& frameName) {
+    auto* sprite = new MySprite();
+    if (!sprite->initWithSpriteFrameName(frameName)) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->registerTouchHandlers();
+    sprite->autorelease();
+    return sprite;
+}
+
+void MySprite::initOptions(int color, int row, int column) {
+    setPosition(Utility::get_X_and_Y(row, column));
+    boardRow = row;
+    boardColumn = column;
+    setTag(color);
+}

@@ -1,0 +1,67 @@
+// The small board helpers: where a cell lies on screen, whether a cell holds a drawn
+// piece, and whether a colour would complete a run at a cell.
+#include "game/core/utility.h"
+
+#include "game/core/constants.h"
+#include "game/core/game_scene.h"
+#include "game/core/level_read_from_json.h"
+#include "platform/engine/director.h"
+
+namespace {
+
+bool isVisibleCell(int row, int column) {
+    return row >= 0 && row < isles::kVisibleRows && column >= 0 && column < isles::kColumns;
+}
+
+int colorAt(int row, int column) {
+    const Candy* piece = GameScene::candy_List[row][column];
+    return piece ? piece->color : isles::kColorNone;
+}
+
+} // namespace
+
+engine::Vec2 Utility::get_X_and_Y(int row, int column) {
+    const engine::Director* director = engine::Director::getInstance();
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    const float half = isles::kCellSize * 0.5f;
+    const float x = static_cast<float>(LevelReadFromJson::drawing_Gap) * isles::kCellSize * 0.5f +
+                    (visible.width - isles::kBoardSize) * 0.5f +
+                    static_cast<float>(column) * isles::kCellSize + half + origin.x;
+    const float y = (visible.height - isles::kBoardSize) * 0.3f +
+                    static_cast<float>(row) * isles::kCellSize + half + origin.y;
+    return {x, y};
+}
+
+bool Utility::check_valid_RowColumn_Swap(int row, int column) {
+    if (!isVisibleCell(row, column)) {
+        return false;
+    }
+    const Candy* piece = GameScene::candy_List[row][column];
+    return piece && piece->sprite;
+}
+
+bool Utility::has_ChainatColumnRow(int row, int column, int color) {
+    // A cell off the board completes nothing (and must not be read around).
+    if (color < 1 || color > 5 || !isVisibleCell(row, column)) {
+        return false;
+    }
+    int across = 1;
+    for (int c = column - 1; c >= 0 && colorAt(row, c) == color; --c) {
+        ++across;
+    }
+    for (int c = column + 1; c < isles::kColumns && colorAt(row, c) == color; ++c) {
+        ++across;
+    }
+    if (across > 2) {
+        return true;
+    }
+    int upDown = 1;
+    for (int r = row - 1; r >= 0 && colorAt(r, column) == color; --r) {
+        ++upDown;
+    }
+    for (int r = row + 1; r < isles::kVisibleRows && colorAt(r, column) == color; ++r) {
+        ++upDown;
+    }
+    return upDown > 2;
+}
