@@ -10,8 +10,6 @@
 
 #include <string>
 
-int insceseScore = 50;
-
 namespace {
 
 constexpr int kPanelLabelZ = 3;
