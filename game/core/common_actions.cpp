@@ -1,8 +1,76 @@
-// Placeholder: Exchange animations. Filled in by its own change; keeps the game linking.
+// The exchange animations of a swap. Both hold all input off while the pieces move;
+// the accepted one also trades the two records' cells in the model at once.
 #include "game/core/common_actions.h"
 #include "game/core/candy.h"
+#include "game/core/game_scene.h"
+#include "game/core/my_sprite.h"
+#include "game/core/utility.h"
+#include "platform/engine/actions.h"
 
-// NOLINTBEGIN
-void CommonActions::animateSprite(Candy*, Candy*) {}
-void CommonActions::reverseAnimate(Candy*, Candy*) {}
-// NOLINTEND
+#include <utility>
+
+namespace {
+
+constexpr float kExchangeTime = 0.15f;
+
+engine::FiniteTimeAction* inputOff() {
+    return engine::CallFunc::create([] { GameScene::setInputEnabled(false); });
+}
+
+// The end of an exchange: input back, the selection and the gesture's swap lock gone.
+engine::FiniteTimeAction* inputOnAndGestureOver() {
+    return engine::CallFunc::create([] {
+        GameScene::setInputEnabled(true);
+        if (GameScene::touchedRow != nullptr && GameScene::touchedColumn != nullptr) {
+            GameScene::touchedRow = nullptr;
+            GameScene::touchedColumn = nullptr;
+        }
+        GameScene::moved = false;
+    });
+}
+
+engine::Vec2 centreOf(const MySprite* sprite) {
+    return Utility::get_X_and_Y(sprite->boardRow, sprite->boardColumn);
+}
+
+} // namespace
+
+void CommonActions::animateSprite(Candy* a, Candy* b) {
+    if (a == nullptr || b == nullptr || a == b || !a->sprite || !b->sprite) {
+        return;
+    }
+    MySprite* spriteA = a->sprite.get();
+    MySprite* spriteB = b->sprite.get();
+    const engine::Vec2 toB = centreOf(spriteB);
+    const engine::Vec2 toA = centreOf(spriteA);
+    spriteA->runAction(engine::Sequence::create(
+        {inputOff(), engine::MoveTo::create(kExchangeTime, toB), inputOnAndGestureOver()}));
+    spriteB->runAction(engine::Sequence::create(
+        {inputOff(), engine::MoveTo::create(kExchangeTime, toA), inputOnAndGestureOver()}));
+
+    // The model does not wait for the animation: the records trade cells now.
+    std::swap(a->row, b->row);
+    std::swap(a->column, b->column);
+    spriteA->boardRow = a->row;
+    spriteA->boardColumn = a->column;
+    spriteB->boardRow = b->row;
+    spriteB->boardColumn = b->column;
+    GameScene::candy_List[a->row][a->column] = a;
+    GameScene::candy_List[b->row][b->column] = b;
+}
+
+void CommonActions::reverseAnimate(Candy* a, Candy* b) {
+    if (a == nullptr || b == nullptr || a == b || !a->sprite || !b->sprite) {
+        return;
+    }
+    MySprite* spriteA = a->sprite.get();
+    MySprite* spriteB = b->sprite.get();
+    const engine::Vec2 offset = centreOf(spriteB) - centreOf(spriteA);
+    auto thereAndBack = [](const engine::Vec2& by) {
+        engine::MoveBy* there = engine::MoveBy::create(kExchangeTime, by);
+        return engine::Sequence::create(
+            {inputOff(), there, there->reverse(), inputOnAndGestureOver()});
+    };
+    spriteA->runAction(thereAndBack(offset));
+    spriteB->runAction(thereAndBack(-offset));
+}

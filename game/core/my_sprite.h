@@ -13,6 +13,8 @@ public:
     static MySprite* createWithFrameCache(const std::string& frameName);
     // Places the sprite on its cell's centre and records the cell; the tag is the colour.
     void initOptions(int color, int row, int column);
+    // A freed sprite drops the selection if the selection points into it.
+    ~MySprite() override;
 
     int boardRow = 0;
     int boardColumn = 0;

@@ -1,8 +1,82 @@
-// Placeholder: the gameplay root's swipe handling. Filled in by its own change; keeps the game linking.
+// The gameplay root's swipe: a touch stops the hint and resets the idle count, a finger
+// movement of more than 30 points asks for one swap towards that side, and lifting the
+// finger ends the gesture.
+#include "game/core/candy.h"
+#include "game/core/constants.h"
 #include "game/core/controller.h"
+#include "game/core/game_scene.h"
+#include "game/core/level_read_from_json.h"
+#include "game/core/my_sprite.h"
 
-// NOLINTBEGIN
-bool Controller::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
-void Controller::onTouchMoved(engine::Touch*, engine::Event*) {}
-void Controller::onTouchEnded(engine::Touch*, engine::Event*) {}
-// NOLINTEND
+namespace {
+
+constexpr float kSwipeThreshold = 30.0f;
+
+// Stops the rocking of a hinted piece and puts it straight again.
+void stopHintRocking(engine::Sprite* sprite) {
+    if (sprite->getNumberOfRunningActionsByTag(isles::kTagHintFirst) == 0 &&
+        sprite->getNumberOfRunningActionsByTag(isles::kTagHintSecond) == 0) {
+        return;
+    }
+    sprite->stopAllActions();
+    sprite->setRotation(0);
+    sprite->setScale(1.0f);
+}
+
+} // namespace
+
+bool Controller::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
+    touchStart = touch->getLocation();
+    touchCurrent = touchStart;
+    GameScene::hintCheck = true;
+    GameScene::hintcounter = 0;
+    for (int r = 0; r < isles::kVisibleRows; ++r) {
+        for (int c = 0; c < isles::kColumns; ++c) {
+            const Candy* piece = GameScene::candy_List[r][c];
+            if (piece != nullptr && piece->sprite) {
+                stopHintRocking(piece->sprite.get());
+            }
+        }
+    }
+    if (LevelReadFromJson::moves > 0 && GameScene::gamePlayLayer != nullptr) {
+        // Only the layer's own pending actions; the pieces keep theirs.
+        GameScene::gamePlayLayer->stopAllActions();
+    }
+    return true;
+}
+
+void Controller::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
+    if (GameScene::moved) {
+        return;
+    }
+    touchCurrent = touch->getLocation();
+    const float dx = touchStart.x - touchCurrent.x;
+    const float dy = touchStart.y - touchCurrent.y;
+    int rowDelta = 0;
+    int columnDelta = 0;
+    // Horizontal first, strict comparisons: a diagonal swipe goes sideways.
+    if (dx > kSwipeThreshold) {
+        columnDelta = -1;
+    } else if (dx < -kSwipeThreshold) {
+        columnDelta = 1;
+    } else if (dy > kSwipeThreshold) {
+        rowDelta = -1;
+    } else if (dy < -kSwipeThreshold) {
+        rowDelta = 1;
+    } else {
+        return;
+    }
+    // One swap per gesture.
+    GameScene::moved = true;
+    if (boardScene != nullptr) {
+        boardScene->swap(rowDelta, columnDelta);
+    }
+}
+
+void Controller::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {
+    if (GameScene::touchedRow != nullptr && GameScene::touchedColumn != nullptr) {
+        GameScene::touchedRow = nullptr;
+        GameScene::touchedColumn = nullptr;
+    }
+    GameScene::moved = false;
+}

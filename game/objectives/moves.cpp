@@ -1,6 +1,30 @@
-// Placeholder: spending a move. Filled in by its own change; keeps the game linking.
+// Spending a move: the first accepted move takes the tutorial away, and every accepted
+// move counts one down on the moves board with a small pop of its label.
 #include "game/core/game_scene.h"
+#include "game/core/level_read_from_json.h"
+#include "platform/engine/actions.h"
 
-// NOLINTBEGIN
-void GameScene::movesNbomb() {}
-// NOLINTEND
+#include <string>
+
+void GameScene::movesNbomb() {
+    if (tutorialArrowA != nullptr && tutorialArrowB != nullptr && tutorialShade != nullptr) {
+        for (engine::Sprite* part : {tutorialArrowA, tutorialArrowB, tutorialShade, tutorialHint}) {
+            if (part != nullptr) {
+                part->removeFromParent();
+            }
+        }
+        tutorialArrowA = nullptr;
+        tutorialArrowB = nullptr;
+        tutorialShade = nullptr;
+        tutorialHint = nullptr;
+    }
+    // Swaps need moves left, but never show a negative count.
+    if (LevelReadFromJson::moves > 0) {
+        --LevelReadFromJson::moves;
+    }
+    if (movesLabel != nullptr) {
+        movesLabel->setString(std::to_string(LevelReadFromJson::moves));
+        movesLabel->runAction(engine::Sequence::create(
+            {engine::ScaleTo::create(0.07f, 0.5f), engine::ScaleTo::create(0.06f, 0.8f)}));
+    }
+}
