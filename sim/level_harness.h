@@ -152,6 +152,7 @@ public:
 private:
     bool waitForEntry();
     void noteScene();
+    void tapDown(const engine::Vec2& p);
     void pushEvent(std::string e) { events_.push_back(std::move(e)); }
 
     struct Impl;

@@ -1,0 +1,55 @@
+// isles-sim: runs a scenario script against the game, headless, frame by frame.
+// Usage: isles-sim FILE|- [--store PATH]. Dumps go to standard output as JSON lines,
+// the log to standard error. Exit codes: 0 done, 1 a level could not be loaded,
+// 2 a bad script line or bad usage.
+#include "sim/level_harness.h"
+#include "sim/script.h"
+
+#include <fstream>
+#include <iostream>
+#include <string>
+
+namespace {
+
+int usage(const std::string& problem) {
+    std::cerr << "isles-sim: " << problem << "\n"
+              << "usage: isles-sim FILE|- [--store PATH]\n";
+    return sim::ScriptRunner::ScriptError;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string script;
+    sim::HarnessOptions options;
+    options.logToStderr = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--store") {
+            if (i + 1 >= argc) {
+                return usage("--store needs a path");
+            }
+            options.storePath = argv[++i];
+        } else if (script.empty()) {
+            script = arg;
+        } else {
+            return usage("more than one script given");
+        }
+    }
+    if (script.empty()) {
+        return usage("no script given");
+    }
+
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (script != "-") {
+        file.open(script);
+        if (!file) {
+            return usage("cannot open the script " + script);
+        }
+        in = &file;
+    }
+    sim::LevelHarness harness(options);
+    sim::ScriptRunner runner(harness, std::cout, std::cerr);
+    return runner.run(*in);
+}

@@ -1,0 +1,651 @@
+// The level harness: headless engine boot and teardown, level start, clock, cell
+// edits, input and the JSON dump shared by the scenario runner and the tests.
+#include "sim/level_harness.h"
+
+#include "game/core/constants.h"
+#include "game/core/controller.h"
+#include "game/core/game_scene.h"
+#include "game/core/level_read_from_json.h"
+#include "game/core/my_sprite.h"
+#include "game/core/rirev_izova.h"
+#include "game/core/utility.h"
+#include "menus/island_page_view.h"
+#include "platform/assets/animation.h"
+#include "platform/assets/asset_check.h"
+#include "platform/assets/file_utils.h"
+#include "platform/assets/sprite_frame.h"
+#include "platform/audio/headless/headless_audio.h"
+#include "platform/engine/director.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/host/host_bridge.h"
+#include "platform/render/headless/headless_renderer.h"
+#include "platform/store/key_value_store.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace sim {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr float kDesignWidth = 768.0f;
+constexpr float kDesignHeight = 1136.0f;
+constexpr float kLevelFade = 0.2f;
+constexpr double kEntryTimeout = 10.0;
+constexpr float kSwipeDistance = 40.0f;
+constexpr int kPieceZ = 11;
+constexpr int kStillChecksForSettle = 3; // spans at least one 0.02 s tick at 60 fps
+
+constexpr const char* kAtlases[] = {
+    "res/assests/gameplayimages.plist", "res/assests/levelpageElements.plist",
+    "res/assests/match.plist", "res/assests/panelplist.plist", "res/assests/worlds.plist"};
+constexpr const char* kAnimationFiles[] = {"res/assests/myanimatio.plist",
+                                           "res/assests/levelpageanimation.plist"};
+
+// Headless audio that also reports what was played as harness events.
+class RecordingAudio : public engine::HeadlessAudio {
+public:
+    explicit RecordingAudio(std::function<void(std::string)> sink) : sink_(std::move(sink)) {}
+    unsigned playEffect(const std::string& file, bool loop, float pitch, float pan,
+                        float gain) override {
+        sink_("sound " + file);
+        return HeadlessAudio::playEffect(file, loop, pitch, pan, gain);
+    }
+    void playBackgroundMusic(const std::string& file, bool loop) override {
+        sink_("music " + file);
+        HeadlessAudio::playBackgroundMusic(file, loop);
+    }
+
+private:
+    std::function<void(std::string)> sink_;
+};
+
+bool inBoard(int r, int c) {
+    return r >= 0 && r < isles::kRows && c >= 0 && c < isles::kColumns;
+}
+
+std::string frameFor(int r, int c, int color, int special) {
+    const int stone = r < isles::kVisibleRows ? GameScene::stones[r][c] : 0;
+    if (stone >= 1 && stone < 30) {
+        return "stone_" + std::to_string(stone) + ".png";
+    }
+    if (color == isles::kColorStone) {
+        return "stone_1.png";
+    }
+    if (color == isles::kColorBomb || special == isles::kSpecialColorBomb) {
+        return "12.png";
+    }
+    if (color >= 6 && color <= 8) {
+        return "special_" + std::to_string(color) + ".png";
+    }
+    const std::string n = std::to_string(color);
+    switch (special) {
+    case isles::kSpecialRow:
+        return "row" + n + ".png";
+    case isles::kSpecialColumn:
+        return "column" + n + ".png";
+    case isles::kSpecialTL:
+        return "tandl_" + n + ".png";
+    default:
+        return "simple" + n + ".png";
+    }
+}
+
+void dropSprite(Candy* piece) {
+    if (!piece->sprite) {
+        return;
+    }
+    MySprite* s = piece->sprite.get();
+    if (GameScene::touchedRow == &s->boardRow || GameScene::touchedColumn == &s->boardColumn) {
+        GameScene::touchedRow = nullptr;
+        GameScene::touchedColumn = nullptr;
+    }
+    s->removeFromParent();
+    piece->sprite = nullptr;
+}
+
+} // namespace
+
+bool parseDirection(const std::string& text, Direction& out) {
+    if (text == "left") {
+        out = Direction::Left;
+    } else if (text == "right") {
+        out = Direction::Right;
+    } else if (text == "up") {
+        out = Direction::Up;
+    } else if (text == "down") {
+        out = Direction::Down;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// --- LevelSpec --------------------------------------------------------------------------
+
+LevelSpec::LevelSpec() {
+    for (auto& row : a) {
+        row.fill(1);
+    }
+}
+
+LevelSpec& LevelSpec::board(const std::vector<std::string>& rowsTopFirst) {
+    for (std::size_t i = 0; i < rowsTopFirst.size() && i < 8; ++i) {
+        const std::size_t r = 7 - i;
+        const std::string& line = rowsTopFirst[i];
+        for (std::size_t c = 0; c < line.size() && c < 8; ++c) {
+            if (line[c] >= '0' && line[c] <= '9') {
+                a[r][c] = line[c] - '0';
+            }
+        }
+    }
+    return *this;
+}
+
+std::string LevelSpec::toJson() const {
+    rapidjson::StringBuffer out;
+    DumpWriter w(out);
+    w.StartObject();
+    w.Key("target");
+    w.Int(target);
+    w.Key("gap");
+    w.Int(gap);
+    w.Key("move");
+    w.Int(move);
+    w.Key("a");
+    w.StartArray();
+    for (const auto& row : a) {
+        w.StartArray();
+        for (int v : row) {
+            w.Int(v);
+        }
+        w.EndArray();
+    }
+    w.EndArray();
+    w.Key("b");
+    w.StartArray();
+    for (const auto& row : b) {
+        w.StartArray();
+        for (int v : row) {
+            w.Int(v);
+        }
+        w.EndArray();
+    }
+    w.EndArray();
+    w.Key("target_2");
+    w.StartArray();
+    for (int v : target_2) {
+        w.Int(v);
+    }
+    w.EndArray();
+    w.EndObject();
+    return out.GetString();
+}
+
+// --- boot and teardown --------------------------------------------------------------------
+
+struct LevelHarness::Impl {
+    std::unique_ptr<engine::HeadlessRenderer> renderer;
+    engine::StandInHost* host = nullptr; // owned by engine::Host
+    fs::path tempDir;
+    bool levelDirSearched = false;
+    int logSink = -1;
+    engine::Vec2 lastTouch;
+    bool touching = false;
+    std::vector<std::string> baseSearchPaths;
+};
+
+LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_unique<Impl>()) {
+    engine::Director::reset();
+    engine::Director* director = engine::Director::getInstance();
+
+    auto* view = new engine::View();
+    view->setViewName("isles-sim");
+    view->setFrameSize(engine::Size(kDesignWidth, kDesignHeight));
+    director->setOpenGLView(view);
+    view->release();
+    impl_->renderer = std::make_unique<engine::HeadlessRenderer>();
+    director->setRenderer(impl_->renderer.get());
+    director->setAnimationInterval(kFrame);
+    director->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                      engine::ResolutionPolicy::NoBorder);
+
+    engine::setLogToStderr(options.logToStderr);
+    impl_->logSink =
+        engine::addLogSink([this](const std::string& line) { pushEvent("log " + line); });
+
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const char* env = std::getenv("ISLES_ASSETS");
+    files->setAssetRoot(env && *env ? std::string(env) : engine::FileUtils::locateAssetRoot(""));
+    files->setSearchPaths({""});
+    files->addSearchPath("res");
+    files->addSearchPath("res/panelccs");
+    impl_->baseSearchPaths = files->getSearchPaths();
+
+    // The loading scene's preload; the caches outlive one harness, so a process that
+    // boots many harnesses decodes the atlases once.
+    engine::clearMissingAssets();
+    if (!engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("simple1.png")) {
+        for (const char* atlas : kAtlases) {
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
+        }
+        for (const char* file : kAnimationFiles) {
+            engine::AnimationCache::getInstance()->addAnimationsWithFile(file);
+        }
+    }
+
+    engine::Audio::install(
+        std::make_unique<RecordingAudio>([this](std::string e) { pushEvent(std::move(e)); }));
+    auto host = std::make_unique<engine::StandInHost>();
+    host->setOnCall([this](const std::string& method) { pushEvent("host " + method); });
+    impl_->host = host.get();
+    engine::Host::install(std::move(host));
+
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path dir = base / ("isles-harness-" + std::to_string(::getpid()) + "-" +
+                               std::to_string(engine::randomInt(0, 1 << 30)));
+        if (fs::create_directory(dir, ec)) {
+            impl_->tempDir = dir;
+            break;
+        }
+    }
+    engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
+    if (options.storePath.empty()) {
+        store->open((impl_->tempDir / "store.xml").string());
+        store->clear();
+    } else {
+        store->open(options.storePath);
+    }
+
+    // Game state that lives for the process starts each harness from scratch.
+    LevelReadFromJson::drawing_Gap = 0;
+    Utility::fill_Matrix = false;
+    IslandPageView::soundVolume = true;
+    RirevIzova::no_of_stars.fill(0);
+    RirevIzova::bestScores.fill(0);
+
+    engine::seedRandom(options.seed);
+    director->runWithScene(engine::Scene::create());
+    addGameDumpFields(*this);
+}
+
+LevelHarness::~LevelHarness() {
+    engine::Director::reset();
+    LevelReadFromJson::releaseUnadoptedTiles();
+    engine::AutoreleasePool::drain();
+    engine::Audio::install(std::make_unique<engine::HeadlessAudio>());
+    engine::Host::install(std::make_unique<engine::StandInHost>());
+    engine::removeLogSink(impl_->logSink);
+    engine::setLogToStderr(true);
+    engine::FileUtils::getInstance()->setSearchPaths(impl_->baseSearchPaths);
+    engine::KeyValueStore::getInstance()->open("");
+    if (!impl_->tempDir.empty()) {
+        std::error_code ec;
+        fs::remove_all(impl_->tempDir, ec);
+    }
+}
+
+engine::StandInHost& LevelHarness::host() {
+    return *impl_->host;
+}
+
+// --- levels ---------------------------------------------------------------------------------
+
+bool LevelHarness::startLevel(int n) {
+    Controller::levelNo = n;
+    engine::Scene* scene = Controller::createScene();
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(kLevelFade, scene));
+    return waitForEntry();
+}
+
+bool LevelHarness::startLevelJson(const std::string& json, int n) {
+    if (impl_->tempDir.empty()) {
+        engine::log("Level harness: no temporary folder for inline levels");
+        return false;
+    }
+    const fs::path dir = impl_->tempDir / "levels";
+    const fs::path file = dir / "Level" / (std::to_string(n) + ".json");
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << json;
+    }
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->addSearchPath(dir.string(), true);
+    // The level file is read while the gameplay root is made; the copy is gone before
+    // any later level with the same number is started.
+    Controller::levelNo = n;
+    engine::Scene* scene = Controller::createScene();
+    files->setSearchPaths(impl_->baseSearchPaths);
+    fs::remove(file, ec);
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(kLevelFade, scene));
+    return waitForEntry();
+}
+
+bool LevelHarness::startLevelFile(const std::string& path, int n) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        engine::log("Level file \"" + path + "\": the file does not exist");
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return startLevelJson(text.str(), n);
+}
+
+bool LevelHarness::waitForEntry() {
+    engine::Director* director = engine::Director::getInstance();
+    step(1); // the replacement and its fade start on the next frame
+    double waited = 0;
+    while (director->isInTransition() && waited < kEntryTimeout) {
+        step(1);
+        waited += kFrame;
+    }
+    return game() != nullptr && controller() != nullptr && controller()->boardScene == game();
+}
+
+GameScene* LevelHarness::game() const {
+    return GameScene::current;
+}
+
+Controller* LevelHarness::controller() const {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || scene->getChildren().empty()) {
+        return nullptr;
+    }
+    return dynamic_cast<Controller*>(scene->getChildren().front());
+}
+
+// --- clock ----------------------------------------------------------------------------------
+
+void LevelHarness::step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        loop_.step(1);
+        noteScene();
+    }
+}
+
+void LevelHarness::wait(double seconds) {
+    step(static_cast<int>(std::lround(seconds / kFrame)));
+}
+
+bool LevelHarness::isSettled() const {
+    return GameScene::isInputEnabled() && !GameScene::isBoardBusy() &&
+           !engine::Director::getInstance()->isInTransition();
+}
+
+bool LevelHarness::settle(double maxSeconds) {
+    const int maxFrames = static_cast<int>(std::lround(maxSeconds / kFrame));
+    int still = 0;
+    for (int i = 0; i <= maxFrames; ++i) {
+        still = isSettled() ? still + 1 : 0;
+        if (still >= kStillChecksForSettle) {
+            return true;
+        }
+        if (i < maxFrames) {
+            step(1);
+        }
+    }
+    return false;
+}
+
+void LevelHarness::holdTick(bool hold) {
+    if (GameScene* g = game()) {
+        if (hold) {
+            g->stopTick();
+        } else {
+            g->scheduleTick();
+        }
+    }
+}
+
+// --- cells ----------------------------------------------------------------------------------
+
+bool LevelHarness::setPiece(int r, int c, int color, int special) {
+    if (!inBoard(r, c) || !GameScene::gamePlayLayer || special < 0 || special > 4) {
+        return false;
+    }
+    const bool known = color == isles::kColorStone || color == isles::kColorEmpty ||
+                       color == isles::kColorNone || (color >= 1 && color <= 8) ||
+                       color == isles::kColorBomb;
+    Candy* piece = GameScene::candy_List[r][c];
+    if (!known || !piece) {
+        return false;
+    }
+    piece->color = color;
+    piece->specialType = special;
+    if (color == isles::kColorNone || color == isles::kColorEmpty) {
+        dropSprite(piece);
+        return true;
+    }
+    const std::string frame = frameFor(r, c, color, special);
+    if (!piece->sprite) {
+        MySprite* sprite = MySprite::createWithFrameCache(frame);
+        if (!sprite) {
+            return false;
+        }
+        sprite->initOptions(color, r, c);
+        GameScene::gamePlayLayer->addChild(sprite, kPieceZ);
+        piece->sprite = sprite;
+    } else {
+        piece->sprite->setSpriteFrame(frame);
+        piece->sprite->setTag(color);
+    }
+    return true;
+}
+
+void LevelHarness::setColors(const std::vector<std::string>& rowsTopFirst) {
+    for (std::size_t i = 0; i < rowsTopFirst.size() && i < 8; ++i) {
+        const int r = 7 - static_cast<int>(i);
+        const std::string& line = rowsTopFirst[i];
+        for (std::size_t j = 0; j < line.size() && j < 8; ++j) {
+            const int c = static_cast<int>(j);
+            const char ch = line[j];
+            if (ch >= '0' && ch <= '8') {
+                setPiece(r, c, ch - '0');
+            } else if (ch == 'b') {
+                setPiece(r, c, isles::kColorBomb, isles::kSpecialColorBomb);
+            } else if (ch == '-') {
+                setPiece(r, c, isles::kColorEmpty);
+            }
+        }
+    }
+}
+
+bool LevelHarness::setKind(int r, int c, int k) {
+    if (!inBoard(r, c) || !game() || !GameScene::tile_Array[r][c]) {
+        return false;
+    }
+    GameScene::tile_Array[r][c]->kind = k;
+    game()->ice();
+    return true;
+}
+
+bool LevelHarness::setStone(int r, int c, int n) {
+    if (!inBoard(r, c) || r >= isles::kVisibleRows || !game() || n < 0 || n > 30) {
+        return false;
+    }
+    Candy* piece = GameScene::candy_List[r][c];
+    GameScene::stones[r][c] = n;
+    if (n == 0 && piece && piece->color == isles::kColorStone) {
+        // The stone is gone; the cell keeps a plain piece (set another with setPiece).
+        setPiece(r, c, 1);
+    }
+    game()->stone();
+    return true;
+}
+
+// --- input ----------------------------------------------------------------------------------
+
+engine::Vec2 LevelHarness::cellCentre(int r, int c) const {
+    return Utility::get_X_and_Y(r, c);
+}
+
+void LevelHarness::touch(int r, int c) {
+    tapDown(cellCentre(r, c));
+}
+
+void LevelHarness::tapDown(const engine::Vec2& p) {
+    if (impl_->touching) {
+        loop_.touchUp(impl_->lastTouch);
+    }
+    loop_.touchDown(p);
+    impl_->touching = true;
+    impl_->lastTouch = p;
+}
+
+void LevelHarness::drag(float dx, float dy) {
+    if (!impl_->touching) {
+        return;
+    }
+    impl_->lastTouch = loop_.touchStart() + engine::Vec2(dx, dy);
+    loop_.touchMove(impl_->lastTouch);
+}
+
+void LevelHarness::release() {
+    if (!impl_->touching) {
+        return;
+    }
+    loop_.touchUp(impl_->lastTouch);
+    impl_->touching = false;
+}
+
+void LevelHarness::swipe(int r, int c, Direction d) {
+    touch(r, c);
+    step(1);
+    switch (d) {
+    case Direction::Left:
+        drag(-kSwipeDistance, 0);
+        break;
+    case Direction::Right:
+        drag(kSwipeDistance, 0);
+        break;
+    case Direction::Up:
+        drag(0, kSwipeDistance);
+        break;
+    case Direction::Down:
+        drag(0, -kSwipeDistance);
+        break;
+    }
+    step(1);
+    release();
+    step(1);
+}
+
+void LevelHarness::tap(float x, float y) {
+    tapDown(engine::Vec2(x, y));
+    release();
+    step(1);
+}
+
+void LevelHarness::keyBack() {
+    loop_.keyPress(engine::KeyCode::Back);
+    loop_.keyRelease(engine::KeyCode::Back);
+}
+
+// --- observing ------------------------------------------------------------------------------
+
+std::string LevelHarness::sceneName() const {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (auto* fade = dynamic_cast<engine::TransitionFade*>(scene)) {
+        scene = fade->getInScene();
+    }
+    if (!scene || scene->getChildren().empty()) {
+        return "";
+    }
+    return scene->getChildren().front()->getName();
+}
+
+void LevelHarness::noteScene() {
+    const std::string name = sceneName();
+    if (name != lastScene_) {
+        lastScene_ = name;
+        if (!name.empty()) {
+            pushEvent("scene " + name);
+        }
+    }
+}
+
+std::vector<std::string> LevelHarness::takeEvents() {
+    std::vector<std::string> taken;
+    taken.swap(events_);
+    return taken;
+}
+
+void LevelHarness::addDumpField(const std::string& key, DumpField field) {
+    extraFields_.emplace_back(key, std::move(field));
+}
+
+std::string LevelHarness::dumpJson() {
+    noteScene();
+    engine::Director* director = engine::Director::getInstance();
+    const GameScene* g = game();
+    rapidjson::StringBuffer out;
+    DumpWriter w(out);
+    w.StartObject();
+    w.Key("t");
+    // Whole milliseconds keep the dump stable across platforms.
+    w.Double(std::round(director->getTotalTime() * 1000.0) / 1000.0);
+    w.Key("scene");
+    const std::string name = sceneName();
+    w.String(name.c_str());
+    w.Key("level");
+    w.Int(GameScene::currentLevelNumber);
+    w.Key("moves");
+    w.Int(LevelReadFromJson::moves);
+    w.Key("score");
+    w.Int(g ? g->score : 0);
+    w.Key("target");
+    w.Int(LevelReadFromJson::target);
+    w.Key("active");
+    w.Bool(g && g->isLevelActive);
+    w.Key("input");
+    w.Bool(GameScene::isInputEnabled());
+    w.Key("cells");
+    w.StartArray();
+    if (g) {
+        for (int r = 0; r < isles::kRows; ++r) {
+            w.StartArray();
+            for (int c = 0; c < isles::kColumns; ++c) {
+                const Candy* piece = GameScene::candy_List[r][c];
+                const Tiles* tile = GameScene::tile_Array[r][c];
+                w.StartArray();
+                w.Int(piece ? piece->color : 0);
+                w.Int(piece ? piece->specialType : 0);
+                w.Int(tile ? tile->kind : 0);
+                w.Int(r < isles::kVisibleRows ? GameScene::stones[r][c] : 0);
+                w.Int(piece && piece->sprite ? 1 : 0);
+                w.EndArray();
+            }
+            w.EndArray();
+        }
+    }
+    w.EndArray();
+    for (const auto& [key, field] : extraFields_) {
+        w.Key(key.c_str());
+        field(w);
+    }
+    w.Key("events");
+    w.StartArray();
+    for (const std::string& e : takeEvents()) {
+        w.String(e.c_str());
+    }
+    w.EndArray();
+    w.EndObject();
+    return out.GetString();
+}
+
+} // namespace sim
