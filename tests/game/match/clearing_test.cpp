@@ -1,0 +1,428 @@
+// Match clearing on hand-made boards: the walk over the match lists, where the special
+// of a run lands, matched specials firing, and every blocker rule of a single hit.
+#include "tests/game/match/clearing_board_fixture.h"
+
+#include "game/core/my_sprite.h"
+#include "game/core/rirev_izova.h"
+#include "game/core/utility.h"
+#include "game/match/clearing_probe.h"
+
+#include <cstdlib>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using isles::ClearingStep;
+using matchtest::at;
+using matchtest::kindAt;
+
+struct Seen {
+    ClearingStep step;
+    int row;
+    int column;
+    bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Seen& s) {
+    const char* names[] = {"fire", "special", "hit"};
+    return os << names[static_cast<int>(s.step)] << "(" << s.row << "," << s.column << ")";
+}
+
+// Records every step match clearing reports while it lives.
+class StepRecorder {
+public:
+    StepRecorder() {
+        isles::setClearingProbe([this](ClearingStep step, const Candy& piece) {
+            seen.push_back({step, piece.row, piece.column});
+        });
+    }
+    ~StepRecorder() { isles::setClearingProbe({}); }
+    std::vector<Seen> seen;
+};
+
+CandyRun run(std::initializer_list<std::pair<int, int>> cells) {
+    CandyRun out;
+    for (const auto& [r, c] : cells) {
+        out.push_back(at(r, c));
+    }
+    return out;
+}
+
+void clearLists() {
+    RirevIzova::ColorBombList.clear();
+    RirevIzova::T_LCandyList.clear();
+    RirevIzova::specialCandyPositions.clear();
+    RirevIzova::row_Eliminator.clear();
+    RirevIzova::column_Eliminator.clear();
+    RirevIzova::candyhorizonatallist.clear();
+    RirevIzova::candyverticalList.clear();
+    Utility::fill_Matrix = false;
+}
+
+bool isEmptyCell(int r, int c) {
+    return at(r, c)->color == -1 && !at(r, c)->sprite;
+}
+
+class MatchClearing : public matchtest::BoardTest {
+protected:
+    void TearDown() override { clearLists(); }
+};
+
+TEST_F(MatchClearing, ListsAreWalkedBombRunsShapesFoursThenThreesInOrder) {
+    clearLists();
+    game->swapMade = false;
+    // A row special at the very end of the last list: its beam fires only after every
+    // other list has been walked, so it cannot disturb the pieces before it.
+    ASSERT_TRUE(harness.setPiece(4, 4, at(4, 4)->color, isles::kSpecialRow));
+    RirevIzova::ColorBombList = {run({{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}})};
+    RirevIzova::T_LCandyList = {run({{2, 0}, {2, 1}, {2, 2}, {3, 0}, {4, 0}})};
+    RirevIzova::specialCandyPositions = {at(2, 0)};
+    RirevIzova::row_Eliminator = {run({{6, 0}, {6, 1}, {6, 2}, {6, 3}})};
+    RirevIzova::column_Eliminator = {run({{0, 6}, {1, 6}, {2, 6}, {3, 6}})};
+    RirevIzova::candyhorizonatallist = {run({{7, 4}, {7, 5}, {7, 6}})};
+    RirevIzova::candyverticalList = {run({{2, 4}, {3, 4}, {4, 4}})};
+
+    StepRecorder recorder;
+    game->removeMatchedCandy();
+
+    const auto S = ClearingStep::MakeSpecial;
+    const auto H = ClearingStep::Hit;
+    const auto F = ClearingStep::Fire;
+    const std::vector<Seen> expected{
+        {S, 0, 0}, {H, 0, 1}, {H, 0, 2}, {H, 0, 3}, {H, 0, 4}, // five: bomb on the first
+        {S, 2, 0}, {H, 2, 1}, {H, 2, 2}, {H, 3, 0}, {H, 4, 0}, // L: special on the corner
+        {S, 6, 0}, {H, 6, 1}, {H, 6, 2}, {H, 6, 3},            // horizontal four
+        {S, 0, 6}, {H, 1, 6}, {H, 2, 6}, {H, 3, 6},            // vertical four
+        {H, 7, 4}, {H, 7, 5}, {H, 7, 6},                       // threes
+        {H, 2, 4}, {H, 3, 4}, {F, 4, 4},
+    };
+    EXPECT_EQ(recorder.seen, expected);
+    EXPECT_FALSE(game->swapMade);
+    EXPECT_EQ(at(0, 0)->specialType, isles::kSpecialColorBomb);
+    EXPECT_EQ(at(0, 0)->color, isles::kColorBomb);
+    EXPECT_EQ(at(2, 0)->specialType, isles::kSpecialTL);
+    EXPECT_EQ(at(6, 0)->specialType, isles::kSpecialColumn);
+    EXPECT_EQ(at(0, 6)->specialType, isles::kSpecialRow);
+    EXPECT_TRUE(RirevIzova::specialCandyPositions.empty());
+}
+
+struct PlacementCase {
+    const char* name;
+    int list; // 0 five or more, 1 horizontal four, 2 vertical four
+    bool swapMade;
+    std::pair<int, int> swapFrom, swapTo;
+    std::pair<int, int> expectedSpecial; // (-1, -1): no special at all
+    int expectedKind;
+};
+
+class SpecialPlacement : public matchtest::BoardTest,
+                         public ::testing::WithParamInterface<PlacementCase> {
+protected:
+    void TearDown() override { clearLists(); }
+};
+
+TEST_P(SpecialPlacement, SpecialLandsOnTheSwappedPieceOrOnTheFirstOfACascadeRun) {
+    const PlacementCase& tc = GetParam();
+    clearLists();
+    // Row 3, columns 1..5 (five) or 1..4 (four); column 2, rows 1..4 (vertical four).
+    CandyRun cells;
+    if (tc.list == 2) {
+        cells = run({{1, 2}, {2, 2}, {3, 2}, {4, 2}});
+        RirevIzova::column_Eliminator = {cells};
+    } else if (tc.list == 1) {
+        cells = run({{3, 1}, {3, 2}, {3, 3}, {3, 4}});
+        RirevIzova::row_Eliminator = {cells};
+    } else {
+        cells = run({{3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}});
+        RirevIzova::ColorBombList = {cells};
+    }
+    const int runColour = cells.front()->color;
+    game->swapMade = tc.swapMade;
+    GameScene::swapFromRow = tc.swapFrom.first;
+    GameScene::swapFromCol = tc.swapFrom.second;
+    GameScene::swapToRow = tc.swapTo.first;
+    GameScene::swapToCol = tc.swapTo.second;
+
+    game->removeMatchedCandy();
+
+    for (Candy* piece : cells) {
+        const bool isSpecialCell = std::pair(piece->row, piece->column) == tc.expectedSpecial;
+        if (isSpecialCell) {
+            EXPECT_EQ(piece->specialType, tc.expectedKind) << piece->row << "," << piece->column;
+            EXPECT_TRUE(piece->sprite);
+            EXPECT_EQ(piece->color,
+                      tc.expectedKind == isles::kSpecialColorBomb ? isles::kColorBomb : runColour);
+        } else {
+            EXPECT_TRUE(isEmptyCell(piece->row, piece->column))
+                << "piece at " << piece->row << "," << piece->column << " should be cleared";
+        }
+    }
+    EXPECT_FALSE(game->swapMade);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, SpecialPlacement,
+    ::testing::Values(
+        PlacementCase{"SwappedFourGetsColumnSpecial", 1, true, {2, 3}, {3, 3}, {3, 3}, 2},
+        PlacementCase{"SwappedFromCellCounts", 1, true, {3, 4}, {4, 4}, {3, 4}, 2},
+        PlacementCase{"CascadeFourUsesLeftmost", 1, false, {3, 3}, {2, 3}, {3, 1}, 2},
+        PlacementCase{"SwapOutsideRunMakesNothing", 1, true, {6, 6}, {6, 7}, {-1, -1}, 0},
+        PlacementCase{"VerticalFourGetsRowSpecial", 2, true, {3, 2}, {3, 3}, {3, 2}, 1},
+        PlacementCase{"CascadeVerticalFourUsesBottom", 2, false, {0, 0}, {0, 1}, {1, 2}, 1},
+        PlacementCase{"CascadeFiveMakesColourBomb", 0, false, {0, 0}, {0, 1}, {3, 1}, 4},
+        PlacementCase{"SwappedFiveMakesColourBomb", 0, true, {3, 5}, {2, 5}, {3, 5}, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MatchClearing, MatchedSpecialFiresItsEffectInsteadOfBeingHit) {
+    clearLists();
+    game->swapMade = false;
+    // A row special in the middle of a vertical three: firing clears its whole row,
+    // a plain hit would only have cleared its own cell.
+    ASSERT_TRUE(harness.setPiece(3, 5, at(3, 5)->color, isles::kSpecialRow));
+    RirevIzova::candyverticalList = {run({{2, 5}, {3, 5}, {4, 5}})};
+    StepRecorder recorder;
+    game->removeMatchedCandy();
+
+    EXPECT_EQ(recorder.seen, (std::vector<Seen>{{ClearingStep::Hit, 2, 5},
+                                                {ClearingStep::Fire, 3, 5},
+                                                {ClearingStep::Hit, 4, 5}}));
+    for (int c = 0; c < 8; ++c) {
+        EXPECT_TRUE(isEmptyCell(3, c)) << "row 3 column " << c;
+    }
+    EXPECT_FALSE(isEmptyCell(5, 5));
+}
+
+TEST_F(MatchClearing, GravityStartsOnlyOnceTheDelayedFlagIsUp) {
+    clearLists();
+    ASSERT_TRUE(harness.setPiece(0, 0, -1));
+    Utility::fill_Matrix = false;
+    game->removeMatchedCandy();
+    EXPECT_TRUE(isEmptyCell(0, 0)) << "gravity ran without the flag";
+    Utility::fill_Matrix = true;
+    game->removeMatchedCandy();
+    EXPECT_FALSE(isEmptyCell(0, 0));
+    EXPECT_FALSE(Utility::fill_Matrix);
+}
+
+// --- one hit on one cell -------------------------------------------------------------
+
+class BlockerHit : public matchtest::BoardTest {
+protected:
+    static engine::Sprite* iceBreakSprite() {
+        for (engine::Node* child : GameScene::gamePlayLayer->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            if (sprite && sprite->getSpriteFrameName() == "defaultsprite.png") {
+                return sprite;
+            }
+        }
+        return nullptr;
+    }
+
+    void shape(sim::LevelSpec& spec) override {
+        spec.target_2[13] = 5; // stones broken
+        spec.target_2[14] = 5; // frozen pieces freed
+        spec.target_2[15] = 5; // last under-ice layers broken
+    }
+};
+
+struct HitCase {
+    const char* name;
+    int kind;  // the cell's code before the hit
+    int color; // the piece's colour (0: leave the painted one)
+    int kindAfter;
+    bool pieceStays;
+    int frozenTarget;  // how much target 15 drops
+    const char* sound; // "" none
+};
+
+class OneHit : public BlockerHit, public ::testing::WithParamInterface<HitCase> {};
+
+TEST_P(OneHit, HitWearsOneLayerAndKeepsOrClearsThePiece) {
+    const HitCase& tc = GetParam();
+    const int r = 4, c = 3;
+    if (tc.color != 0) {
+        ASSERT_TRUE(harness.setPiece(r, c, tc.color));
+    }
+    ASSERT_TRUE(harness.setKind(r, c, tc.kind));
+    Candy* piece = at(r, c);
+    MySprite* spriteBefore = piece->sprite.get();
+    const int colourBefore = piece->color;
+    const int frozenBefore = remaining(15).value_or(0);
+    harness.takeEvents();
+
+    game->checkRemovingCandy(piece);
+
+    EXPECT_EQ(kindAt(r, c), tc.kindAfter);
+    if (tc.pieceStays) {
+        EXPECT_EQ(piece->sprite.get(), spriteBefore);
+        EXPECT_EQ(piece->color, colourBefore);
+    } else {
+        EXPECT_TRUE(isEmptyCell(r, c));
+        EXPECT_EQ(piece->specialType, 0);
+    }
+    EXPECT_EQ(frozenBefore - remaining(15).value_or(0), tc.frozenTarget);
+    if (*tc.sound != '\0') {
+        EXPECT_TRUE(heard(tc.sound)) << tc.sound;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blockers, OneHit,
+    ::testing::Values(HitCase{"ChainBreaksPieceStays", -2, 0, 1, true, 0, "sound/chainbreak.ogg"},
+                      HitCase{"IceOverBreaksPieceStays", -1, 0, 1, true, 1, "sound/icebreak.ogg"},
+                      HitCase{"OneOfSeveralOverLayers", -3, 0, -2, true, 0, ""},
+                      HitCase{"DeepOverLayers", -5, 0, -4, true, 0, ""},
+                      HitCase{"PlainCellClears", 1, 0, 1, false, 0, ""},
+                      HitCase{"LevelItemNeverClears", 1, 7, 1, true, 0, ""},
+                      HitCase{"ItemOnIceKeepsItsPlace", 2, 6, 1, true, 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BlockerHit, FrozenPieceShowsIceBreakThatRemovesItself) {
+    ASSERT_TRUE(harness.setKind(2, 2, -1));
+    ASSERT_EQ(iceBreakSprite(), nullptr);
+    game->checkRemovingCandy(at(2, 2));
+    engine::Sprite* shards = iceBreakSprite();
+    ASSERT_NE(shards, nullptr);
+    EXPECT_EQ(shards->getLocalZOrder(), 5);
+    EXPECT_EQ(shards->getPosition().x, Utility::get_X_and_Y(2, 2).x);
+    EXPECT_EQ(shards->getPosition().y, Utility::get_X_and_Y(2, 2).y);
+    EXPECT_GT(shards->getNumberOfRunningActions(), 0u);
+    harness.wait(2.0);
+    EXPECT_EQ(iceBreakSprite(), nullptr) << "the ice-break picture stayed on the board";
+}
+
+TEST_F(BlockerHit, UnderIceBooksItsTargetOnlyWhenTheLastLayerBreaks) {
+    const int r = 5, c = 6;
+    ASSERT_TRUE(harness.setKind(r, c, 3));
+    const int before = remaining(16).value();
+    game->checkRemovingCandy(at(r, c));
+    EXPECT_EQ(kindAt(r, c), 2);
+    EXPECT_TRUE(isEmptyCell(r, c));
+    EXPECT_EQ(remaining(16).value(), before) << "booked while a layer was left";
+
+    ASSERT_TRUE(harness.setPiece(r, c, 2));
+    game->checkRemovingCandy(at(r, c));
+    EXPECT_EQ(kindAt(r, c), 1);
+    EXPECT_TRUE(isEmptyCell(r, c));
+    EXPECT_EQ(remaining(16).value(), before - 1);
+
+    ASSERT_TRUE(harness.setPiece(r, c, 2));
+    game->checkRemovingCandy(at(r, c));
+    EXPECT_EQ(remaining(16).value(), before - 1) << "a plain cell booked under-ice again";
+}
+
+TEST_F(BlockerHit, StoneWithTwoHitsBreaksOnTheSecondNeighbouringClear) {
+    ASSERT_TRUE(harness.setStone(3, 3, 2));
+    const int before = remaining(14).value();
+    game->checkRemovingCandy(at(3, 4));
+    EXPECT_EQ(GameScene::stones[3][3], 1);
+    EXPECT_EQ(remaining(14).value(), before);
+    EXPECT_TRUE(at(3, 3)->sprite);
+
+    // The other side of the stone, a frozen piece that only loses its ice: still a hit.
+    ASSERT_TRUE(harness.setKind(2, 3, -1));
+    game->checkRemovingCandy(at(2, 3));
+    EXPECT_EQ(GameScene::stones[3][3], 0);
+    EXPECT_EQ(remaining(14).value(), before - 1);
+    EXPECT_TRUE(isEmptyCell(3, 3));
+}
+
+TEST_F(BlockerHit, HitOnAStoneItselfCountsAndGivesNoScore) {
+    ASSERT_TRUE(harness.setStone(6, 1, 1));
+    ASSERT_TRUE(harness.setStone(6, 2, 2));
+    const int scoreBefore = game->score;
+    game->checkRemovingCandy(at(6, 1));
+    EXPECT_TRUE(isEmptyCell(6, 1));
+    EXPECT_EQ(GameScene::stones[6][1], 0);
+    EXPECT_EQ(GameScene::stones[6][2], 1) << "a hit on a stone also damages the stones next to it";
+    EXPECT_EQ(game->score, scoreBefore);
+}
+
+struct EdgeCase {
+    const char* name;
+    int row, column;
+};
+
+class EdgeHit : public BlockerHit, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(EdgeHit, ClearAtTheEdgeDamagesOnlyStonesOnTheBoard) {
+    const auto [name, r, c] = GetParam();
+    (void)name;
+    // Stones of 5 everywhere except the hit cell: anything reached outside the four
+    // neighbours (a wrapped column, a row past the top) shows up in the grid.
+    for (int i = 0; i < 8; ++i) {
+        for (int j = 0; j < 8; ++j) {
+            if (i != r || j != c) {
+                ASSERT_TRUE(harness.setStone(i, j, 5));
+            }
+        }
+    }
+    ASSERT_TRUE(harness.setStone(r, c, 0));
+    ASSERT_TRUE(harness.setPiece(r, c, 1));
+    game->checkRemovingCandy(at(r, c));
+    for (int i = 0; i < 8; ++i) {
+        for (int j = 0; j < 8; ++j) {
+            const bool neighbour = std::abs(i - r) + std::abs(j - c) == 1;
+            const int expected = (i == r && j == c) ? 0 : (neighbour ? 4 : 5);
+            EXPECT_EQ(GameScene::stones[i][j], expected) << "cell " << i << "," << j;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, EdgeHit,
+                         ::testing::Values(EdgeCase{"TopRight", 7, 7},
+                                           EdgeCase{"RightColumn", 4, 7}, EdgeCase{"TopRow", 7, 3},
+                                           EdgeCase{"BottomLeft", 0, 0},
+                                           EdgeCase{"LeftColumn", 5, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ClearedPieceTargets : public matchtest::BoardTest {
+protected:
+    void shape(sim::LevelSpec& spec) override {
+        spec.target_2[0] = 5;  // colour 1
+        spec.target_2[8] = 5;  // row specials
+        spec.target_2[12] = 5; // collect badges
+    }
+};
+
+TEST_F(ClearedPieceTargets, ClearBooksBadgeSpecialAndColourThenEmptiesTheCell) {
+    ASSERT_TRUE(harness.setPiece(1, 1, 1, isles::kSpecialRow));
+    Candy* piece = at(1, 1);
+    engine::Sprite* badge = engine::Sprite::create();
+    piece->sprite->addChild(badge);
+    piece->collectMarker = badge;
+    const int colour = remaining(1).value(), special = remaining(9).value(),
+              badges = remaining(13).value();
+
+    // The clear itself: a row special hit directly does not fire.
+    game->checkRemovingCandy(piece);
+    EXPECT_EQ(remaining(13).value(), badges - 1);
+    EXPECT_EQ(remaining(9).value(), special - 1);
+    EXPECT_EQ(remaining(1).value(), colour - 1);
+    EXPECT_TRUE(isEmptyCell(1, 1));
+    EXPECT_FALSE(piece->collectMarker);
+    EXPECT_EQ(piece->specialType, 0);
+    EXPECT_FALSE(isEmptyCell(1, 0)) << "a direct hit fired the row special";
+}
+
+TEST_F(MatchClearing, ClearingTheSelectedPieceDropsTheSelection) {
+    MySprite* sprite = at(2, 2)->sprite.get();
+    GameScene::touchedRow = &sprite->boardRow;
+    GameScene::touchedColumn = &sprite->boardColumn;
+    game->checkRemovingCandy(at(2, 2));
+    EXPECT_EQ(GameScene::touchedRow, nullptr);
+    EXPECT_EQ(GameScene::touchedColumn, nullptr);
+}
+
+TEST_F(MatchClearing, HitOnACellWithoutPictureChangesNothing) {
+    ASSERT_TRUE(harness.setPiece(3, 3, -1));
+    ASSERT_TRUE(harness.setKind(3, 3, 3));
+    ASSERT_TRUE(harness.setStone(3, 4, 2));
+    game->checkRemovingCandy(at(3, 3));
+    EXPECT_EQ(kindAt(3, 3), 3);
+    EXPECT_EQ(GameScene::stones[3][4], 2);
+}
+
+} // namespace
