@@ -18,3 +18,33 @@ if(ISLES_DESKTOP_APP_SOURCES AND ISLES_DESKTOP_SOURCES)
   target_link_libraries(sweet-isles PRIVATE isles_desktop isles_game isles_platform)
   add_dependencies(sweet-isles isles_assets)
 endif()
+
+# Compares a screenshot with the pictures it should show (used by the Xvfb CI check).
+file(GLOB ISLES_IMGCHECK_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/apps/isles-imgcheck/*.cpp)
+if(ISLES_IMGCHECK_SOURCES)
+  add_executable(isles-imgcheck ${ISLES_IMGCHECK_SOURCES})
+  target_link_libraries(isles-imgcheck PRIVATE isles_platform)
+endif()
+
+# The desktop backends' display-free tests (mapping rules, command line, key codes).
+file(GLOB_RECURSE ISLES_DESKTOP_TEST_SOURCES CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/tests/desktop/*.cpp)
+if(ISLES_DESKTOP_TEST_SOURCES AND ISLES_DESKTOP_SOURCES)
+  add_executable(isles_desktop_tests ${ISLES_DESKTOP_TEST_SOURCES})
+  target_link_libraries(isles_desktop_tests PRIVATE isles_desktop isles_platform GTest::gtest
+    GTest::gtest_main)
+  target_include_directories(isles_desktop_tests PRIVATE ${PROJECT_SOURCE_DIR})
+  add_dependencies(isles_desktop_tests isles_assets)
+  gtest_discover_tests(isles_desktop_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "ISLES_ASSETS=${ISLES_ASSET_DIR}" DISCOVERY_TIMEOUT 60)
+endif()
+
+# The render benchmark also times the OpenGL ES 2 renderer when a display is there;
+# the benchmarks are defined after this file, so the link is added at the end.
+function(isles_render_bench_gles2)
+  if(TARGET bench_render_frame AND TARGET isles_desktop)
+    target_link_libraries(bench_render_frame PRIVATE isles_desktop)
+    target_compile_definitions(bench_render_frame PRIVATE ISLES_BENCH_GLES2=1)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL isles_render_bench_gles2)

@@ -1,0 +1,325 @@
+// The desktop game: an SDL2 window with an OpenGL ES 2 renderer, mouse and touch
+// input, SDL2_mixer sound and the stand-in host around the same GameApplication the
+// headless runs use. See --help for the options.
+#include "menus/game_application.h"
+#include "platform/assets/animation.h"
+#include "platform/assets/file_utils.h"
+#include "platform/assets/sprite_frame.h"
+#include "platform/assets/texture_cache.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/sdl/sdl_mixer_audio.h"
+#include "platform/audio/sdl/silent_audio.h"
+#include "platform/engine/director.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/ref.h"
+#include "platform/host/desktop/command_line.h"
+#include "platform/host/desktop/desktop_host.h"
+#include "platform/host/desktop/screenshot.h"
+#include "platform/host/desktop/sdl_input.h"
+#include "platform/host/desktop/sdl_view.h"
+#include "platform/host/desktop/stats_overlay.h"
+#include "platform/render/gles2/gles2_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kNoDisplay =
+    "no display: run it on a desktop or under xvfb-run -a build/bin/sweet-isles";
+// Longest step of game time one frame may take (a stalled window must not jump ahead).
+constexpr double kMaxFrameSeconds = 0.25;
+
+void installAudio(bool mute) {
+    if (mute) {
+        engine::Audio::install(std::make_unique<desktop::SilentAudio>());
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        engine::log(std::string("audio: no audio device, the game runs silent (") + SDL_GetError() +
+                    ")");
+        engine::Audio::install(std::make_unique<desktop::SilentAudio>());
+        return;
+    }
+    auto mixer = std::make_unique<desktop::SdlMixerAudio>();
+    if (mixer->hasDevice()) {
+        engine::Audio::install(std::move(mixer));
+    } else {
+        mixer.reset();
+        engine::Audio::install(std::make_unique<desktop::SilentAudio>());
+    }
+}
+
+// Everything the running game holds on to, torn down in a safe order at the end.
+struct Game {
+    desktop::Options options;
+    desktop::SdlView* view = nullptr; // owned by the director
+    std::unique_ptr<engine::Gles2Renderer> renderer;
+    std::unique_ptr<desktop::StatsOverlay> overlay;
+    engine::RenderStats gameStats;
+    double fps = 0.0;
+    bool quit = false;
+    bool background = false;
+    bool captureThisFrame = false;
+    std::string capturePath;
+    bool captureDone = false;
+    bool captureOk = false;
+    int exitCode = 0;
+
+    // Runs while the drawn frame is still in the back buffer.
+    void beforeSwap() {
+        if (renderer == nullptr || view == nullptr) {
+            return;
+        }
+        gameStats = renderer->lastFrameStats();
+        if (captureThisFrame) {
+            captureThisFrame = false;
+            const engine::Size frame = view->getFrameSize();
+            const int w = int(frame.width), h = int(frame.height);
+            captureOk = desktop::saveScreenshot(capturePath, w, h, renderer->readPixels(w, h));
+            captureDone = true;
+        }
+        if (overlay != nullptr && overlay->isShown()) {
+            renderer->setClearOnBegin(false);
+            overlay->draw(*renderer, gameStats, fps);
+            renderer->setClearOnBegin(true);
+        }
+    }
+
+    void enterBackground(GameApplication& app, desktop::InputTranslator& input) {
+        if (!background) {
+            background = true;
+            input.cancel();
+            app.applicationDidEnterBackground();
+        }
+    }
+    void enterForeground(GameApplication& app) {
+        if (background) {
+            background = false;
+            app.applicationWillEnterForeground();
+        }
+    }
+};
+
+void handleWindowEvent(const SDL_WindowEvent& e, Game& game, GameApplication& app,
+                       desktop::InputTranslator& input) {
+    switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+        game.view->refreshFrameSize();
+        engine::Director::getInstance()->updateDesignResolution();
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        game.enterBackground(app, input);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        game.enterForeground(app);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_LEAVE:
+        if (input.isTouching() && e.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            input.cancel();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void handleEvent(const SDL_Event& event, Game& game, GameApplication& app,
+                 desktop::InputTranslator& input) {
+    switch (event.type) {
+    case SDL_QUIT:
+        game.quit = true;
+        return;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(event.window, game, app, input);
+        return;
+    case SDL_APP_WILLENTERBACKGROUND:
+        game.enterBackground(app, input);
+        return;
+    case SDL_APP_DIDENTERFOREGROUND:
+        game.enterForeground(app);
+        return;
+    case SDL_KEYDOWN:
+        if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F3 && game.overlay) {
+            game.overlay->toggle();
+        }
+        if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F12 &&
+            game.options.screenshot.empty()) {
+            game.capturePath = desktop::nextScreenshotPath(".").string();
+            game.captureThisFrame = true;
+        }
+        break;
+    default:
+        break;
+    }
+    input.handle(event);
+}
+
+int run(Game& game, GameApplication& app) {
+    engine::Director* director = engine::Director::getInstance();
+    desktop::InputTranslator input([&game](const engine::Vec2& p) {
+        return game.view != nullptr ? game.view->windowToFramePixels(p) : p;
+    });
+    const bool fixedStep = !game.options.screenshot.empty();
+    const double wantSeconds = game.options.afterSeconds.value_or(0.0);
+    const long wantFrames = game.options.afterFrames.value_or(0);
+    long frames = 0;
+    const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    double fpsWindowStart = 0.0;
+    long fpsFrames = 0;
+
+    while (!game.quit) {
+        SDL_Event event;
+        if (!director->isAnimating()) {
+            // In the background nothing runs: wait for the window to come back.
+            if (SDL_WaitEventTimeout(&event, 100) != 0) {
+                handleEvent(event, game, app, input);
+            }
+            last = SDL_GetPerformanceCounter();
+        }
+        while (SDL_PollEvent(&event) != 0) {
+            handleEvent(event, game, app, input);
+        }
+        if (game.quit || !director->isAnimating()) {
+            continue;
+        }
+
+        const double interval = director->getAnimationInterval();
+        const Uint64 now = SDL_GetPerformanceCounter();
+        double dt = double(now - last) / double(ticksPerSecond);
+        if (fixedStep) {
+            dt = interval; // screenshots are taken on game time, however slow drawing is
+        }
+        dt = std::clamp(dt, 0.0, kMaxFrameSeconds);
+        last = now;
+
+        if (fixedStep && !game.captureThisFrame && !game.captureDone) {
+            const bool due = wantFrames > 0 ? frames + 1 >= wantFrames
+                                            : director->getTotalTime() + dt >= wantSeconds - 1e-9;
+            if (due) {
+                game.capturePath = game.options.screenshot;
+                game.captureThisFrame = true;
+            }
+        }
+
+        const unsigned long presentedBefore = game.view->presentedFrames();
+        director->mainLoop(float(dt));
+        if (game.view->presentedFrames() == presentedBefore) {
+            game.view->present();
+        }
+        ++frames;
+
+        fpsFrames++;
+        const double clock = double(SDL_GetPerformanceCounter()) / double(ticksPerSecond);
+        if (clock - fpsWindowStart >= 0.5) {
+            game.fps = fpsWindowStart > 0.0 ? double(fpsFrames) / (clock - fpsWindowStart) : 0.0;
+            fpsWindowStart = clock;
+            fpsFrames = 0;
+        }
+
+        if (fixedStep && game.captureDone) {
+            return game.captureOk ? 0 : 1;
+        }
+        if (!fixedStep) {
+            // Without vsync (some X servers) keep to the frame interval.
+            const double spent = double(SDL_GetPerformanceCounter() - now) / double(ticksPerSecond);
+            if (spent < interval * 0.9) {
+                SDL_Delay(Uint32((interval - spent) * 1000.0));
+            }
+        }
+    }
+    return 0;
+}
+
+void shutdown(Game& game) {
+    engine::Director* director = engine::Director::getInstance();
+    director->setRenderer(nullptr);
+    game.overlay.reset();
+    // Scenes and cached textures go while the context still exists, then the renderer,
+    // and the window and its context last (with the director's view).
+    engine::Director::reset();
+    engine::AutoreleasePool::drain();
+    engine::AnimationCache::getInstance()->removeAll();
+    engine::SpriteFrameCache::getInstance()->removeAll();
+    engine::TextureCache::getInstance()->removeAllTextures();
+    game.renderer.reset();
+    engine::Audio::install(std::make_unique<desktop::SilentAudio>());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string program = argc > 0 ? argv[0] : "sweet-isles";
+    const desktop::ParseResult parsed =
+        desktop::parseCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(),
+                     desktop::usageText(program).c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(desktop::usageText(program).c_str(), stdout);
+        return 0;
+    }
+
+    Game game;
+    game.options = parsed.options;
+    if (game.options.seed) {
+        engine::seedRandom(*game.options.seed);
+    }
+    engine::FileUtils::getInstance()->setAssetRoot(engine::FileUtils::locateAssetRoot(program));
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "%s (%s)\n", kNoDisplay, SDL_GetError());
+        return 1;
+    }
+    installAudio(game.options.mute);
+    desktop::installDesktopHost([&game] { game.quit = true; });
+
+    int status = 0;
+    {
+        GameApplication app;
+        GameApplication::setStartLevel(game.options.level);
+        const engine::Size windowSize(float(game.options.windowWidth),
+                                      float(game.options.windowHeight));
+        GameApplication::setViewFactory([&game, windowSize](const std::string& name) {
+            desktop::SdlView* view = desktop::SdlView::create(
+                name, windowSize, engine::Application::getGLContextAttrs());
+            if (view == nullptr) {
+                return static_cast<engine::View*>(nullptr);
+            }
+            game.view = view;
+            game.view->setBeforeSwap([&game] { game.beforeSwap(); });
+            game.renderer = std::make_unique<engine::Gles2Renderer>();
+            engine::Director::getInstance()->setRenderer(game.renderer.get());
+            return static_cast<engine::View*>(view);
+        });
+        app.initGLContextAttrs();
+        if (!app.applicationDidFinishLaunching() || game.view == nullptr) {
+            std::fprintf(stderr, "%s (the window could not be opened)\n", kNoDisplay);
+            status = 1;
+        } else if (!game.renderer->isReady()) {
+            std::fprintf(stderr, "sweet-isles: the OpenGL ES 2 renderer could not start\n");
+            status = 1;
+        } else {
+            game.overlay = std::make_unique<desktop::StatsOverlay>();
+            status = run(game, app);
+        }
+        GameApplication::setViewFactory(nullptr);
+        shutdown(game);
+    }
+    SDL_Quit();
+    return status;
+}

@@ -1,0 +1,32 @@
+// The loading scene: the title picture with a progress bar that fills one percent a
+// frame while every sprite-frame atlas and animation file is preloaded, then a fade
+// to the world map once the bar is full and the preload has finished.
+#pragma once
+
+#include "platform/engine/node.h"
+
+namespace engine {
+class Scene;
+namespace ui {
+class LoadingBar;
+}
+} // namespace engine
+
+class Loading : public engine::Layer {
+public:
+    // A scene holding one set-up Loading layer; empty when the layer cannot be set up.
+    static engine::Scene* createScene();
+    bool init() override;
+    void update(float dt) override;
+    // Reads the atlases and animation files into the engine's caches, in order.
+    void preload();
+    // Whether the hand-over to the next scene has been asked for.
+    bool isLeaving() const { return leaving_; }
+
+    engine::ui::LoadingBar* loadingBar = nullptr;
+    int progress = 0;
+    bool assetsLoaded = false;
+
+private:
+    bool leaving_ = false;
+};

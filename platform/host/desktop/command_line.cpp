@@ -1,0 +1,136 @@
+#include "platform/host/desktop/command_line.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace desktop {
+
+namespace {
+
+bool parseLong(const std::string& text, long min, long max, long& out) {
+    if (text.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end == nullptr || *end != '\0' || value < min || value > max) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool parseSeconds(const std::string& text, double& out) {
+    if (text.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end == nullptr || *end != '\0' || !std::isfinite(value) || value < 0.0 ||
+        value > 24.0 * 3600.0) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool parseWindow(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    long lw = 0, lh = 0;
+    if (!parseLong(text.substr(0, x), 64, 16384, lw) ||
+        !parseLong(text.substr(x + 1), 64, 16384, lh)) {
+        return false;
+    }
+    w = int(lw);
+    h = int(lh);
+    return true;
+}
+
+} // namespace
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        auto fail = [&](const std::string& why) {
+            result.error = why;
+            return result;
+        };
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--mute") {
+            o.mute = true;
+        } else if (arg == "--level" || arg == "--seed" || arg == "--window" ||
+                   arg == "--screenshot" || arg == "--after" || arg == "--frames") {
+            if (!hasValue) {
+                return fail(arg + " needs a value");
+            }
+            const std::string& value = args[++i];
+            long number = 0;
+            if (arg == "--level") {
+                if (!parseLong(value, 1, 100000, number)) {
+                    return fail("--level wants a level number from 1, not \"" + value + "\"");
+                }
+                o.level = int(number);
+            } else if (arg == "--seed") {
+                if (!parseLong(value, 0, 0xffffffffL, number)) {
+                    return fail("--seed wants a number from 0 to 4294967295, not \"" + value +
+                                "\"");
+                }
+                o.seed = std::uint32_t(number);
+            } else if (arg == "--window") {
+                if (!parseWindow(value, o.windowWidth, o.windowHeight)) {
+                    return fail("--window wants WIDTHxHEIGHT (64 to 16384 each), not \"" + value +
+                                "\"");
+                }
+            } else if (arg == "--screenshot") {
+                if (value.empty() || value.rfind("--", 0) == 0) {
+                    return fail("--screenshot wants a file name");
+                }
+                o.screenshot = value;
+            } else if (arg == "--after") {
+                double seconds = 0;
+                if (!parseSeconds(value, seconds)) {
+                    return fail("--after wants seconds of game time, not \"" + value + "\"");
+                }
+                o.afterSeconds = seconds;
+            } else {
+                if (!parseLong(value, 1, 100000000, number)) {
+                    return fail("--frames wants a frame count from 1, not \"" + value + "\"");
+                }
+                o.afterFrames = number;
+            }
+        } else {
+            return fail("unknown option \"" + arg + "\"");
+        }
+    }
+    if (o.screenshot.empty() && (o.afterSeconds || o.afterFrames)) {
+        result.error = "--after and --frames go with --screenshot";
+    } else if (o.afterSeconds && o.afterFrames) {
+        result.error = "--after and --frames cannot both be given";
+    }
+    return result;
+}
+
+std::string usageText(const std::string& program) {
+    return "usage: " + program +
+           " [options]\n"
+           "  --level N            start level N after loading (instead of the world map)\n"
+           "  --seed S             seed the game's random source\n"
+           "  --mute               no sound\n"
+           "  --window WxH         window size in pixels (default: fits the screen)\n"
+           "  --screenshot PATH    save the frame as a PNG and exit, after\n"
+           "      --after SECONDS  this much game time (default 0: the first frame), or\n"
+           "      --frames N       this many frames\n"
+           "keys: F3 frame statistics, F12 screenshot-NNN.png, Escape/Backspace back\n";
+}
+
+} // namespace desktop

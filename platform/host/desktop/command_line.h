@@ -1,0 +1,32 @@
+// The desktop game's command line: start level, random seed, mute, window size, and a
+// screenshot taken after some game time or frames. Parsing is a pure function so the
+// rules (and the usage errors) are checked without a window.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct Options {
+    int level = 0; // 0 = the world map after loading
+    std::optional<std::uint32_t> seed;
+    bool mute = false;
+    int windowWidth = 0, windowHeight = 0; // 0 = fit the screen
+    std::string screenshot;                // "" = none
+    std::optional<double> afterSeconds;    // game time before the screenshot
+    std::optional<long> afterFrames;       // or frames before it
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error; // "" when the command line is usable
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+std::string usageText(const std::string& program);
+
+} // namespace desktop

@@ -1,0 +1,19 @@
+#include "platform/host/desktop/desktop_host.h"
+
+#include "platform/engine/log.h"
+#include "platform/host/host_bridge.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace desktop {
+
+void installDesktopHost(std::function<void()> quit) {
+    auto host = std::make_unique<engine::StandInHost>();
+    host->setOnCall([](const std::string& method) { engine::log("host: " + method); });
+    host->setOnClose(std::move(quit));
+    engine::Host::install(std::move(host));
+}
+
+} // namespace desktop

@@ -1,0 +1,103 @@
+#include "platform/host/desktop/sdl_view.h"
+
+#include "platform/engine/log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace desktop {
+
+engine::Size fitWindowSize(const engine::Size& usable, const engine::Size& design) {
+    if (design.width <= 0 || design.height <= 0 || usable.width <= 0 || usable.height <= 0) {
+        return design;
+    }
+    // The bound side takes the whole usable length; the other follows the aspect.
+    if (usable.width * design.height > usable.height * design.width) {
+        return {std::max(1.0f, std::floor(design.width * usable.height / design.height)),
+                usable.height};
+    }
+    return {usable.width, std::max(1.0f, std::floor(design.height * usable.width / design.width))};
+}
+
+SdlView* SdlView::create(const std::string& name, const engine::Size& windowSize,
+                         const engine::GLContextAttrs& attrs) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    engine::Size size = windowSize;
+    if (size.width <= 0 || size.height <= 0) {
+        SDL_Rect usable{0, 0, 768, 1136};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+            usable = {0, 0, 768, 1136};
+        }
+        // Leave room for the title bar and the panels around the usable area.
+        size = fitWindowSize(engine::Size(float(usable.w), float(usable.h) * 0.92f),
+                             engine::Director::getInstance()->getDesignResolutionSize());
+    }
+
+    auto* view = new SdlView();
+    view->setViewName(name);
+    view->window_ = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     int(size.width), int(size.height),
+                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE |
+                                         SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+    if (view->window_ == nullptr) {
+        engine::log(std::string("desktop: cannot open the window: ") + SDL_GetError());
+        view->release();
+        return nullptr;
+    }
+    view->context_ = SDL_GL_CreateContext(view->window_);
+    if (view->context_ == nullptr) {
+        engine::log(std::string("desktop: cannot make an OpenGL ES 2 context: ") + SDL_GetError());
+        view->release();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(view->window_, view->context_);
+    if (SDL_GL_SetSwapInterval(1) != 0) {
+        engine::log("desktop: vsync is not available; frames are paced by the clock");
+    }
+    view->refreshFrameSize();
+    return view;
+}
+
+SdlView::~SdlView() {
+    if (context_ != nullptr) {
+        SDL_GL_DeleteContext(context_);
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+}
+
+void SdlView::refreshFrameSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    setFrameSize(engine::Size(float(std::max(1, w)), float(std::max(1, h))));
+}
+
+engine::Vec2 SdlView::windowToFramePixels(const engine::Vec2& windowPoint) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const engine::Size frame = getFrameSize();
+    const float sx = ww > 0 ? frame.width / float(ww) : 1.0f;
+    const float sy = wh > 0 ? frame.height / float(wh) : 1.0f;
+    return {windowPoint.x * sx, windowPoint.y * sy};
+}
+
+void SdlView::present() {
+    if (beforeSwap_) {
+        beforeSwap_();
+    }
+    SDL_GL_SwapWindow(window_);
+    ++presented_;
+}
+
+} // namespace desktop

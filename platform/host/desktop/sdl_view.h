@@ -1,0 +1,48 @@
+// The desktop drawing surface: an SDL2 window with an OpenGL ES 2 context made with
+// the application's colour, depth and stencil bits, vsync on, titled with the view
+// name. Its frame size is the window's drawable size in pixels.
+#pragma once
+
+#include "platform/engine/application.h"
+#include "platform/engine/director.h"
+
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+
+namespace desktop {
+
+// The largest window with the design's aspect that fits inside the usable screen area.
+engine::Size fitWindowSize(const engine::Size& usable, const engine::Size& design);
+
+class SdlView : public engine::View {
+public:
+    // Opens the window; nullptr (with a log line) when the window or the context cannot
+    // be made. A zero size picks fitWindowSize of the screen. Returns one reference.
+    static SdlView* create(const std::string& name, const engine::Size& windowSize,
+                           const engine::GLContextAttrs& attrs);
+    ~SdlView() override;
+
+    SDL_Window* window() const { return window_; }
+    Uint32 windowId() const { return SDL_GetWindowID(window_); }
+    // Reads the drawable size into the frame size (after a resize).
+    void refreshFrameSize();
+    // Window points to drawable pixels (high-density screens differ).
+    engine::Vec2 windowToFramePixels(const engine::Vec2& windowPoint) const;
+
+    // Runs `beforeSwap` (overlay, screenshot) and swaps the buffers.
+    void present() override;
+    void setBeforeSwap(std::function<void()> hook) { beforeSwap_ = std::move(hook); }
+    // Counts presented frames, so the loop can tell whether the director presented.
+    unsigned long presentedFrames() const { return presented_; }
+
+private:
+    SdlView() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::function<void()> beforeSwap_;
+    unsigned long presented_ = 0;
+};
+
+} // namespace desktop

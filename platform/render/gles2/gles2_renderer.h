@@ -1,0 +1,82 @@
+// The OpenGL ES 2 backend of the renderer: uploads textures on first use, draws each
+// batch of quads with one shader (premultiplied vertex colour, alpha-threshold discard
+// while a stencil mask is written), maps blend functions, nests stencil clips one bit
+// per level and turns world-space scissor rectangles into pixels.
+#pragma once
+
+#include "platform/render/renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+// Frame-pixel scissor box (GL convention: origin bottom-left).
+struct PixelBox {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelBox& o) const {
+        return x == o.x && y == o.y && width == o.width && height == o.height;
+    }
+};
+
+// World (design) rectangle to frame pixels through the viewport that shows designRect.
+// Rounds outward so an edge on a pixel boundary is kept; never negative in size.
+PixelBox worldRectToPixels(const Rect& world, const Rect& viewportPixels, const Rect& designRect);
+// The stencil bit of a clip nesting level (1 = outermost) and the bits a fragment must
+// have set to lie inside every clip up to that level.
+constexpr unsigned stencilBitForDepth(int depth) {
+    return 1u << unsigned(depth - 1);
+}
+constexpr unsigned stencilMaskUpToDepth(int depth) {
+    return stencilBitForDepth(depth) | (stencilBitForDepth(depth) - 1u);
+}
+GLenum glBlendFactor(BlendFactor f);
+
+class Gles2Renderer : public Renderer {
+public:
+    // Needs a current GLES2 context; compiles the shader and makes the buffers.
+    Gles2Renderer();
+    ~Gles2Renderer() override;
+    bool isReady() const { return program_ != 0; }
+    // Off for an overlay drawn over an already drawn frame.
+    void setClearOnBegin(bool on) { clearOnBegin_ = on; }
+    void setClearColor(const Color4F& c) { clear_ = c; }
+    // Reads the drawn frame (before it is presented) as straight RGBA, rows top to bottom.
+    std::vector<std::uint8_t> readPixels(int width, int height) const;
+
+protected:
+    void onBeginFrame(const Size& framePixels, const Rect& viewportPixels,
+                      const Rect& designRect) override;
+    void submitBatch(Texture2D* texture, const BlendFunc& blend, const Vertex* vertices,
+                     std::size_t quadCount) override;
+    void onBeginClipMask(float alphaThreshold, bool inverted, int depth) override;
+    void onBeginClipContent(bool inverted, int depth) override;
+    void onEndClip(int depth) override;
+    void onScissor(const Rect* worldRect) override;
+    void onEndFrame() override;
+
+private:
+    GLuint textureFor(Texture2D* texture);
+    void setThreshold(float t);
+    void useContentStencil(int depth);
+
+    GLuint program_ = 0;
+    GLint uProjection_ = -1, uTexture_ = -1, uThreshold_ = -1;
+    GLuint vertexBuffer_ = 0, indexBuffer_ = 0;
+    GLuint white_ = 0;
+    // Shared with the release hooks of uploaded textures: false once the context is gone.
+    std::shared_ptr<bool> alive_;
+    Rect viewport_, design_;
+    Size frame_;
+    BlendFunc blend_{BlendFactor::Zero, BlendFactor::Zero};
+    bool blendKnown_ = false;
+    GLuint boundTexture_ = 0;
+    float threshold_ = -2.0f;
+    bool clearOnBegin_ = true;
+    Color4F clear_{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+} // namespace engine

@@ -1,0 +1,187 @@
+// The start-up path on the headless clock: launch configuration, the loading bar's
+// frame-by-frame filling, the preload, the single fade to the next scene, and the
+// frame loop stopping in the background.
+#include "menus/game_application.h"
+#include "menus/loading.h"
+
+#include "platform/assets/animation.h"
+#include "platform/assets/file_utils.h"
+#include "platform/assets/sprite_frame.h"
+#include "platform/assets/texture_cache.h"
+#include "platform/engine/director.h"
+#include "platform/engine/headless_loop.h"
+#include "platform/engine/log.h"
+#include "platform/engine/ref.h"
+#include "platform/ui/loading_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string assetRoot() {
+    const char* env = std::getenv("ISLES_ASSETS");
+    return env != nullptr ? std::string(env) : engine::FileUtils::locateAssetRoot("");
+}
+
+class LoadingTest : public ::testing::Test {
+protected:
+    void SetUp() override { start(assetRoot()); }
+
+    void start(const std::string& root) {
+        engine::Director::reset();
+        engine::SpriteFrameCache::getInstance()->removeAll();
+        engine::AnimationCache::getInstance()->removeAll();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::FileUtils::getInstance()->setAssetRoot(root);
+        engine::FileUtils::getInstance()->setSearchPaths({""});
+        GameApplication::setStartLevel(0);
+        app_ = std::make_unique<GameApplication>();
+        app_->initGLContextAttrs();
+        ASSERT_TRUE(app_->applicationDidFinishLaunching());
+    }
+
+    void TearDown() override {
+        engine::Director::reset();
+        engine::AutoreleasePool::drain();
+        engine::SpriteFrameCache::getInstance()->removeAll();
+        engine::AnimationCache::getInstance()->removeAll();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        app_.reset();
+    }
+
+    // The loading layer while its scene is the running one, else nullptr.
+    static Loading* loadingLayer() {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        if (scene == nullptr) {
+            return nullptr;
+        }
+        return dynamic_cast<Loading*>(scene->getChildByName("loading"));
+    }
+
+    // Name of the root layer of the running scene ("" while a fade runs).
+    static std::string screenName() {
+        engine::Director* director = engine::Director::getInstance();
+        engine::Scene* scene = director->getRunningScene();
+        if (scene == nullptr || director->isInTransition() || scene->getChildren().empty()) {
+            return "";
+        }
+        return scene->getChildren().front()->getName();
+    }
+
+    std::unique_ptr<GameApplication> app_;
+    engine::HeadlessLoop loop_;
+};
+
+TEST_F(LoadingTest, LaunchSetsTheDrawingSurfaceFrameRateSearchPathsAndDesignSize) {
+    const engine::GLContextAttrs attrs = engine::Application::getGLContextAttrs();
+    EXPECT_EQ(attrs.redBits, 8);
+    EXPECT_EQ(attrs.greenBits, 8);
+    EXPECT_EQ(attrs.blueBits, 8);
+    EXPECT_EQ(attrs.alphaBits, 8);
+    EXPECT_EQ(attrs.depthBits, 24);
+    EXPECT_EQ(attrs.stencilBits, 8);
+
+    engine::Director* director = engine::Director::getInstance();
+    ASSERT_NE(director->getOpenGLView(), nullptr);
+    EXPECT_EQ(director->getOpenGLView()->getViewName(), "My Game");
+    EXPECT_FALSE(director->isDisplayStats());
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
+    EXPECT_EQ(director->getDesignResolutionSize(), engine::Size(768, 1136));
+    const std::vector<std::string> paths{"", "res", "res/panelccs"};
+    EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths(), paths);
+    ASSERT_NE(loadingLayer(), nullptr);
+}
+
+TEST_F(LoadingTest, SecondLaunchDoesNotStackSearchPathsTwice) {
+    start(assetRoot());
+    const std::vector<std::string> paths{"", "res", "res/panelccs"};
+    EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths(), paths);
+}
+
+TEST_F(LoadingTest, BarFillsOnePercentPerFrameAndNeverPassesFull) {
+    for (int frame = 1; frame <= 100; ++frame) {
+        loop_.step();
+        Loading* layer = loadingLayer();
+        ASSERT_NE(layer, nullptr) << "loading screen gone at frame " << frame;
+        ASSERT_EQ(layer->progress, frame);
+        ASSERT_NE(layer->loadingBar, nullptr);
+        ASSERT_FLOAT_EQ(layer->loadingBar->getPercent(), float(frame));
+    }
+    EXPECT_TRUE(loadingLayer()->assetsLoaded);
+}
+
+TEST_F(LoadingTest, PreloadRunsOnceAfterItsDelayAndFillsTheCaches) {
+    std::vector<std::string> lines;
+    const int sink = engine::addLogSink([&](const std::string& line) { lines.push_back(line); });
+    loop_.step();
+    EXPECT_FALSE(loadingLayer()->assetsLoaded) << "preload must wait for its 0.02 s delay";
+    EXPECT_TRUE(loadingLayer()->isScheduled("Loading"));
+    loop_.step(2);
+    engine::removeLogSink(sink);
+    EXPECT_TRUE(loadingLayer()->assetsLoaded);
+    EXPECT_FALSE(loadingLayer()->isScheduled("Loading"));
+    for (const char* frame : {"tile.png", "simple1.png"}) {
+        EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame), nullptr)
+            << frame;
+    }
+    EXPECT_NE(engine::AnimationCache::getInstance()->getAnimation("icebreak"), nullptr);
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find(".plist"), std::string::npos) << "preload complained: " << line;
+    }
+}
+
+TEST_F(LoadingTest, FadesToTheWorldMapOnceAndSettlesThere) {
+    loop_.step(99);
+    EXPECT_FALSE(loadingLayer()->isLeaving());
+    loop_.step();
+    EXPECT_TRUE(loadingLayer()->isLeaving());
+    // The fade takes 0.2 s; a hand-over asked again every frame would keep restarting it.
+    const bool settled = loop_.runUntil([] { return screenName() == "worldmap"; }, 0.5);
+    EXPECT_TRUE(settled) << "still on '" << screenName() << "'";
+    loop_.advance(0.5);
+    EXPECT_EQ(screenName(), "worldmap");
+}
+
+TEST_F(LoadingTest, LatePreloadStartsTheFadeOnTheFirstFrameAfterIt) {
+    Loading* layer = loadingLayer();
+    layer->unschedule("Loading"); // hold the preload back past the full bar
+    loop_.step(150);
+    ASSERT_EQ(loadingLayer(), layer);
+    EXPECT_EQ(layer->progress, 100);
+    EXPECT_FLOAT_EQ(layer->loadingBar->getPercent(), 100.0f);
+    EXPECT_FALSE(layer->isLeaving());
+    layer->preload();
+    loop_.step();
+    EXPECT_TRUE(layer->isLeaving());
+    EXPECT_TRUE(loop_.runUntil([] { return screenName() == "worldmap"; }, 0.5));
+}
+
+TEST_F(LoadingTest, BackgroundFreezesTheBarAndForegroundResumesIt) {
+    loop_.step(30);
+    app_->applicationDidEnterBackground();
+    EXPECT_FALSE(engine::Director::getInstance()->isAnimating());
+    loop_.step(200);
+    ASSERT_NE(loadingLayer(), nullptr);
+    EXPECT_EQ(loadingLayer()->progress, 30);
+    app_->applicationWillEnterForeground();
+    EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
+    loop_.step(10);
+    EXPECT_EQ(loadingLayer()->progress, 40);
+}
+
+TEST_F(LoadingTest, MissingAssetsStillReachTheWorldMapWithoutCrashing) {
+    const std::filesystem::path empty =
+        std::filesystem::temp_directory_path() / "isles-loading-empty-assets";
+    std::filesystem::create_directories(empty);
+    start(empty.string());
+    ASSERT_NE(loadingLayer(), nullptr);
+    EXPECT_TRUE(loop_.runUntil([] { return screenName() == "worldmap"; }, 3.0));
+}
+
+} // namespace
