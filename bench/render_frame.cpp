@@ -27,8 +27,8 @@ namespace {
 constexpr int kLevel = 1;
 constexpr int kSplashZ = 400;
 constexpr std::array<const char*, 5> kSplashes = {
-    "res/particle/red.plist",  "res/particle/yellow.plist", "res/particle/green.plist",
-    "res/particle/blue.plist", "res/particle/orange.plist",
+    "res/particle/orange.plist", "res/particle/yellow.plist", "res/particle/purple.plist",
+    "res/particle/blue.plist",   "res/particle/red.plist",
 };
 
 // Boots the harness and builds the board once per benchmark run: every visible cell
