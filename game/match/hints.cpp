@@ -2,7 +2,9 @@
 #include "game/core/game_scene.h"
 
 // NOLINTBEGIN
-HintCandy* GameScene::hints() { return nullptr; }
+HintCandy* GameScene::hints() {
+    return nullptr;
+}
 void GameScene::hint_or_shuffle() {}
 void GameScene::shuffle(bool) {}
 void GameScene::rockHint() {}

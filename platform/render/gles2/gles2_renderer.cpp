@@ -343,9 +343,10 @@ void Gles2Renderer::onEndClip(int depth) {
     if (program_ == 0) {
         return;
     }
-    // `depth` is the nesting left once this clip has ended.
-    if (depth >= 1 && depth <= 8) {
-        useContentStencil(depth);
+    // `depth` is the level being closed; the one around it (if any) applies again.
+    const int outer = depth - 1;
+    if (outer >= 1 && outer <= 8) {
+        useContentStencil(outer);
     } else {
         glDisable(GL_STENCIL_TEST);
         glStencilMask(0xff);
