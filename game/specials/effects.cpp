@@ -4,6 +4,7 @@
 // once through checkRemovingCandy; only the colour bomb waits for its rays. Specials
 // reached by an effect fire inside the loop that reached them (depth first).
 #include "game/core/game_scene.h"
+#include "game/core/my_sprite.h"
 #include "game/core/utility.h"
 #include "game/objectives/game_play_panels.h"
 #include "game/specials/sprite_extend.h"
