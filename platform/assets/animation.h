@@ -21,11 +21,15 @@ public:
     unsigned getLoops() const { return loops_; }
     // frames * delay * loops.
     float getDuration() const;
+    // Whether Animate puts the sprite's frame from before the animation back at the end.
+    void setRestoreOriginalFrame(bool restore) { restoreOriginal_ = restore; }
+    bool getRestoreOriginalFrame() const { return restoreOriginal_; }
 
 private:
     std::vector<RefPtr<SpriteFrame>> frames_;
     float delay_ = 0.1f;
     unsigned loops_ = 1;
+    bool restoreOriginal_ = false;
 };
 
 class AnimationCache {

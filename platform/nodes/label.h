@@ -38,18 +38,18 @@ public:
     void draw(Renderer& renderer, const DrawContext& ctx) override;
 
     struct Glyph {
-        Rect rect;      // in the page texture, pixels
-        Vec2 offset;    // from the pen position to the glyph's top-left, pixels
-        float advance;  // pen advance
+        Rect rect;     // in the page texture, pixels
+        Vec2 offset;   // from the pen position to the glyph's top-left, pixels
+        float advance; // pen advance
         int page;
     };
-    struct Font;  // a loaded bitmap font or a TrueType face at one size
+    struct Font; // a loaded bitmap font or a TrueType face at one size
 
 private:
     void relayout();
     struct Placed {
         Rect rect;
-        Vec2 pos;  // bottom-left in label coordinates
+        Vec2 pos; // bottom-left in label coordinates
         int page;
     };
     std::shared_ptr<Font> font_;
@@ -58,6 +58,9 @@ private:
     Color4B textColor_{255, 255, 255, 255};
     float ttfSize_ = 0.0f;
     bool isTTF_ = false;
+    int maxLineWidth_ = 0;         // wrap width of bitmap labels (0 = no wrapping)
+    Size dimensions_;              // fixed box of TrueType labels (0 = fit the text)
+    RefPtr<Texture2D> ttfTexture_; // a TrueType label's text, rendered once per change
     std::vector<Placed> placed_;
 };
 

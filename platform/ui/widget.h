@@ -12,7 +12,7 @@ namespace engine::ui {
 
 class Widget : public Node {
 public:
-    enum class TextureResType { Local, Plist };  // image file or sprite frame
+    enum class TextureResType { Local, Plist }; // image file or sprite frame
     enum class TouchEventType { Began, Moved, Ended, Canceled };
     using ClickCallback = std::function<void(Ref* sender)>;
     using TouchCallback = std::function<void(Ref* sender, TouchEventType)>;
@@ -33,6 +33,10 @@ public:
     void onEnter() override;
     void onExit() override;
 
+    // A scrolling parent that takes over a drag calls this: the press ends without a
+    // click.
+    void cancelPress();
+
 protected:
     virtual bool onTouchBegan(Touch* touch, Event* event);
     virtual void onTouchMoved(Touch* touch, Event* event);
@@ -41,14 +45,25 @@ protected:
     virtual void onPressStateChanged() {}
     // Whether a touch at this world point hits the widget (also outside clipping parents).
     virtual bool hitTest(const Vec2& worldPoint) const;
+    // Scrolling containers clip their children to their own rectangle.
+    virtual bool clipsChildren() const { return false; }
+    // A touch claimed by a widget inside this one; scrolling containers watch it so a
+    // drag that starts on a button still scrolls.
+    virtual void interceptTouchEvent(TouchEventType, Widget* /*sender*/, Touch*) {}
+    // Visible all the way up and in the running scene.
+    bool isShownAndRunning() const;
 
-    EventListenerTouchOneByOne* listener_ = nullptr;  // retained
+    EventListenerTouchOneByOne* listener_ = nullptr; // retained
     bool touchEnabled_ = false;
     bool enabled_ = true;
     bool swallow_ = true;
     bool highlighted_ = false;
+    bool pressCancelled_ = false;
     ClickCallback onClick_;
     TouchCallback onTouch_;
+
+private:
+    void propagateTouch(TouchEventType type, Touch* touch);
 };
 
 } // namespace engine::ui

@@ -1,0 +1,167 @@
+#include "platform/assets/file_utils.h"
+
+#include "platform/engine/log.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#ifndef ISLES_DEFAULT_ASSET_ROOT
+#define ISLES_DEFAULT_ASSET_ROOT "assets"
+#endif
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::path(path), ec);
+}
+
+bool isDirectory(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(fs::path(path), ec);
+}
+
+// A name with a ".." component could reach files outside the asset root.
+bool leavesRoot(const std::string& name) {
+    for (const auto& part : fs::path(name)) {
+        if (part == "..") {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string stripTrailingSlashes(std::string p) {
+    while (p.size() > 1 && p.back() == '/') {
+        p.pop_back();
+    }
+    if (p == "/" || p == ".") {
+        return p == "." ? std::string() : p;
+    }
+    return p;
+}
+
+std::string joinPath(const std::string& a, const std::string& b) {
+    if (a.empty()) {
+        return b;
+    }
+    if (b.empty()) {
+        return a;
+    }
+    return a.back() == '/' ? a + b : a + "/" + b;
+}
+
+} // namespace
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils instance;
+    return &instance;
+}
+
+void FileUtils::setAssetRoot(const std::string& dir) {
+    root_ = stripTrailingSlashes(dir);
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_.clear();
+    for (const auto& p : paths) {
+        addSearchPath(p, false);
+    }
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    std::string p = stripTrailingSlashes(path);
+    for (const auto& existing : searchPaths_) {
+        if (existing == p) {
+            return;
+        }
+    }
+    if (front) {
+        searchPaths_.insert(searchPaths_.begin(), p);
+    } else {
+        searchPaths_.push_back(p);
+    }
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) {
+        return "";
+    }
+    if (leavesRoot(name)) {
+        static std::set<std::string> logged;
+        if (logged.insert(name).second) {
+            log("FileUtils: refusing '" + name + "': the name leaves the asset root");
+        }
+        return "";
+    }
+    if (name.front() == '/') {
+        return isRegularFile(name) ? name : "";
+    }
+    for (const auto& sp : searchPaths_) {
+        std::string base = (!sp.empty() && sp.front() == '/') ? sp : joinPath(root_, sp);
+        std::string candidate = joinPath(base, name);
+        if (isRegularFile(candidate)) {
+            return candidate;
+        }
+    }
+    return "";
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
+
+std::optional<std::vector<unsigned char>>
+FileUtils::getDataFromFile(const std::string& name) const {
+    std::string path = fullPathForFilename(name);
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        log("FileUtils: cannot open '" + path + "'");
+        return std::nullopt;
+    }
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        log("FileUtils: read error in '" + path + "'");
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const {
+    auto bytes = getDataFromFile(name);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return std::string(bytes->begin(), bytes->end());
+}
+
+std::string FileUtils::locateAssetRoot(const std::string& argv0) {
+    if (const char* env = std::getenv("ISLES_ASSETS"); env && *env && isDirectory(env)) {
+        return stripTrailingSlashes(env);
+    }
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) {
+        exe = fs::path(argv0);
+    }
+    if (!exe.empty()) {
+        fs::path candidate = exe.parent_path() / ".." / "assets";
+        if (isDirectory(candidate.string())) {
+            return fs::weakly_canonical(candidate, ec).string();
+        }
+    }
+    return ISLES_DEFAULT_ASSET_ROOT;
+}
+
+} // namespace engine

@@ -1,0 +1,185 @@
+#include "platform/assets/image.h"
+
+#include "platform/engine/log.h"
+
+#include <png.h>
+// jpeglib.h needs FILE and size_t declared first.
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <jpeglib.h>
+// The warning codes (the early end of file among them).
+#include <jerror.h>
+
+namespace engine {
+
+namespace {
+
+// Pictures larger than this are taken as a corrupt header rather than allocated.
+constexpr long long kMaxPixels = 16384LL * 16384LL;
+
+void premultiply(std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        unsigned a = rgba[i + 3];
+        if (a == 255) {
+            continue;
+        }
+        for (int c = 0; c < 3; ++c) {
+            rgba[i + c] = std::uint8_t((rgba[i + c] * a + 127) / 255);
+        }
+    }
+}
+
+bool isPng(const std::vector<unsigned char>& b) {
+    static constexpr unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return b.size() >= 8 && std::memcmp(b.data(), sig, 8) == 0;
+}
+
+bool isJpeg(const std::vector<unsigned char>& b) {
+    return b.size() >= 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff;
+}
+
+std::optional<Image> decodePng(const std::vector<unsigned char>& bytes, const std::string& name) {
+    // The simplified libpng interface keeps its own setjmp error handling inside
+    // libpng and reports failures as a return value with a message.
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) {
+        log("image '" + name + "': unreadable PNG (" + img.message + ")");
+        png_image_free(&img);
+        return std::nullopt;
+    }
+    if (img.width == 0 || img.height == 0 ||
+        static_cast<long long>(img.width) * img.height > kMaxPixels) {
+        log("image '" + name + "': unreadable PNG (bad size " + std::to_string(img.width) + "x" +
+            std::to_string(img.height) + ")");
+        png_image_free(&img);
+        return std::nullopt;
+    }
+    img.format = PNG_FORMAT_RGBA;
+    Image out;
+    out.width = int(img.width);
+    out.height = int(img.height);
+    out.rgba.resize(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, out.rgba.data(), 0, nullptr)) {
+        log("image '" + name + "': unreadable PNG (" + img.message + ")");
+        png_image_free(&img);
+        return std::nullopt;
+    }
+    premultiply(out.rgba);
+    return out;
+}
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void onJpegError(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+    err->mgr.format_message(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+// Warnings are silent, except a file that ends early: libjpeg would pad it with grey,
+// but a cut-off picture is a broken asset and is treated as one.
+void onJpegMessage(j_common_ptr cinfo, int level) {
+    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+    if (level < 0 && err->mgr.msg_code == JWRN_JPEG_EOF) {
+        err->mgr.format_message(cinfo, err->message);
+        std::longjmp(err->jump, 1);
+    }
+}
+
+// Plain C-style locals only: the error path longjmps back into this frame.
+bool decodeJpegInto(const unsigned char* data, std::size_t size, Image* out, char* message) {
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    std::memset(&err, 0, sizeof err);
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = onJpegError;
+    err.mgr.emit_message = onJpegMessage;
+    if (setjmp(err.jump)) {
+        std::memcpy(message, err.message, JMSG_LENGTH_MAX);
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    if (cinfo.output_components != 3 || cinfo.output_width == 0 ||
+        static_cast<long long>(cinfo.output_width) * cinfo.output_height > kMaxPixels) {
+        std::snprintf(message, JMSG_LENGTH_MAX, "unsupported layout");
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    const unsigned w = cinfo.output_width;
+    const std::size_t pixels = std::size_t(w) * cinfo.output_height;
+    out->width = int(w);
+    out->height = int(cinfo.output_height);
+    // Scanlines land packed as RGB at the front of the buffer and are spread to RGBA
+    // afterwards, so no buffer of this frame needs a destructor if libjpeg jumps out.
+    out->rgba.resize(pixels * 4);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW rows[1] = {out->rgba.data() + std::size_t(cinfo.output_scanline) * w * 3};
+        jpeg_read_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::uint8_t* px = out->rgba.data();
+    for (std::size_t i = pixels; i-- > 0;) {
+        px[i * 4 + 3] = 255;
+        px[i * 4 + 2] = px[i * 3 + 2];
+        px[i * 4 + 1] = px[i * 3 + 1];
+        px[i * 4 + 0] = px[i * 3 + 0];
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<Image> decodeImage(const std::vector<unsigned char>& bytes,
+                                 const std::string& nameForLog) {
+    if (isPng(bytes)) {
+        return decodePng(bytes, nameForLog);
+    }
+    if (isJpeg(bytes)) {
+        Image out;
+        char message[JMSG_LENGTH_MAX] = {0};
+        if (!decodeJpegInto(bytes.data(), bytes.size(), &out, message)) {
+            log("image '" + nameForLog + "': unreadable JPEG (" + message + ")");
+            return std::nullopt;
+        }
+        return out; // JPEG has no alpha: already premultiplied
+    }
+    log("image '" + nameForLog + "': neither PNG nor JPEG data");
+    return std::nullopt;
+}
+
+bool writePng(const std::string& path, int width, int height,
+              const std::vector<std::uint8_t>& straightRgba) {
+    if (width <= 0 || height <= 0 ||
+        straightRgba.size() < std::size_t(width) * std::size_t(height) * 4) {
+        log("writePng '" + path + "': pixel data does not match " + std::to_string(width) + "x" +
+            std::to_string(height));
+        return false;
+    }
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    img.width = png_uint_32(width);
+    img.height = png_uint_32(height);
+    img.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&img, path.c_str(), 0, straightRgba.data(), 0, nullptr)) {
+        log("writePng '" + path + "': " + img.message);
+        png_image_free(&img);
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

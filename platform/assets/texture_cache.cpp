@@ -1,0 +1,74 @@
+#include "platform/assets/texture_cache.h"
+
+#include "platform/assets/asset_check.h"
+#include "platform/assets/file_utils.h"
+#include "platform/assets/image.h"
+
+namespace engine {
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache instance;
+    return &instance;
+}
+
+Texture2D* TextureCache::addImage(const std::string& name) {
+    if (auto it = textures_.find(name); it != textures_.end()) {
+        return it->second.get();
+    }
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    if (path.empty()) {
+        reportMissingAsset(AssetKind::Image, name);
+        return nullptr;
+    }
+    // Two names reaching one file ("arrow.png", "res/arrow.png") share one texture.
+    if (auto it = textures_.find(path); it != textures_.end()) {
+        return it->second.get();
+    }
+    auto bytes = FileUtils::getInstance()->getDataFromFile(path);
+    std::optional<Image> image;
+    if (bytes) {
+        image = decodeImage(*bytes, path);
+    }
+    if (!image) {
+        reportMissingAsset(AssetKind::Image, name);
+        return nullptr;
+    }
+    auto* texture = new Texture2D();
+    texture->initWithPixels(image->width, image->height, std::move(image->rgba), path);
+    textures_[path] = texture;
+    texture->release(); // the cache's RefPtr holds the one reference left
+    return texture;
+}
+
+void TextureCache::addTexture(const std::string& key, Texture2D* texture) {
+    if (texture) {
+        textures_[key] = texture;
+    }
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
+    if (auto it = textures_.find(name); it != textures_.end()) {
+        return it->second.get();
+    }
+    std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    if (auto it = textures_.find(path); !path.empty() && it != textures_.end()) {
+        return it->second.get();
+    }
+    return nullptr;
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->referenceCount() == 1) {
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
+
+} // namespace engine

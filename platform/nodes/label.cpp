@@ -1,0 +1,282 @@
+#include "platform/nodes/label.h"
+
+#include "platform/assets/asset_check.h"
+#include "platform/nodes/label_font.h"
+#include "platform/nodes/quad_builder.h"
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+float alignFactor(TextHAlignment a) {
+    switch (a) {
+    case TextHAlignment::Center:
+        return 0.5f;
+    case TextHAlignment::Right:
+        return 1.0f;
+    case TextHAlignment::Left:
+        break;
+    }
+    return 0.0f;
+}
+
+struct LaidLine {
+    std::vector<std::uint32_t> chars;
+    std::vector<float> pens; // pen x before each character
+    float width = 0;         // pen advance extent
+};
+
+} // namespace
+
+Label::Label() = default;
+Label::~Label() = default;
+
+Label* Label::createWithBMFont(const std::string& fntFile, const std::string& text,
+                               TextHAlignment align, int maxLineWidth, const Vec2&) {
+    std::shared_ptr<Font> font = loadBitmapFont(fntFile);
+    if (!font) {
+        reportMissingAsset(AssetKind::Font, fntFile);
+        return nullptr;
+    }
+    auto* label = new Label();
+    if (!label->init()) {
+        delete label;
+        return nullptr;
+    }
+    label->autorelease();
+    label->setAnchorPoint(Vec2(0.5f, 0.5f));
+    label->font_ = std::move(font);
+    label->align_ = align;
+    label->maxLineWidth_ = std::max(0, maxLineWidth);
+    label->setString(text);
+    return label;
+}
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            const Size& dimensions, TextHAlignment align) {
+    std::shared_ptr<Font> font = loadTrueTypeFont(fontFile, fontSize);
+    if (!font) {
+        reportMissingAsset(AssetKind::Font, fontFile);
+        return nullptr;
+    }
+    auto* label = new Label();
+    if (!label->init()) {
+        delete label;
+        return nullptr;
+    }
+    label->autorelease();
+    label->setAnchorPoint(Vec2(0.5f, 0.5f));
+    label->font_ = std::move(font);
+    label->isTTF_ = true;
+    label->ttfSize_ = fontSize;
+    label->dimensions_ = dimensions;
+    label->align_ = align;
+    label->setString(text);
+    return label;
+}
+
+void Label::setString(const std::string& text) {
+    text_ = text;
+    relayout();
+}
+
+void Label::setAlignment(TextHAlignment a) {
+    align_ = a;
+    relayout();
+}
+
+void Label::setTextColor(const Color4B& c) {
+    textColor_ = c;
+}
+
+void Label::relayout() {
+    placed_.clear();
+    ttfTexture_ = nullptr;
+    if (!font_) {
+        return;
+    }
+    const Font& font = *font_;
+
+    // Metrics of every character the text uses (TrueType glyphs are rendered once).
+    std::map<std::uint32_t, TTFGlyphBitmap> ttfGlyphs;
+    auto advanceOf = [&](std::uint32_t cp) -> float {
+        if (font.ttf) {
+            auto it = ttfGlyphs.find(cp);
+            if (it == ttfGlyphs.end()) {
+                TTFGlyphBitmap g;
+                if (!font.renderGlyph(cp, g)) {
+                    g = TTFGlyphBitmap{};
+                }
+                it = ttfGlyphs.emplace(cp, std::move(g)).first;
+            }
+            return it->second.advance;
+        }
+        auto it = font.glyphs.find(cp);
+        return it == font.glyphs.end() ? 0.0f : it->second.advance;
+    };
+    auto kerningOf = [&](std::uint32_t a, std::uint32_t b) -> float {
+        if (font.ttf) {
+            return font.ttfKerning(a, b);
+        }
+        auto it = font.kerning.find({a, b});
+        return it == font.kerning.end() ? 0.0f : it->second;
+    };
+    auto layLine = [&](const std::vector<std::uint32_t>& chars) {
+        LaidLine line;
+        line.chars = chars;
+        float pen = 0;
+        for (std::size_t i = 0; i < chars.size(); ++i) {
+            if (i > 0) {
+                pen += kerningOf(chars[i - 1], chars[i]);
+            }
+            line.pens.push_back(pen);
+            pen += advanceOf(chars[i]);
+        }
+        line.width = pen;
+        return line;
+    };
+
+    // Split on "\n", then wrap greedily at spaces when a wrap width is set.
+    const float wrap = font.ttf ? dimensions_.width : float(maxLineWidth_);
+    std::vector<LaidLine> lines;
+    if (!text_.empty()) {
+        std::vector<std::uint32_t> current;
+        auto finishLine = [&](std::vector<std::uint32_t> chars) {
+            while (wrap > 0) {
+                LaidLine laid = layLine(chars);
+                if (laid.width <= wrap) {
+                    break;
+                }
+                std::size_t cut = std::string::npos;
+                for (std::size_t i = 1; i < chars.size(); ++i) {
+                    if (chars[i] == ' ' && laid.pens[i] <= wrap) {
+                        cut = i;
+                    }
+                }
+                if (cut == std::string::npos) {
+                    break; // one long word stays on its line
+                }
+                lines.push_back(layLine({chars.begin(), chars.begin() + std::ptrdiff_t(cut)}));
+                chars.erase(chars.begin(), chars.begin() + std::ptrdiff_t(cut) + 1);
+            }
+            lines.push_back(layLine(chars));
+        };
+        for (std::size_t i = 0; i < text_.size();) {
+            std::uint32_t cp = nextCodepoint(text_, i);
+            if (cp == '\n') {
+                finishLine(current);
+                current.clear();
+            } else {
+                current.push_back(cp);
+            }
+        }
+        finishLine(current);
+    }
+
+    float textWidth = 0;
+    for (const auto& l : lines) {
+        textWidth = std::max(textWidth, l.width);
+    }
+    textWidth = std::ceil(textWidth);
+    const float lineHeight = font.lineHeight;
+    const float textHeight = lineHeight * float(lines.size());
+    Size size(textWidth, textHeight);
+    if (font.ttf && dimensions_.width > 0) {
+        size.width = dimensions_.width;
+    }
+    if (font.ttf && dimensions_.height > 0) {
+        size.height = dimensions_.height;
+    }
+    setContentSize(size);
+    const float factor = alignFactor(align_);
+
+    if (!font.ttf) {
+        for (std::size_t li = 0; li < lines.size(); ++li) {
+            const LaidLine& line = lines[li];
+            const float top = size.height - float(li) * lineHeight;
+            const float shift = std::floor((size.width - line.width) * factor);
+            for (std::size_t i = 0; i < line.chars.size(); ++i) {
+                auto it = font.glyphs.find(line.chars[i]);
+                if (it == font.glyphs.end() || it->second.rect.size.width <= 0 ||
+                    it->second.rect.size.height <= 0) {
+                    continue;
+                }
+                const Glyph& g = it->second;
+                Vec2 pos(shift + line.pens[i] + g.offset.x, top - g.offset.y - g.rect.size.height);
+                placed_.push_back({g.rect, pos, g.page});
+            }
+        }
+        return;
+    }
+
+    // TrueType: draw the whole text into one texture of the label's size.
+    const int w = int(size.width), h = int(size.height);
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    std::vector<std::uint8_t> alpha(std::size_t(w) * std::size_t(h), 0);
+    for (std::size_t li = 0; li < lines.size(); ++li) {
+        const LaidLine& line = lines[li];
+        const float shift = std::floor((size.width - line.width) * factor);
+        const int baseline = int(float(li) * lineHeight + font.ascender);
+        for (std::size_t i = 0; i < line.chars.size(); ++i) {
+            const TTFGlyphBitmap& g = ttfGlyphs[line.chars[i]];
+            const int x0 = int(std::lround(shift + line.pens[i])) + g.left;
+            const int y0 = baseline - g.top;
+            for (int y = 0; y < g.height; ++y) {
+                const int ty = y0 + y;
+                if (ty < 0 || ty >= h) {
+                    continue;
+                }
+                for (int x = 0; x < g.width; ++x) {
+                    const int tx = x0 + x;
+                    if (tx < 0 || tx >= w) {
+                        continue;
+                    }
+                    std::uint8_t& dst = alpha[std::size_t(ty) * std::size_t(w) + std::size_t(tx)];
+                    dst = std::max(
+                        dst, g.coverage[std::size_t(y) * std::size_t(g.width) + std::size_t(x)]);
+                }
+            }
+        }
+    }
+    std::vector<std::uint8_t> rgba(alpha.size() * 4);
+    for (std::size_t i = 0; i < alpha.size(); ++i) {
+        rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = alpha[i];
+    }
+    auto* texture = new Texture2D();
+    texture->initWithPixels(w, h, std::move(rgba));
+    ttfTexture_ = texture;
+    texture->release();
+    placed_.push_back({Rect(0, 0, float(w), float(h)), Vec2(), 0});
+}
+
+void Label::draw(Renderer& renderer, const DrawContext& ctx) {
+    if (placed_.empty()) {
+        return;
+    }
+    const std::uint8_t alpha = std::uint8_t(textColor_.a * ctx.opacity / 255);
+    const Color3B tint{std::uint8_t(textColor_.r * color_.r / 255),
+                       std::uint8_t(textColor_.g * color_.g / 255),
+                       std::uint8_t(textColor_.b * color_.b / 255)};
+    const Color4B color = premultipliedColor(tint, alpha);
+    for (const Placed& p : placed_) {
+        Texture2D* texture = nullptr;
+        if (isTTF_) {
+            texture = ttfTexture_.get();
+        } else if (p.page >= 0 && p.page < int(font_->pages.size())) {
+            texture = font_->pages[std::size_t(p.page)].get();
+        }
+        if (!texture) {
+            continue;
+        }
+        renderer.drawQuad(makeQuad(ctx.world, Rect(p.pos, p.rect.size), texture, p.rect, color),
+                          texture, blend_);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,114 @@
+// The batching shared by every renderer backend: consecutive quads with the same
+// texture and blend function become one batch; any clip or scissor change flushes.
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Renderer::beginFrame(const Size& framePixels, const Rect& viewportPixels,
+                          const Rect& designRect) {
+    pending_.clear();
+    pendingTexture_ = nullptr;
+    pendingBlend_ = BlendFunc::normal();
+    lastTexture_ = nullptr;
+    anyBatch_ = false;
+    clips_.clear();
+    scissors_.clear();
+    stats_ = RenderStats{};
+    onBeginFrame(framePixels, viewportPixels, designRect);
+}
+
+void Renderer::drawQuad(const Quad& quad, Texture2D* texture, const BlendFunc& blend) {
+    if (!pending_.empty() && (texture != pendingTexture_ || blend != pendingBlend_)) {
+        flush();
+    }
+    pendingTexture_ = texture;
+    pendingBlend_ = blend;
+    pending_.push_back(quad.bl);
+    pending_.push_back(quad.br);
+    pending_.push_back(quad.tl);
+    pending_.push_back(quad.tr);
+    ++stats_.quads;
+}
+
+void Renderer::flush() {
+    if (pending_.empty()) {
+        return;
+    }
+    // The first batch of a frame binds its texture, so it counts as a switch too.
+    if (!anyBatch_ || pendingTexture_ != lastTexture_) {
+        ++stats_.textureSwitches;
+    }
+    submitBatch(pendingTexture_, pendingBlend_, pending_.data(), pending_.size() / 4);
+    ++stats_.drawCalls;
+    lastTexture_ = pendingTexture_;
+    anyBatch_ = true;
+    pending_.clear();
+}
+
+void Renderer::beginClipMask(float alphaThreshold, bool inverted) {
+    flush();
+    clips_.push_back({alphaThreshold, inverted});
+    ++stats_.stencilMasks;
+    onBeginClipMask(alphaThreshold, inverted, static_cast<int>(clips_.size()));
+}
+
+void Renderer::beginClipContent() {
+    flush();
+    if (clips_.empty()) {
+        return;
+    }
+    onBeginClipContent(clips_.back().inverted, static_cast<int>(clips_.size()));
+}
+
+void Renderer::endClip() {
+    flush();
+    if (clips_.empty()) {
+        return;
+    }
+    onEndClip(static_cast<int>(clips_.size()));
+    clips_.pop_back();
+}
+
+void Renderer::pushScissor(const Rect& worldRect) {
+    flush();
+    Rect r = worldRect;
+    if (!scissors_.empty()) {
+        // Nested scissors show only what both rectangles show.
+        const Rect& outer = scissors_.back();
+        float x0 = std::max(r.minX(), outer.minX());
+        float y0 = std::max(r.minY(), outer.minY());
+        float x1 = std::min(r.maxX(), outer.maxX());
+        float y1 = std::min(r.maxY(), outer.maxY());
+        r = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+    }
+    scissors_.push_back(r);
+    onScissor(&scissors_.back());
+}
+
+void Renderer::popScissor() {
+    flush();
+    if (scissors_.empty()) {
+        return;
+    }
+    scissors_.pop_back();
+    onScissor(scissors_.empty() ? nullptr : &scissors_.back());
+}
+
+void Renderer::endFrame() {
+    flush();
+    // Unbalanced clips would leak into the next frame; close them here.
+    while (!clips_.empty()) {
+        onEndClip(static_cast<int>(clips_.size()));
+        clips_.pop_back();
+    }
+    if (!scissors_.empty()) {
+        scissors_.clear();
+        onScissor(nullptr);
+    }
+    onEndFrame();
+    last_ = stats_;
+}
+
+} // namespace engine
