@@ -1,0 +1,173 @@
+#include "tools/assetgen/atlas.h"
+
+#include "tools/assetgen/file_output.h"
+#include "tools/assetgen/plist_writer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <set>
+
+namespace assetgen {
+
+namespace {
+
+// Shelf packing at a fixed texture width; returns the height used or -1.
+int shelfPack(const std::vector<PackSize>& sizes, const std::vector<std::size_t>& order, int width,
+              int maxSide, int padding, std::vector<PackPlacement>& out) {
+    int x = 0, y = 0, shelf = 0;
+    out.assign(sizes.size(), {});
+    for (std::size_t i : order) {
+        const int w = sizes[i].width + 2 * padding, h = sizes[i].height + 2 * padding;
+        if (w > width) {
+            return -1;
+        }
+        if (x + w > width) {
+            y += shelf;
+            x = 0;
+            shelf = 0;
+        }
+        if (y + h > maxSide) {
+            return -1;
+        }
+        out[i] = {x + padding, y + padding};
+        x += w;
+        shelf = std::max(shelf, h);
+    }
+    return y + shelf;
+}
+
+int nextPow2(int v) {
+    int p = 1;
+    while (p < v) {
+        p *= 2;
+    }
+    return p;
+}
+
+} // namespace
+
+std::optional<PackResult> packRects(const std::vector<PackSize>& sizes, int maxSide, int padding) {
+    // Tallest first, then widest, then input order: a total order, so stable output.
+    std::vector<std::size_t> order(sizes.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (sizes[a].height != sizes[b].height) {
+            return sizes[a].height > sizes[b].height;
+        }
+        return sizes[a].width > sizes[b].width;
+    });
+    std::optional<PackResult> best;
+    for (int width = 64; width <= maxSide; width *= 2) {
+        std::vector<PackPlacement> placements;
+        const int used = shelfPack(sizes, order, width, maxSide, padding, placements);
+        if (used < 0) {
+            continue;
+        }
+        const int height = std::max(1, nextPow2(used));
+        if (height > maxSide) {
+            continue;
+        }
+        const long long area = 1LL * width * height;
+        if (!best || area < 1LL * best->width * best->height) {
+            best = PackResult{width, height, std::move(placements)};
+        }
+    }
+    return best;
+}
+
+void Atlas::add(std::string name, Canvas picture) {
+    frames_.push_back({std::move(name), std::move(picture)});
+}
+
+bool Atlas::write(const std::string& dir, const std::string& stem) const {
+    std::set<std::string> names;
+    std::vector<PackSize> sizes;
+    for (const Frame& f : frames_) {
+        if (!names.insert(f.name).second) {
+            std::fprintf(stderr, "assetgen: %s: frame name '%s' appears twice\n", stem.c_str(),
+                         f.name.c_str());
+            return false;
+        }
+        sizes.push_back({f.picture.width(), f.picture.height()});
+    }
+    const std::optional<PackResult> packed = packRects(sizes);
+    if (!packed) {
+        std::fprintf(stderr, "assetgen: %s: frames do not fit in %d x %d\n", stem.c_str(),
+                     kMaxAtlasSize, kMaxAtlasSize);
+        return false;
+    }
+    Canvas texture(packed->width, packed->height);
+    PlistWriter p;
+    p.beginDict();
+    p.key("frames");
+    p.beginDict();
+    // Frames listed by name so the plist reads the same whatever order they were added.
+    std::vector<std::size_t> byName(frames_.size());
+    std::iota(byName.begin(), byName.end(), 0);
+    std::sort(byName.begin(), byName.end(),
+              [&](std::size_t a, std::size_t b) { return frames_[a].name < frames_[b].name; });
+    for (std::size_t i : byName) {
+        const Frame& f = frames_[i];
+        const PackPlacement& at = packed->placements[i];
+        texture.blit(f.picture, at.x, at.y);
+        const std::string size = "{" + std::to_string(f.picture.width()) + "," +
+                                 std::to_string(f.picture.height()) + "}";
+        p.key(f.name);
+        p.beginDict();
+        p.key("frame");
+        p.string("{{" + std::to_string(at.x) + "," + std::to_string(at.y) + "}," + size + "}");
+        p.key("rotated");
+        p.boolean(false);
+        p.key("offset");
+        p.string("{0,0}");
+        p.key("sourceSize");
+        p.string(size);
+        p.endDict();
+    }
+    p.endDict();
+    p.key("metadata");
+    p.beginDict();
+    p.key("format");
+    p.integer(2);
+    p.key("textureFileName");
+    p.string(stem + ".png");
+    p.key("size");
+    p.string("{" + std::to_string(packed->width) + "," + std::to_string(packed->height) + "}");
+    p.endDict();
+    p.endDict();
+    return savePng(texture, dir + "/" + stem + ".png") &&
+           writeTextFile(dir + "/" + stem + ".plist", p.finish());
+}
+
+std::string animationPlist(const std::vector<AnimationSpec>& animations) {
+    PlistWriter p;
+    p.beginDict();
+    p.key("animations");
+    p.beginDict();
+    for (const AnimationSpec& a : animations) {
+        p.key(a.name);
+        p.beginDict();
+        p.key("frames");
+        p.beginArray();
+        for (const std::string& f : a.frames) {
+            p.string(f);
+        }
+        p.endArray();
+        p.key("delay");
+        p.real(a.delay);
+        p.key("loops");
+        p.integer(a.loops);
+        p.endDict();
+    }
+    p.endDict();
+    p.key("properties");
+    p.beginDict();
+    p.key("format");
+    p.integer(1);
+    p.endDict();
+    p.endDict();
+    return p.finish();
+}
+
+} // namespace assetgen
