@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -40,8 +41,11 @@ public:
     void setVideoAvailable(bool v) { videoAvailable_ = v; }
     void setOnClose(std::function<void()> f) { onClose_ = std::move(f); }
     void setOnCall(std::function<void(const std::string&)> f) { onCall_ = std::move(f); }
+    // Every method called so far, in order.
+    const std::vector<std::string>& calls() const { return calls_; }
 
 private:
+    std::vector<std::string> calls_;
     bool videoAvailable_ = false;
     std::function<void()> onClose_;
     std::function<void(const std::string&)> onCall_;

@@ -1,6 +1,7 @@
-// The persistent key-value store: strings and integers by key, written to one file
-// atomically on flush (write a temporary file, then rename), so a crash never leaves
-// a half-written save. A corrupt file is logged, kept aside, and read as empty.
+// The persistent key-value store: strings, integers, floats and booleans by key, written
+// to one XML file atomically on flush (write a temporary file, then rename), so a crash
+// never leaves a half-written save. A corrupt file is logged, copied aside to
+// "<file>.corrupt" and read as empty, so the player's data is never silently lost.
 #pragma once
 
 #include <map>
@@ -19,10 +20,15 @@ public:
     void setStringForKey(const std::string& key, const std::string& value);
     int getIntegerForKey(const std::string& key, int def = 0) const;
     void setIntegerForKey(const std::string& key, int value);
+    float getFloatForKey(const std::string& key, float def = 0.0f) const;
+    void setFloatForKey(const std::string& key, float value);
+    bool getBoolForKey(const std::string& key, bool def = false) const;
+    void setBoolForKey(const std::string& key, bool value);
     bool hasKey(const std::string& key) const;
     void deleteKey(const std::string& key);
     // Writes to disk; false (and a log line) when the file cannot be written.
     bool flush();
+    // Forgets every key in memory (the file changes at the next flush).
     void clear();
 
 private:

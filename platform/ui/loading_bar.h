@@ -2,6 +2,7 @@
 // (or right to left).
 #pragma once
 
+#include "platform/engine/types.h"
 #include "platform/ui/widget.h"
 
 #include <string>
@@ -28,7 +29,8 @@ public:
 
 private:
     void updateBar();
-    Sprite* bar_ = nullptr;
+    Sprite* bar_ = nullptr; // a child of the bar
+    Rect fullRect_;         // the whole picture's rectangle in its texture
     float percent_ = 0.0f;
     Direction direction_ = Direction::LeftToRight;
 };

@@ -1,6 +1,8 @@
-// Horizontal pages the size of the view. A swipe past a quarter of the page width (or
-// a quick flick) turns to the next or previous page; "scroll to page" ignores indexes
-// out of range. A page-turning event is sent whenever a turn settles.
+// Horizontal pages the size of the view. A swipe past a quarter of the page width, or a
+// quick flick (kFlickDistance within kFlickTime), turns to the next or previous page;
+// anything shorter springs back. "Scroll to page" ignores indexes out of range. When a
+// drag is let go the current page index is already the new one and the page-turning
+// event is sent; "scroll to page" changes the index without the event.
 #pragma once
 
 #include "platform/ui/widget.h"
@@ -29,6 +31,16 @@ public:
     long getCurrentPageIndex() const { return current_; }
     void addEventListener(PageCallback cb) { onPage_ = std::move(cb); }
     bool isTurning() const { return turning_; }
+    void setContentSize(const Size& size) override;
+    // Horizontal offset of the pages: 0 on page 0, -width on page 1, ...
+    float getPagesOffset() const { return offset_; }
+
+    static constexpr float kTurnFraction = 0.25f;
+    static constexpr float kFlickDistance = 40.0f;
+    static constexpr float kFlickTime = 0.25f;
+    static constexpr float kReleaseTurnSeconds = 0.3f;
+    // Distance a drag begun on a child widget must move before the view takes it over.
+    static constexpr float kTakeOverDistance = 10.0f;
 
     void update(float dt) override;
     void onEnter() override;
@@ -41,17 +53,26 @@ protected:
     void onTouchCancelled(Touch* touch, Event* event) override;
 
 private:
+    bool clipsChildren() const override { return true; }
+    void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
     void layoutPages();
+    void setOffset(float x);
+    void startTurn(float to, float seconds);
+    void beginDrag(const Vec2& start);
+    void dragTo(const Vec2& location);
+    // The finger is lifted: choose the page, send the event, turn to it.
     void settle();
     Node* container_ = nullptr;
     Node* background_ = nullptr;
-    std::vector<Node*> pages_;  // children of the container
+    std::vector<Node*> pages_; // children of the container
     long current_ = 0;
     bool dragging_ = false;
     bool turning_ = false;
     float dragStartX_ = 0.0f, dragStartOffset_ = 0.0f, dragTime_ = 0.0f;
     float offset_ = 0.0f, turnFrom_ = 0.0f, turnTo_ = 0.0f, turnTime_ = 0.0f, turnElapsed_ = 0.0f;
     PageCallback onPage_;
+    bool childDrag_ = false; // the touch in flight belongs to a child widget
+    bool takenOver_ = false; // ... and the view has taken it over
 };
 
 } // namespace engine::ui

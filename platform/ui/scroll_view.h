@@ -1,5 +1,7 @@
-// A clipped view onto a larger inner container, scrolled by dragging (with inertia
-// and bounds) or by "scroll to" calls that run over a time with deceleration.
+// A clipped view onto a larger inner container, scrolled by dragging (with optional
+// inertia, always inside the bounds) or by "scroll to" calls that run over a time,
+// evenly or decelerating. A drag that starts on a button inside the view scrolls once
+// it has moved past a few points, and the button's press is cancelled.
 #pragma once
 
 #include "platform/ui/widget.h"
@@ -28,6 +30,11 @@ public:
     void jumpToBottom();
     void jumpToTop();
     bool isScrolling() const;
+    void setInertiaScrollEnabled(bool on) { inertia_ = on; }
+    bool isInertiaScrollEnabled() const { return inertia_; }
+    void setContentSize(const Size& size) override;
+    // Distance a drag begun on a child widget must move before the view takes it over.
+    static constexpr float kTakeOverDistance = 10.0f;
     // The inner container's position (bottom-left, in view coordinates).
     Vec2 getInnerContainerPosition() const;
 
@@ -43,8 +50,15 @@ protected:
     void setContainerPosition(const Vec2& p);
     Vec2 clampPosition(const Vec2& p) const;
     void startAutoScroll(const Vec2& to, float seconds, bool attenuated);
+    bool clipsChildren() const override { return true; }
+    void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
+    // Drag handling shared by the view's own touches and those taken from children.
+    void beginDrag();
+    void dragBy(const Vec2& delta);
+    void endDrag();
+    Vec2 restrict(const Vec2& delta) const;
 
-    Node* inner_ = nullptr;  // a child of the view
+    Node* inner_ = nullptr; // a child of the view
     Direction direction_ = Direction::Vertical;
     bool dragging_ = false;
     Vec2 velocity_;
@@ -52,6 +66,10 @@ protected:
     Vec2 autoFrom_, autoTo_;
     float autoTime_ = 0.0f, autoElapsed_ = 0.0f;
     bool autoAttenuated_ = false;
+    bool inertia_ = true;
+    Vec2 dragAccum_;         // movement since the last update, for the drag velocity
+    bool childDrag_ = false; // the touch in flight belongs to a child widget
+    bool takenOver_ = false; // ... and the view has taken it over
 };
 
 } // namespace engine::ui

@@ -3,6 +3,8 @@
 #include "platform/engine/director.h"
 #include "platform/nodes/clipping_node.h"
 
+#include <algorithm>
+
 namespace engine::ui {
 
 bool Widget::init() {
@@ -74,6 +76,20 @@ bool Widget::isShownAndRunning() const {
         }
     }
     return true;
+}
+
+Rect Widget::worldRect(const AffineTransform& world) const {
+    const Size& s = getContentSize();
+    const Vec2 corners[4] = {world.apply({0, 0}), world.apply({s.width, 0}),
+                             world.apply({0, s.height}), world.apply({s.width, s.height})};
+    float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+    for (const Vec2& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
 bool Widget::hitTest(const Vec2& worldPoint) const {

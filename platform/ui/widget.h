@@ -22,7 +22,8 @@ public:
 
     void setTouchEnabled(bool on);
     bool isTouchEnabled() const { return touchEnabled_; }
-    void setEnabled(bool on) { enabled_ = on; }
+    // A disabled widget claims no touch; pictures follow through onPressStateChanged.
+    void setEnabled(bool on);
     bool isEnabled() const { return enabled_; }
     void setSwallowTouches(bool on);
     bool isSwallowTouches() const { return swallow_; }
@@ -52,6 +53,12 @@ protected:
     virtual void interceptTouchEvent(TouchEventType, Widget* /*sender*/, Touch*) {}
     // Visible all the way up and in the running scene.
     bool isShownAndRunning() const;
+    // The widget's rectangle (0, 0, content size) in world coordinates, as the
+    // axis-aligned box around it: what a scrolling container clips to.
+    Rect worldRect(const AffineTransform& world) const;
+    // Touch id a child widget has reported as its own this touch (-1 = none), so a
+    // scrolling container does not claim the same touch a second time.
+    int childTouchId_ = -1;
 
     EventListenerTouchOneByOne* listener_ = nullptr; // retained
     bool touchEnabled_ = false;

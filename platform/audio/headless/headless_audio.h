@@ -13,11 +13,12 @@ namespace engine {
 class HeadlessAudio : public AudioBackend {
 public:
     struct Call {
-        std::string what;  // "effect", "pauseEffects", "resumeEffects", "stopEffects",
-                           // "volume", "music", "pauseMusic", "resumeMusic", "stopMusic"
+        std::string what; // "effect", "pauseEffects", "resumeEffects", "stopEffects",
+                          // "volume", "music", "pauseMusic", "resumeMusic", "stopMusic"
         std::string file;
         bool loop = false;
-        float pitch = 1, pan = 1, gain = 1, volume = 0;
+        float pitch = 1, pan = 1, gain = 1;
+        float volume = 0; // "volume": the new value; otherwise the volume at the call
     };
     const std::vector<Call>& calls() const { return calls_; }
     void clear() { calls_.clear(); }
@@ -39,6 +40,7 @@ private:
     std::vector<Call> calls_;
     float volume_ = 1.0f;
     bool musicPlaying_ = false;
+    bool musicPaused_ = false;
     unsigned nextId_ = 1;
 };
 

@@ -1,0 +1,190 @@
+// The key-value store's file: <store><entry key="...">value</entry>...</store>, every
+// value kept as text. Writes go to "<file>.tmp" and are renamed over the file.
+#include "platform/store/key_value_store.h"
+
+#include "platform/engine/log.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <pugixml.hpp>
+#include <sstream>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kRoot = "store";
+constexpr const char* kEntry = "entry";
+
+template <typename T> bool parseNumber(const std::string& text, T& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+} // namespace
+
+KeyValueStore* KeyValueStore::getInstance() {
+    static KeyValueStore instance;
+    return &instance;
+}
+
+void KeyValueStore::open(const std::string& path) {
+    path_ = path;
+    values_.clear();
+    if (path_.empty()) {
+        return;
+    }
+    std::error_code ec;
+    if (!fs::exists(path_, ec)) {
+        return; // a first run: nothing stored yet
+    }
+    std::ifstream in(path_, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+    const pugi::xml_node root = doc.child(kRoot);
+    std::string problem;
+    if (!in.good() && !in.eof()) {
+        problem = "cannot be read";
+    } else if (!parsed) {
+        problem = std::string("not well-formed XML (") + parsed.description() + ")";
+    } else if (!root) {
+        problem = std::string("no <") + kRoot + "> element";
+    }
+    if (problem.empty()) {
+        for (pugi::xml_node e = root.child(kEntry); e; e = e.next_sibling(kEntry)) {
+            const pugi::xml_attribute key = e.attribute("key");
+            if (!key) {
+                problem = "an entry without a key";
+                break;
+            }
+            values_[key.value()] = e.text().as_string();
+        }
+    }
+    if (problem.empty()) {
+        return;
+    }
+    values_.clear();
+    // Keep the unreadable file: the next flush replaces it, the copy stays for a person
+    // to look at.
+    const std::string backup = path_ + ".corrupt";
+    fs::copy_file(path_, backup, fs::copy_options::overwrite_existing, ec);
+    log("key-value store '" + path_ + "': " + problem + "; starting empty" +
+        (ec ? " (could not keep a copy: " + ec.message() + ")"
+            : ", copy kept as '" + backup + "'"));
+}
+
+std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& def) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? def : it->second;
+}
+
+void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
+    values_[key] = value;
+}
+
+int KeyValueStore::getIntegerForKey(const std::string& key, int def) const {
+    auto it = values_.find(key);
+    int v = 0;
+    return it != values_.end() && parseNumber(it->second, v) ? v : def;
+}
+
+void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+    values_[key] = std::to_string(value);
+}
+
+float KeyValueStore::getFloatForKey(const std::string& key, float def) const {
+    auto it = values_.find(key);
+    float v = 0;
+    return it != values_.end() && parseNumber(it->second, v) ? v : def;
+}
+
+void KeyValueStore::setFloatForKey(const std::string& key, float value) {
+    char buf[32];
+    // Shortest text that reads back as the same float.
+    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    values_[key] = ec == std::errc() ? std::string(buf, ptr) : std::to_string(value);
+}
+
+bool KeyValueStore::getBoolForKey(const std::string& key, bool def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        return def;
+    }
+    if (it->second == "true") {
+        return true;
+    }
+    if (it->second == "false") {
+        return false;
+    }
+    return def;
+}
+
+void KeyValueStore::setBoolForKey(const std::string& key, bool value) {
+    values_[key] = value ? "true" : "false";
+}
+
+bool KeyValueStore::hasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
+
+void KeyValueStore::deleteKey(const std::string& key) {
+    values_.erase(key);
+}
+
+void KeyValueStore::clear() {
+    values_.clear();
+}
+
+bool KeyValueStore::flush() {
+    if (path_.empty()) {
+        return true; // memory-only store
+    }
+    pugi::xml_document doc;
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    pugi::xml_node root = doc.append_child(kRoot);
+    for (const auto& [key, value] : values_) {
+        pugi::xml_node e = root.append_child(kEntry);
+        e.append_attribute("key") = key.c_str();
+        e.text().set(value.c_str());
+    }
+    const std::string temp = path_ + ".tmp";
+    std::error_code ec;
+    if (const fs::path dir = fs::path(path_).parent_path(); !dir.empty()) {
+        fs::create_directories(dir, ec);
+    }
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (out) {
+            doc.save(out, "  ");
+            out.flush();
+        }
+        if (!out) {
+            log("key-value store '" + path_ + "': cannot write '" + temp +
+                "': " + std::strerror(errno));
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    fs::rename(temp, path_, ec);
+    if (ec) {
+        log("key-value store '" + path_ + "': cannot replace the file: " + ec.message());
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

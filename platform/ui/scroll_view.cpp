@@ -1,0 +1,286 @@
+// ScrollView: the inner container is a child node moved inside [view - inner, 0] on
+// each scrolling axis; the view clips its children to its rectangle.
+#include "platform/ui/scroll_view.h"
+
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::ui {
+
+namespace {
+
+// Inertia: the velocity kept after one second, and the speed (points/s) below which
+// the view stops.
+constexpr float kInertiaKeptPerSecond = 0.05f;
+constexpr float kStopSpeed = 5.0f;
+// How quickly the drag velocity follows the finger (weight of the newest frame).
+constexpr float kVelocitySmoothing = 0.5f;
+
+} // namespace
+
+ScrollView* ScrollView::create() {
+    return makeAutoreleased<ScrollView>();
+}
+
+bool ScrollView::init() {
+    if (!Widget::init()) {
+        return false;
+    }
+    setTouchEnabled(true);
+    inner_ = Node::create();
+    addChild(inner_);
+    return true;
+}
+
+void ScrollView::setContentSize(const Size& size) {
+    Widget::setContentSize(size);
+    if (inner_) {
+        setInnerContainerSize(inner_->getContentSize());
+    }
+}
+
+void ScrollView::setInnerContainerSize(const Size& s) {
+    const Size& view = getContentSize();
+    const Size inner(std::max(s.width, view.width), std::max(s.height, view.height));
+    inner_->setContentSize(inner);
+    // A new container shows its top-left corner.
+    setContainerPosition(Vec2(0, view.height - inner.height));
+}
+
+Size ScrollView::getInnerContainerSize() const {
+    return inner_->getContentSize();
+}
+
+void ScrollView::addToContainer(Node* child, int z) {
+    inner_->addChild(child, z);
+}
+
+Vec2 ScrollView::getInnerContainerPosition() const {
+    return inner_->getPosition();
+}
+
+Vec2 ScrollView::clampPosition(const Vec2& p) const {
+    const Size& view = getContentSize();
+    const Size& inner = inner_->getContentSize();
+    return Vec2(std::clamp(p.x, std::min(0.0f, view.width - inner.width), 0.0f),
+                std::clamp(p.y, std::min(0.0f, view.height - inner.height), 0.0f));
+}
+
+void ScrollView::setContainerPosition(const Vec2& p) {
+    // The container is placed by its lower-left corner whatever its anchor.
+    const Vec2 anchor = inner_->getAnchorPointInPoints();
+    inner_->setPosition(clampPosition(p) + anchor);
+}
+
+void ScrollView::startAutoScroll(const Vec2& to, float seconds, bool attenuated) {
+    velocity_ = Vec2();
+    const Vec2 target = clampPosition(to);
+    if (seconds <= 0) {
+        autoScrolling_ = false;
+        setContainerPosition(target);
+        return;
+    }
+    autoFrom_ = getInnerContainerPosition() - inner_->getAnchorPointInPoints();
+    autoTo_ = target;
+    autoTime_ = seconds;
+    autoElapsed_ = 0;
+    autoAttenuated_ = attenuated;
+    autoScrolling_ = true;
+}
+
+void ScrollView::scrollToBottom(float seconds, bool attenuated) {
+    const Vec2 p = getInnerContainerPosition() - inner_->getAnchorPointInPoints();
+    startAutoScroll(Vec2(p.x, 0), seconds, attenuated);
+}
+
+void ScrollView::scrollToTop(float seconds, bool attenuated) {
+    const Vec2 p = getInnerContainerPosition() - inner_->getAnchorPointInPoints();
+    startAutoScroll(Vec2(p.x, getContentSize().height - inner_->getContentSize().height), seconds,
+                    attenuated);
+}
+
+void ScrollView::scrollToLeft(float seconds, bool attenuated) {
+    const Vec2 p = getInnerContainerPosition() - inner_->getAnchorPointInPoints();
+    startAutoScroll(Vec2(0, p.y), seconds, attenuated);
+}
+
+void ScrollView::scrollToRight(float seconds, bool attenuated) {
+    const Vec2 p = getInnerContainerPosition() - inner_->getAnchorPointInPoints();
+    startAutoScroll(Vec2(getContentSize().width - inner_->getContentSize().width, p.y), seconds,
+                    attenuated);
+}
+
+void ScrollView::jumpToBottom() {
+    scrollToBottom(0, false);
+}
+
+void ScrollView::jumpToTop() {
+    scrollToTop(0, false);
+}
+
+bool ScrollView::isScrolling() const {
+    return autoScrolling_ || dragging_ || velocity_.length() > 0;
+}
+
+void ScrollView::onEnter() {
+    Widget::onEnter();
+    scheduleUpdate();
+}
+
+void ScrollView::update(float dt) {
+    if (autoScrolling_) {
+        autoElapsed_ += dt;
+        // Frame times add up with rounding error: a hair short of the end is the end.
+        const float t = autoElapsed_ >= autoTime_ - 1e-4f ? 1.0f : autoElapsed_ / autoTime_;
+        const float eased = autoAttenuated_ ? 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t) : t;
+        setContainerPosition(autoFrom_ + (autoTo_ - autoFrom_) * eased);
+        if (t >= 1.0f) {
+            autoScrolling_ = false;
+        }
+        return;
+    }
+    if (dragging_) {
+        if (dt > 0) {
+            const Vec2 now = dragAccum_ / dt;
+            velocity_ = velocity_ * (1 - kVelocitySmoothing) + now * kVelocitySmoothing;
+        }
+        dragAccum_ = Vec2();
+        return;
+    }
+    if (velocity_.length() > 0 && dt > 0) {
+        const Vec2 before = getInnerContainerPosition() - inner_->getAnchorPointInPoints();
+        const Vec2 wanted = before + velocity_ * dt;
+        setContainerPosition(wanted);
+        const Vec2 after = getInnerContainerPosition() - inner_->getAnchorPointInPoints();
+        // Hitting a bound stops that axis.
+        if (after.x != wanted.x) {
+            velocity_.x = 0;
+        }
+        if (after.y != wanted.y) {
+            velocity_.y = 0;
+        }
+        velocity_ = velocity_ * std::pow(kInertiaKeptPerSecond, dt);
+        if (velocity_.length() < kStopSpeed) {
+            velocity_ = Vec2();
+        }
+    }
+}
+
+Vec2 ScrollView::restrict(const Vec2& d) const {
+    switch (direction_) {
+    case Direction::Vertical:
+        return Vec2(0, d.y);
+    case Direction::Horizontal:
+        return Vec2(d.x, 0);
+    case Direction::Both:
+        return d;
+    case Direction::None:
+        break;
+    }
+    return Vec2();
+}
+
+void ScrollView::beginDrag() {
+    autoScrolling_ = false;
+    velocity_ = Vec2();
+    dragAccum_ = Vec2();
+    dragging_ = true;
+}
+
+void ScrollView::dragBy(const Vec2& delta) {
+    const Vec2 d = restrict(delta);
+    const Vec2 p = getInnerContainerPosition() - inner_->getAnchorPointInPoints();
+    setContainerPosition(p + d);
+    dragAccum_ += d;
+}
+
+void ScrollView::endDrag() {
+    dragging_ = false;
+    dragAccum_ = Vec2();
+    if (!inertia_) {
+        velocity_ = Vec2();
+    }
+}
+
+bool ScrollView::onTouchBegan(Touch* touch, Event* event) {
+    // A child widget has this touch already; its reports drive the view.
+    if (childDrag_ && touch->getId() == childTouchId_) {
+        return false;
+    }
+    if (!Widget::onTouchBegan(touch, event)) {
+        return false;
+    }
+    beginDrag();
+    return true;
+}
+
+void ScrollView::onTouchMoved(Touch* touch, Event* event) {
+    Widget::onTouchMoved(touch, event);
+    dragBy(touch->getDelta());
+}
+
+void ScrollView::onTouchEnded(Touch* touch, Event* event) {
+    Widget::onTouchEnded(touch, event);
+    endDrag();
+}
+
+void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
+    Widget::onTouchCancelled(touch, event);
+    endDrag();
+}
+
+void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
+    if (!touchEnabled_ || !enabled_) {
+        return;
+    }
+    switch (type) {
+    case TouchEventType::Began:
+        childDrag_ = true;
+        childTouchId_ = touch->getId();
+        takenOver_ = false;
+        beginDrag();
+        break;
+    case TouchEventType::Moved:
+        if (!childDrag_ || touch->getId() != childTouchId_) {
+            return;
+        }
+        if (!takenOver_) {
+            const Vec2 moved = restrict(touch->getLocation() - touch->getStartLocation());
+            if (moved.length() <= kTakeOverDistance) {
+                return;
+            }
+            takenOver_ = true;
+            sender->cancelPress();
+            // The movement so far counts, so the content does not jump.
+            dragBy(touch->getPreviousLocation() - touch->getStartLocation());
+        }
+        dragBy(touch->getDelta());
+        break;
+    case TouchEventType::Ended:
+    case TouchEventType::Canceled:
+        if (!childDrag_ || touch->getId() != childTouchId_) {
+            return;
+        }
+        childDrag_ = false;
+        childTouchId_ = -1;
+        if (!takenOver_) {
+            velocity_ = Vec2(); // a tap on a button does not fling the view
+        }
+        takenOver_ = false;
+        endDrag();
+        break;
+    }
+}
+
+void ScrollView::visit(Renderer& renderer, const DrawContext& parent) {
+    if (!isVisible()) {
+        return;
+    }
+    renderer.pushScissor(worldRect(parent.world.concat(getNodeToParentTransform())));
+    Widget::visit(renderer, parent);
+    renderer.popScissor();
+}
+
+} // namespace engine::ui
