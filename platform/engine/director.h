@@ -19,9 +19,9 @@ class Renderer;
 class Scheduler;
 
 enum class ResolutionPolicy {
-    NoBorder,  // cover the whole frame, keep the aspect ratio, crop what does not fit
-    ShowAll,   // fit inside the frame, keep the aspect ratio, letterbox
-    ExactFit,  // stretch
+    NoBorder, // cover the whole frame, keep the aspect ratio, crop what does not fit
+    ShowAll,  // fit inside the frame, keep the aspect ratio, letterbox
+    ExactFit, // stretch
 };
 
 // The drawing surface the director draws into: its size in pixels and its name.
@@ -56,12 +56,16 @@ public:
     void setOutScene(Scene* out);
     void onEnter() override;
     void onExit() override;
+    void cleanup() override;
+    void update(float dt) override;
     void visit(Renderer& renderer, const DrawContext& parent) override;
+    bool isFinished() const { return finished_; }
 
 private:
+    friend class Director; // ends a fade early when another scene change comes
     void finish();
-    Scene* in_ = nullptr;   // retained
-    Scene* out_ = nullptr;  // retained
+    Scene* in_ = nullptr;  // retained
+    Scene* out_ = nullptr; // retained
     float duration_ = 0.0f;
     Color3B color_;
     float elapsed_ = 0.0f;
@@ -71,6 +75,9 @@ private:
 class Director {
 public:
     static Director* getInstance();
+    // The director if it exists and is not being torn down; never creates one. Used by
+    // node and listener destructors, which may run while the director goes away.
+    static Director* peekInstance();
     // Tears everything down (scenes, timers, actions, listeners); for tests and exit.
     static void reset();
 
@@ -119,6 +126,9 @@ public:
     void mainLoop(float dt);
     double getTotalTime() const { return totalTime_; }
     std::uint64_t getTotalFrames() const { return frames_; }
+    // True while mainLoop runs: actions and timers started now are clocked from this
+    // frame's time.
+    bool isInFrame() const { return inFrame_; }
 
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
@@ -127,9 +137,13 @@ public:
     ~Director();
 
 private:
+    friend class TransitionFade;
     Director();
     void setNextScene();
     void drawScene();
+    // Called by a fade when it ends: its incoming scene becomes the running scene.
+    void transitionFinished(TransitionFade* transition);
+    void exitScene(Scene* scene);
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
@@ -150,6 +164,7 @@ private:
     Vec2 visibleOrigin_;
     float scaleX_ = 1.0f, scaleY_ = 1.0f;
     Rect viewport_{0, 0, 768, 1136};
+    bool inFrame_ = false;
 };
 
 } // namespace engine

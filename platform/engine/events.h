@@ -61,7 +61,7 @@ private:
 
 enum class KeyCode {
     None,
-    Back,  // Escape, Backspace and the phone's back key all arrive as this
+    Back, // Escape, Backspace and the phone's back key all arrive as this
     Enter,
     Space,
     F3,
@@ -104,7 +104,7 @@ private:
     Type type_;
     bool enabled_ = true;
     bool registered_ = false;
-    Node* node_ = nullptr;  // scene-graph priority when set; not retained
+    Node* node_ = nullptr; // scene-graph priority when set; not retained
     int fixedPriority_ = 0;
 };
 
@@ -166,6 +166,9 @@ public:
     void cancelAllTouches();
 
     std::size_t listenerCount() const;
+    // True while a touch or key is being delivered: actions and timers that handlers
+    // start are clocked from the coming frame.
+    bool isDispatching() const;
 
 private:
     struct Impl;

@@ -19,8 +19,8 @@ class Renderer;
 
 // What a node hands to its children while drawing.
 struct DrawContext {
-    AffineTransform world;  // node-to-world transform of the node being drawn
-    uint8_t opacity = 255;  // opacity cascaded from the parents (when enabled)
+    AffineTransform world; // node-to-world transform of the node being drawn
+    uint8_t opacity = 255; // opacity cascaded from the parents (when enabled)
 };
 
 class Node : public Ref {
@@ -177,7 +177,7 @@ protected:
     void markTransformDirty();
 
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;  // retained
+    std::vector<Node*> children_; // retained
     int localZOrder_ = 0;
     int tag_ = -1;
     std::string name_;
@@ -198,6 +198,19 @@ protected:
 
     mutable bool transformDirty_ = true;
     mutable AffineTransform transform_;
+
+private:
+    // The drawing order of the children, rebuilt when a child arrives, leaves or changes z.
+    const std::vector<Node*>& drawOrder() const;
+    void invalidateDrawOrder() { drawOrderDirty_ = true; }
+    void detachChild(Node* child, bool cleanup);
+
+    mutable std::vector<Node*> drawOrder_;
+    mutable bool drawOrderDirty_ = true;
+    bool transitionFinished_ = false;
+    // A normalised position asked for before the node had a parent.
+    bool normalizedPending_ = false;
+    Vec2 normalizedPosition_;
 };
 
 class Scene : public Node {
