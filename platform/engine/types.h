@@ -69,12 +69,9 @@ struct Rect {
         return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
     }
     constexpr bool intersects(const Rect& o) const {
-        return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() ||
-                 o.maxY() < minY());
+        return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
     }
-    constexpr bool operator==(const Rect& o) const {
-        return origin == o.origin && size == o.size;
-    }
+    constexpr bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
 };
 
 struct Color3B {
@@ -117,7 +114,9 @@ struct BlendFunc {
     constexpr bool operator!=(const BlendFunc& o) const { return !(*this == o); }
 
     // Premultiplied-alpha "over": the normal look of every sprite.
-    static constexpr BlendFunc normal() { return {BlendFactor::One, BlendFactor::OneMinusSrcAlpha}; }
+    static constexpr BlendFunc normal() {
+        return {BlendFactor::One, BlendFactor::OneMinusSrcAlpha};
+    }
     // Source added onto the destination: the brightened look of a selected piece.
     static constexpr BlendFunc additive() { return {BlendFactor::One, BlendFactor::One}; }
 };
@@ -133,8 +132,8 @@ struct AffineTransform {
     }
     // this * other: apply `other` first, then `this`.
     constexpr AffineTransform concat(const AffineTransform& o) const {
-        return {a * o.a + c * o.b,        b * o.a + d * o.b,        a * o.c + c * o.d,
-                b * o.c + d * o.d,        a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     AffineTransform inverse() const {
         float det = a * d - b * c;
@@ -142,8 +141,8 @@ struct AffineTransform {
             return identity();
         }
         float inv = 1.0f / det;
-        return {d * inv,  -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv,
-                (b * tx - a * ty) * inv};
+        return {
+            d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
     }
 };
 
