@@ -1,0 +1,406 @@
+// Swipe-to-swap: the touch handlers, the 30-point rule, every refusal, the accepted and
+// the refused exchange frame by frame, the line test that picks bombColor, and the
+// special swaps. Input goes through the harness, i.e. the engine's dispatcher.
+#include "board_fixture.h"
+#include "game/objectives/special_target_sprite.h"
+
+#include <map>
+
+namespace boardtest {
+namespace {
+
+// A line of three standing in the top row: while it is there every exchange of two
+// plain pieces counts as making a line, so a missing refusal would spend a move.
+const std::vector<Plant> kStandingLine = {{7, 0, 1}, {7, 1, 1}, {7, 2, 1}};
+// (3, 3) and (3, 4) exchanged put a 2 beside the 2s of (3, 1) and (3, 2).
+const std::vector<Plant> kLineBySwap = {{3, 1, 2}, {3, 2, 2}};
+
+using Records = BoardGrid<Candy*>;
+
+class SwapTest : public BoardTest {
+protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        game = startBoard(sim::LevelSpec(), kPlainLevel, true, kStandingLine);
+        ASSERT_NE(game, nullptr);
+    }
+
+    // Back to the painted board with nothing moving, no blockers and 20 moves.
+    void reset(const std::vector<Plant>& plants) {
+        harness->release();
+        harness->wait(0.5);
+        for (int r = 0; r < 8; ++r) {
+            for (int c = 0; c < 8; ++c) {
+                harness->setStone(r, c, 0);
+                harness->setKind(r, c, 1);
+            }
+        }
+        harness->setColors(paintedRows(plants));
+        LevelReadFromJson::moves = 20;
+        game->swapMade = false;
+        GameScene::setInputEnabled(true);
+        harness->takeEvents();
+    }
+
+    static bool anyPieceMoving() {
+        for (int r = 0; r < isles::kRows; ++r) {
+            for (int c = 0; c < isles::kColumns; ++c) {
+                const Candy* piece = at(r, c);
+                if (piece->sprite && piece->sprite->getNumberOfRunningActions() > 0) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    GameScene* game = nullptr;
+};
+
+struct Refusal {
+    const char* name;
+    int row, column;
+    sim::Direction direction;
+    std::function<void(sim::LevelHarness&)> setup;
+};
+
+TEST_F(SwapTest, EveryRefusalSpendsNoMoveAndMovesNothing) {
+    using D = sim::Direction;
+    const std::vector<Refusal> cases = {
+        {"nothing selected", 3, 3, D::Right, [](auto& h) { h.setPiece(3, 3, 0); }},
+        {"a reservoir piece selected", 8, 3, D::Down, nullptr},
+        {"left of column 0", 3, 0, D::Left, nullptr},
+        {"right of column 7", 3, 7, D::Right, nullptr},
+        {"below row 0", 0, 3, D::Down, nullptr},
+        {"above row 7", 7, 3, D::Up, nullptr},
+        {"no piece beside", 3, 3, D::Right, [](auto& h) { h.setPiece(3, 4, 0); }},
+        {"stone selected", 3, 3, D::Right, [](auto& h) { h.setStone(3, 3, 2); }},
+        {"stone beside", 3, 3, D::Right, [](auto& h) { h.setStone(3, 4, 1); }},
+        {"frozen selected", 3, 3, D::Right, [](auto& h) { h.setKind(3, 3, -1); }},
+        {"frozen beside", 3, 3, D::Right, [](auto& h) { h.setKind(3, 4, -1); }},
+        {"chained selected", 3, 3, D::Up, [](auto& h) { h.setKind(3, 3, -2); }},
+        {"chained beside", 3, 3, D::Up, [](auto& h) { h.setKind(4, 3, -2); }},
+        {"colour bomb with an item", 3, 3, D::Right,
+         [](auto& h) {
+             h.setPiece(3, 3, isles::kColorBomb, isles::kSpecialColorBomb);
+             h.setPiece(3, 4, 7);
+         }},
+        {"item with a colour bomb", 3, 3, D::Right,
+         [](auto& h) {
+             h.setPiece(3, 3, 8);
+             h.setPiece(3, 4, isles::kColorBomb, isles::kSpecialColorBomb);
+         }},
+    };
+    for (const Refusal& k : cases) {
+        SCOPED_TRACE(k.name);
+        reset(kStandingLine);
+        if (k.setup) {
+            k.setup(*harness);
+        }
+        const Records before = GameScene::candy_List;
+        std::map<Candy*, int> colours;
+        for (const auto& row : before) {
+            for (Candy* piece : row) {
+                colours[piece] = piece->color;
+            }
+        }
+
+        harness->touch(k.row, k.column);
+        harness->drag(k.direction == sim::Direction::Left    ? -40.0f
+                      : k.direction == sim::Direction::Right ? 40.0f
+                                                             : 0.0f,
+                      k.direction == sim::Direction::Up     ? 40.0f
+                      : k.direction == sim::Direction::Down ? -40.0f
+                                                            : 0.0f);
+        EXPECT_EQ(LevelReadFromJson::moves, 20);
+        EXPECT_FALSE(game->swapMade);
+        harness->step(1);
+        // Not even an animation: no piece and not the layer itself runs anything.
+        EXPECT_FALSE(anyPieceMoving());
+        EXPECT_EQ(GameScene::gamePlayLayer->getNumberOfRunningActions(), 0u);
+        EXPECT_TRUE(GameScene::isInputEnabled());
+        EXPECT_TRUE(GameScene::candy_List == before);
+        for (const auto& [piece, colour] : colours) {
+            EXPECT_EQ(piece->color, colour);
+        }
+        EXPECT_EQ(soundsOf("sound/no_match.ogg"), 0);
+    }
+
+    // The same swipe with nothing in the way is accepted: the cases above were refused
+    // for their blocker, not for want of a line.
+    reset(kStandingLine);
+    Candy* selected = at(3, 3);
+    harness->swipe(3, 3, sim::Direction::Right);
+    EXPECT_EQ(LevelReadFromJson::moves, 19);
+    EXPECT_EQ(at(3, 4), selected);
+}
+
+TEST_F(SwapTest, ASwipeAsksForASwapOnlyBeyond30PointsHorizontalFirst) {
+    struct Gesture {
+        float dx, dy;
+        int rowDelta, columnDelta; // 0, 0: no swap
+    };
+    const Gesture cases[] = {
+        {30, 0, 0, 0},     {30.5f, 0, 0, 1}, {-30, 0, 0, 0},  {-30.5f, 0, 0, -1},
+        {0, 30, 0, 0},     {0, 30.5f, 1, 0}, {0, -30, 0, 0},  {0, -30.5f, -1, 0},
+        {-40, -40, 0, -1}, {40, -35, 0, 1},  {31, 100, 0, 1}, {30, -30.5f, -1, 0},
+        {-30, 30, 0, 0},
+    };
+    for (const Gesture& k : cases) {
+        SCOPED_TRACE(::testing::Message() << "drag " << k.dx << ", " << k.dy);
+        reset(kStandingLine);
+        Candy* selected = at(3, 3);
+        harness->touch(3, 3);
+        harness->drag(k.dx, k.dy);
+        const bool asked = k.rowDelta != 0 || k.columnDelta != 0;
+        EXPECT_EQ(at(3 + k.rowDelta, 3 + k.columnDelta), selected);
+        EXPECT_EQ(LevelReadFromJson::moves, asked ? 19 : 20);
+        EXPECT_EQ(GameScene::moved, asked);
+    }
+}
+
+TEST_F(SwapTest, OneGestureAsksForOneSwapEvenAfterItsAnimation) {
+    struct Case {
+        const char* name;
+        std::vector<Plant> plants;
+        int moves;
+        int sounds;
+    };
+    const Case cases[] = {
+        {"accepted", kStandingLine, 19, 0},
+        {"refused, no line", {}, 20, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        reset(k.plants);
+        harness->touch(3, 3);
+        harness->drag(40, 0);
+        harness->drag(-80, 0);
+        harness->drag(0, 80);
+        harness->wait(0.5); // the exchange is over; the finger is still down
+        harness->drag(0, -80);
+        harness->drag(80, 0);
+        harness->step(1);
+        EXPECT_EQ(LevelReadFromJson::moves, k.moves);
+        EXPECT_EQ(soundsOf("sound/no_match.ogg"), k.sounds);
+        EXPECT_FALSE(anyPieceMoving());
+    }
+}
+
+TEST_F(SwapTest, AcceptedExchangeUpdatesTheModelAtOnceAndHoldsInputFor015Seconds) {
+    reset(kLineBySwap);
+    ASSERT_TRUE(game->isMakeChain(3, 3, 3, 4));
+    Candy* a = at(3, 3);
+    Candy* b = at(3, 4);
+    const int colourA = a->color;
+    const int colourB = b->color;
+
+    harness->touch(3, 3);
+    harness->drag(40, 0);
+    // No frame has run: the records have traded cells already.
+    EXPECT_EQ(at(3, 3), b);
+    EXPECT_EQ(at(3, 4), a);
+    EXPECT_EQ(a->row, 3);
+    EXPECT_EQ(a->column, 4);
+    EXPECT_EQ(b->column, 3);
+    EXPECT_EQ(a->sprite->boardColumn, 4);
+    EXPECT_EQ(b->sprite->boardColumn, 3);
+    EXPECT_EQ(a->color, colourA);
+    EXPECT_EQ(b->color, colourB);
+    EXPECT_TRUE(game->swapMade);
+    EXPECT_EQ(LevelReadFromJson::moves, 19);
+    EXPECT_EQ(soundsOf("sound/no_match.ogg"), 0);
+
+    int firstFrameOn = 0;
+    for (int frame = 1; frame <= 20 && firstFrameOn == 0; ++frame) {
+        harness->step(1);
+        if (frame == 1) {
+            EXPECT_FALSE(GameScene::isInputEnabled()) << "input off while the pieces move";
+        }
+        if (GameScene::isInputEnabled()) {
+            firstFrameOn = frame;
+        }
+    }
+    // 0.15 s is 9 frames; the exchange ends on the 9th or the 10th.
+    EXPECT_GE(firstFrameOn, 9);
+    EXPECT_LE(firstFrameOn, 10);
+    EXPECT_TRUE(near(a->sprite->getPosition(), centre(3, 4)));
+    EXPECT_TRUE(near(b->sprite->getPosition(), centre(3, 3)));
+    // The end of the exchange ends the gesture's lock and drops the selection.
+    EXPECT_FALSE(GameScene::moved);
+    EXPECT_EQ(GameScene::touchedRow, nullptr);
+}
+
+TEST_F(SwapTest, RefusedExchangeSoundsOnceAndGoesThereAndBack) {
+    for (bool soundOn : {true, false}) {
+        SCOPED_TRACE(soundOn ? "sound on" : "sound off");
+        IslandPageView::soundVolume = soundOn;
+        reset({});
+        Candy* a = at(3, 3);
+        Candy* b = at(3, 4);
+        const engine::Vec2 homeA = centre(3, 3);
+        const engine::Vec2 homeB = centre(3, 4);
+
+        harness->touch(3, 3);
+        harness->drag(40, 0);
+        EXPECT_EQ(LevelReadFromJson::moves, 20);
+        EXPECT_FALSE(game->swapMade);
+        float furthestA = homeA.x;
+        float furthestB = homeB.x;
+        int firstFrameOn = 0;
+        for (int frame = 1; frame <= 30 && firstFrameOn == 0; ++frame) {
+            harness->step(1);
+            furthestA = std::max(furthestA, a->sprite->getPositionX());
+            furthestB = std::min(furthestB, b->sprite->getPositionX());
+            EXPECT_FLOAT_EQ(a->sprite->getPositionY(), homeA.y);
+            if (GameScene::isInputEnabled()) {
+                firstFrameOn = frame;
+            }
+        }
+        // There (each reaches the other's cell) and back, in 0.3 s = 18 frames.
+        EXPECT_NEAR(furthestA, homeB.x, 4.0f);
+        EXPECT_NEAR(furthestB, homeA.x, 4.0f);
+        EXPECT_GE(firstFrameOn, 18);
+        EXPECT_LE(firstFrameOn, 19);
+        EXPECT_TRUE(near(a->sprite->getPosition(), homeA));
+        EXPECT_TRUE(near(b->sprite->getPosition(), homeB));
+        EXPECT_EQ(at(3, 3), a);
+        EXPECT_EQ(at(3, 4), b);
+        EXPECT_EQ(soundsOf("sound/no_match.ogg"), soundOn ? 1 : 0);
+    }
+}
+
+std::vector<std::string> linesBoard(std::vector<std::pair<int, std::string>> given) {
+    std::vector<std::string> out(8, "00000000");
+    for (auto& [row, text] : given) {
+        out[static_cast<std::size_t>(7 - row)] = text;
+    }
+    return out;
+}
+
+TEST_F(SwapTest, LineTestPicksBombColourFromTheLowestRowThenColumnZeroUpward) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> board;
+        int r0, c0, r1, c1;
+        bool line;
+        int bombColour;
+    };
+    const Case cases[] = {
+        {"the lowest row's leftmost line cell", linesBoard({{2, "00003330"}, {5, "05550000"}}), 0,
+         0, 1, 0, true, 3},
+        {"a higher line through column 0 wins", linesBoard({{2, "00003330"}, {5, "55500000"}}), 0,
+         0, 1, 0, true, 5},
+        {"the highest column-0 line wins",
+         linesBoard({{1, "00000444"}, {4, "11100000"}, {6, "22200000"}}), 0, 0, 1, 0, true, 2},
+        {"a vertical line through column 0",
+         linesBoard({{1, "00000222"}, {3, "40000000"}, {4, "40000000"}, {5, "40000000"}}), 0, 0, 1,
+         0, true, 4},
+        {"a vertical cell left of a horizontal line in the lowest row",
+         linesBoard({{2, "00100333"}, {3, "00100000"}, {4, "00100000"}}), 0, 0, 1, 0, true, 1},
+        {"no line anywhere", linesBoard({{2, "00330330"}}), 2, 4, 2, 5, false, 99},
+        {"the exchange makes the only line", linesBoard({{3, "22050000"}, {4, "00200000"}}), 3, 2,
+         4, 2, true, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        harness->setColors(k.board);
+        const int before0 = colourAt(k.r0, k.c0);
+        const int before1 = colourAt(k.r1, k.c1);
+        game->bombColor = 99;
+        EXPECT_EQ(game->isMakeChain(k.r0, k.c0, k.r1, k.c1), k.line);
+        EXPECT_EQ(game->bombColor, k.bombColour);
+        // Only the colours were exchanged for the test, and they are back.
+        EXPECT_EQ(colourAt(k.r0, k.c0), before0);
+        EXPECT_EQ(colourAt(k.r1, k.c1), before1);
+    }
+}
+
+TEST_F(SwapTest, TouchGoesThroughTheDispatcherToThePieceAndTheRoot) {
+    reset(kStandingLine);
+    MySprite* sprite = at(3, 3)->sprite.get();
+    GameScene::hintcounter = 50;
+    GameScene::hintCheck = false;
+    harness->touch(3, 3);
+    // The piece's handler selected it and brightened it; the root's reset the idle count.
+    EXPECT_EQ(GameScene::touchedRow, &sprite->boardRow);
+    EXPECT_EQ(GameScene::touchedColumn, &sprite->boardColumn);
+    EXPECT_EQ(sprite->getBlendFunc(), engine::BlendFunc::additive());
+    EXPECT_EQ(GameScene::hintcounter, 0);
+    EXPECT_TRUE(GameScene::hintCheck);
+    harness->drag(5, 0); // too short to swap, but the piece is drawn normally again
+    EXPECT_EQ(sprite->getBlendFunc(), engine::BlendFunc::normal());
+    harness->release();
+    EXPECT_EQ(GameScene::touchedRow, nullptr);
+    EXPECT_EQ(GameScene::touchedColumn, nullptr);
+
+    // With the dispatcher switched off, a swipe reaches nobody.
+    reset(kStandingLine);
+    Candy* selected = at(3, 3);
+    GameScene::setInputEnabled(false);
+    harness->swipe(3, 3, sim::Direction::Right);
+    EXPECT_EQ(at(3, 3), selected);
+    EXPECT_EQ(LevelReadFromJson::moves, 20);
+    GameScene::setInputEnabled(true);
+
+    // Out of moves: a touch selects nothing and no swipe starts an exchange.
+    reset(kStandingLine);
+    LevelReadFromJson::moves = 0;
+    harness->touch(3, 3);
+    EXPECT_EQ(GameScene::touchedRow, nullptr);
+    harness->drag(40, 0);
+    EXPECT_EQ(at(3, 3), selected);
+    EXPECT_FALSE(anyPieceMoving());
+}
+
+// Remaining count of the counter of `kind`, or -1.
+int remaining(const GameScene* g, int kind) {
+    for (const auto& slot : g->targetSlots) {
+        if (slot && slot->kind == kind) {
+            return slot->remaining;
+        }
+    }
+    return -1;
+}
+
+TEST_F(SwapTest, SpecialSwapsSpendAMoveAndFireWhenTheExchangeHasEnded) {
+    // Colour bomb with a plain 2: the bomb goes for colour 2, counting no target kind.
+    reset(kStandingLine);
+    harness->setPiece(3, 3, isles::kColorBomb, isles::kSpecialColorBomb);
+    harness->setPiece(3, 4, 2);
+    Candy* bomb = at(3, 3);
+    game->bombColor = 0;
+    harness->touch(3, 3);
+    harness->drag(40, 0);
+    EXPECT_EQ(LevelReadFromJson::moves, 19);
+    EXPECT_EQ(at(3, 3), bomb) << "the exchange starts with the sequence, on the next frame";
+    harness->step(1);
+    EXPECT_EQ(at(3, 4), bomb);
+    EXPECT_EQ(game->bombColor, 0) << "the combination waits for the 0.15 s exchange";
+    harness->step(10);
+    EXPECT_EQ(game->bombColor, 2);
+}
+
+TEST(SwapTargetTest, TwoLineEliminatorsCountKind17) {
+    IslandPageView::soundVolume = false;
+    sim::LevelHarness harness;
+    sim::LevelSpec spec;
+    spec.target = 1000000;
+    spec.target_2[16] = 3;
+    ASSERT_TRUE(harness.startLevelSpec(spec, kPlainLevel));
+    ASSERT_TRUE(harness.settle(10));
+    harness.holdTick(true);
+    harness.setColors(paintedRows());
+    ASSERT_EQ(remaining(harness.game(), 17), 3);
+    harness.setPiece(3, 3, 2, isles::kSpecialRow);
+    harness.setPiece(3, 4, 4, isles::kSpecialRow);
+    const int moves = LevelReadFromJson::moves;
+    harness.touch(3, 3);
+    harness.drag(40, 0);
+    EXPECT_EQ(LevelReadFromJson::moves, moves - 1);
+    harness.step(12);
+    EXPECT_EQ(remaining(harness.game(), 17), 2);
+}
+
+} // namespace
+} // namespace boardtest
