@@ -34,7 +34,7 @@ set(ISLES_ASSETGEN_FONTS
   /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf
   /usr/share/doc/fonts-dejavu-core/copyright)
 add_custom_command(OUTPUT ${ISLES_ASSETGEN_STAMP}
-  COMMAND $<TARGET_FILE:isles-assetgen> ${ISLES_ASSET_DIR}
+  COMMAND $<TARGET_FILE:isles-assetgen> --threads 2 ${ISLES_ASSET_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${ISLES_ASSETGEN_STAMP}
   DEPENDS isles-assetgen ${ISLES_ASSETGEN_FONTS}
   COMMENT "Generating the asset set into ${ISLES_ASSET_DIR}")

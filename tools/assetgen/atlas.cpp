@@ -68,8 +68,11 @@ std::optional<PackResult> packRects(const std::vector<PackSize>& sizes, int maxS
         if (height > maxSide) {
             continue;
         }
+        // Smallest area wins; between equal areas the squarer page.
         const long long area = 1LL * width * height;
-        if (!best || area < 1LL * best->width * best->height) {
+        const long long bestArea = best ? 1LL * best->width * best->height : 0;
+        if (!best || area < bestArea ||
+            (area == bestArea && std::max(width, height) < std::max(best->width, best->height))) {
             best = PackResult{width, height, std::move(placements)};
         }
     }
