@@ -3,12 +3,23 @@
 // wrappers. Every action has a tag, can be cloned, and most can be reversed.
 // Timing: an action's clock starts when it is run; each frame adds the frame's dt;
 // an action of duration D run at time T finishes on the first frame whose time is
-// at least T + D, and a zero-length action finishes on the frame it starts.
+// at least T + D (within kTimeEpsilon, so 0.15 s is exactly 9 frames at 60 fps), and a
+// zero-length action finishes on the frame it starts.
+// - Run between frames (set-up code, tests): T is the last frame's time, so the next
+//   frame's dt counts in full.
+// - Run during a frame (a timer, an update, another action's call-back) or by a touch
+//   or key handler: T is that frame's time (for input, the coming frame's); the first
+//   step comes in that frame's action update with dt 0. An action started from another
+//   action's call-back is stepped later in the same update with dt 0, never twice.
+// - Sequences, spawns and repeats keep one clock for all their parts: a part starts
+//   at the exact time its predecessors end (leftover time carries over), so long
+//   chains never drift, and several zero-length parts may run in one frame, each once.
 #pragma once
 
 #include "platform/engine/ref.h"
 #include "platform/engine/types.h"
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -21,6 +32,8 @@ class Node;
 class Action : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
+    // Slack for floating-point frame times when deciding whether a moment was reached.
+    static constexpr double kTimeEpsilon = 1e-4;
 
     // A fresh, not yet started copy (autoreleased).
     virtual Action* clone() const = 0;
@@ -53,6 +66,10 @@ public:
     void setDuration(float d) { duration_ = d; }
     FiniteTimeAction* clone() const override = 0;
     FiniteTimeAction* reverse() const override { return nullptr; }
+    // Brings a started action to `seconds` after its start. Sequences, spawns and
+    // repeats drive their parts with it so that every part reads the one clock of its
+    // container instead of summing frame steps of its own.
+    virtual void advanceTo(double seconds) = 0;
 
 protected:
     float duration_ = 0.0f;
@@ -64,14 +81,23 @@ public:
     bool initWithDuration(float d);
     void startWithTarget(Node* target) override;
     void step(float dt) override;
+    void advanceTo(double seconds) override;
     bool isDone() const override;
-    float getElapsed() const { return elapsed_; }
+    float getElapsed() const { return float(clock_); }
     ActionInterval* clone() const override = 0;
     ActionInterval* reverse() const override { return nullptr; }
 
 protected:
-    float elapsed_ = 0.0f;
-    bool firstTick_ = true;
+    // Where a part of a sequence, spawn or repeat stands.
+    enum class PartState : std::uint8_t { Idle, Active, Stopped };
+
+    // Normalised time for the current clock, 1 once the duration has been reached.
+    float progress() const;
+    // The clock clamped to [0, duration], snapped to the end within kTimeEpsilon.
+    double clampedClock() const;
+    double clock_ = 0.0; // seconds since start, kept in double so long runs don't drift
+    // Counts starts, so a container notices when a part's call-back restarted it.
+    unsigned runs_ = 0;
 };
 
 // Base of actions that happen at once.
@@ -79,6 +105,7 @@ class ActionInstant : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
+    void advanceTo(double seconds) override;
     bool isDone() const override { return done_; }
     ActionInstant* clone() const override = 0;
     ActionInstant* reverse() const override { return nullptr; }
@@ -95,7 +122,7 @@ public:
     bool init(std::function<void()> fn);
     void update(float t) override;
     CallFunc* clone() const override;
-    CallFunc* reverse() const override;  // the same call-back
+    CallFunc* reverse() const override; // the same call-back
 
 private:
     std::function<void()> fn_;
@@ -119,6 +146,7 @@ public:
     bool init() { return true; }
     void update(float t) override;
     Show* clone() const override;
+    ActionInstant* reverse() const override; // a hide
 };
 
 class Hide : public ActionInstant {
@@ -127,6 +155,7 @@ public:
     bool init() { return true; }
     void update(float t) override;
     Hide* clone() const override;
+    ActionInstant* reverse() const override; // a show
 };
 
 // --- interval actions --------------------------------------------------------------
@@ -258,17 +287,18 @@ class FadeIn : public FadeTo {
 public:
     static FadeIn* create(float d);
     FadeIn* clone() const override;
-    FadeTo* reverse() const override;  // a fade out
+    FadeTo* reverse() const override; // a fade out
 };
 
 class FadeOut : public FadeTo {
 public:
     static FadeOut* create(float d);
     FadeOut* clone() const override;
-    FadeTo* reverse() const override;  // a fade in
+    FadeTo* reverse() const override; // a fade in
 };
 
-// Runs its actions one after another. Its duration is the sum of theirs.
+// Runs its actions one after another. Its duration is the sum of theirs. Parts that
+// an ease drives back and forth are rewound, not restarted; call-backs run once.
 class Sequence : public ActionInterval {
 public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
@@ -276,17 +306,20 @@ public:
     bool init(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
     void stop() override;
-    void step(float dt) override;
+    void advanceTo(double seconds) override;
     void update(float t) override;
-    bool isDone() const override;
     Sequence* clone() const override;
-    Sequence* reverse() const override;  // nullptr if any part cannot be reversed
+    Sequence* reverse() const override; // nullptr if any part cannot be reversed
     ~Sequence() override;
 
 private:
-    std::vector<FiniteTimeAction*> actions_;  // retained
-    std::size_t current_ = 0;
-    bool started_ = false;
+    // Brings the parts to `seconds` on the sequence's clock (outside [0, duration] only
+    // when an ease overshoots; `eased` when an ease drives it).
+    void seek(double seconds, bool eased);
+    std::vector<FiniteTimeAction*> actions_; // retained
+    std::vector<double> starts_;             // start time of each part
+    std::vector<PartState> states_;
+    std::size_t current_ = 0; // the parts before it have reached their end
 };
 
 // Runs its actions together. Its duration is the longest of theirs.
@@ -297,50 +330,60 @@ public:
     bool init(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
     void stop() override;
-    void step(float dt) override;
+    void advanceTo(double seconds) override;
     void update(float t) override;
-    bool isDone() const override;
     Spawn* clone() const override;
     Spawn* reverse() const override;
     ~Spawn() override;
 
 private:
-    std::vector<FiniteTimeAction*> actions_;  // retained
+    void seek(double seconds, bool eased);
+    std::vector<FiniteTimeAction*> actions_; // retained
+    std::vector<PartState> states_;
 };
 
+// Runs its action `times` times back to back on one clock.
 class Repeat : public ActionInterval {
 public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     bool init(FiniteTimeAction* action, unsigned times);
     void startWithTarget(Node* target) override;
     void stop() override;
-    void step(float dt) override;
+    void advanceTo(double seconds) override;
     void update(float t) override;
-    bool isDone() const override;
     Repeat* clone() const override;
     Repeat* reverse() const override;
     ~Repeat() override;
 
 private:
-    FiniteTimeAction* inner_ = nullptr;  // retained
-    unsigned times_ = 1, done_ = 0;
+    void seek(double seconds, bool eased);
+    FiniteTimeAction* inner_ = nullptr; // retained
+    unsigned times_ = 1;
+    unsigned round_ = 0; // the round being played (the last one stays current once done)
+    bool innerStarted_ = false;
+    bool zeroRoundsRun_ = false; // a zero-length inner action runs all its rounds at once
 };
 
+// Runs its action again and again; never done. Round k starts exactly k inner durations
+// after the start.
 class RepeatForever : public ActionInterval {
 public:
     static RepeatForever* create(ActionInterval* action);
     bool init(ActionInterval* action);
     void startWithTarget(Node* target) override;
     void stop() override;
-    void step(float dt) override;
+    void advanceTo(double seconds) override;
     bool isDone() const override { return false; }
     RepeatForever* clone() const override;
     RepeatForever* reverse() const override;
     ActionInterval* getInnerAction() const { return inner_; }
+    std::uint64_t getCompletedRounds() const { return rounds_; }
     ~RepeatForever() override;
 
 private:
-    ActionInterval* inner_ = nullptr;  // retained
+    ActionInterval* inner_ = nullptr; // retained
+    std::uint64_t rounds_ = 0;        // completed runs of the inner action
+    bool innerStarted_ = false;
 };
 
 // Moves the target along a cardinal spline through the given points (the first point
@@ -375,9 +418,11 @@ public:
     ~ActionEase() override;
 
 protected:
-    ActionInterval* inner_ = nullptr;  // retained
+    ActionInterval* inner_ = nullptr; // retained
 };
 
+// Easing curves (t^rate shapes and the usual Penner curves): EaseIn t^rate, EaseOut
+// 1 - (1 - t)^rate, EaseInOut the two halves joined at (0.5, 0.5).
 class EaseIn : public ActionEase {
 public:
     static EaseIn* create(ActionInterval* inner, float rate);
