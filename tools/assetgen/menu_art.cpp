@@ -144,16 +144,84 @@ Canvas backdropCanvas(Backdrop which) {
 }
 
 Canvas worldMapCanvas() {
-    Canvas c(768, 2900);
+    constexpr double kW = 768, kH = 2900;
+    Canvas c(static_cast<int>(kW), static_cast<int>(kH));
     cairo_t* cr = c.cr();
-    verticalGradient(cr, 2900, Rgba{0.35, 0.70, 0.95, 1}, Rgba{0.15, 0.60, 0.85, 1});
-    waves(cr, 768, 2900, 21);
-    // Little reefs and sand bars between the big islands.
+    verticalGradient(cr, kH, Rgba{0.35, 0.70, 0.95, 1}, Rgba{0.15, 0.60, 0.85, 1});
+    waves(cr, kW, kH, 21);
+    // The map is centred 1.1 screen heights up the scroll area, so a point at height y
+    // of the scroll area sits on picture row kTop - y.
+    constexpr double kTop = 1136 * 1.1 + kH / 2;
+    struct Point {
+        double x, y;
+    };
+    // The islands and the path marks between them, bottom to top, in the scroll area.
+    constexpr std::array<Point, 13> kRoute{{{484, 351},
+                                            {424, 551},
+                                            {384, 651},
+                                            {284, 701},
+                                            {284, 953},
+                                            {304, 1151},
+                                            {384, 1251},
+                                            {484, 1301},
+                                            {484, 1556},
+                                            {424, 1751},
+                                            {384, 1851},
+                                            {284, 1901},
+                                            {284, 2158}}};
+    auto at = [&](std::size_t i) { return Point{kRoute[i].x, kTop - kRoute[i].y}; };
+    // Shallow water round every island.
+    for (std::size_t i = 0; i < kRoute.size(); i += 4) {
+        const Point p = at(i);
+        cairo_save(cr);
+        cairo_translate(cr, p.x, p.y);
+        cairo_scale(cr, 1.0, 0.8);
+        cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 60, 0, 0, 230);
+        cairo_pattern_add_color_stop_rgba(g, 0, 0.55, 0.92, 0.95, 0.75);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0.55, 0.92, 0.95, 0);
+        cairo_set_source(cr, g);
+        cairo_arc(cr, 0, 0, 230, 0, 2 * kPi);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        cairo_restore(cr);
+    }
+    // A dashed sea route through the path marks, as a smooth curve.
+    cairo_save(cr);
+    const Point first = at(0);
+    cairo_move_to(cr, first.x, first.y);
+    for (std::size_t i = 0; i + 1 < kRoute.size(); ++i) {
+        const Point p0 = at(i == 0 ? 0 : i - 1), p1 = at(i), p2 = at(i + 1),
+                    p3 = at(std::min(i + 2, kRoute.size() - 1));
+        cairo_curve_to(cr, p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6,
+                       p2.x - (p3.x - p1.x) / 6, p2.y - (p3.y - p1.y) / 6, p2.x, p2.y);
+    }
+    const double dashes[] = {18, 14};
+    cairo_set_dash(cr, dashes, 2, 0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 9);
+    cairo_set_source_rgba(cr, 0.05, 0.30, 0.55, 0.35);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 5);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    // Little reefs and sand bars, kept clear of the islands.
     Rng rng(22);
-    for (int i = 0; i < 10; ++i) {
-        const double x = rng.range(40, 728), y = rng.range(100, 2800);
-        islandBlob(cr, x, y, rng.range(20, 40), rng.range(12, 22), colors::sand,
-                   lighter(colors::sand, 0.3), 100 + std::uint64_t(i));
+    for (int placed = 0, tries = 0; placed < 12 && tries < 200; ++tries) {
+        const double x = rng.range(40, kW - 40), y = rng.range(100, kH - 100);
+        const double rx = rng.range(20, 40), ry = rng.range(12, 22);
+        bool clear = true;
+        for (std::size_t i = 0; i < kRoute.size(); ++i) {
+            const Point p = at(i);
+            const double reach = i % 4 == 0 ? 250 : 70;
+            clear = clear && std::hypot(p.x - x, p.y - y) > reach;
+        }
+        if (!clear) {
+            continue;
+        }
+        islandBlob(cr, x, y, rx, ry, colors::sand, lighter(colors::sand, 0.3),
+                   100 + std::uint64_t(placed));
+        ++placed;
     }
     return c;
 }
