@@ -13,6 +13,7 @@ struct MissingRegistry {
     std::set<std::pair<AssetKind, std::string>> seen;
     std::vector<std::string> entries;
     bool strict = false;
+    std::function<void(const std::string&)> hook;
 };
 
 MissingRegistry& registry() {
@@ -52,6 +53,9 @@ void reportMissingAsset(AssetKind kind, const std::string& name) {
     std::string line = std::string("missing ") + kindName(kind) + " '" + name + "'";
     r.entries.push_back(line);
     log(line);
+    if (r.strict && r.hook) {
+        r.hook(line);
+    }
 }
 
 const std::vector<std::string>& missingAssets() {
@@ -69,6 +73,14 @@ void setStrictAssets(bool strict) {
 
 bool isStrictAssets() {
     return registry().strict;
+}
+
+void setStrictAssetHook(std::function<void(const std::string&)> hook) {
+    registry().hook = std::move(hook);
+}
+
+bool wasReportedMissing(AssetKind kind, const std::string& name) {
+    return registry().seen.count({kind, name}) != 0;
 }
 
 } // namespace engine

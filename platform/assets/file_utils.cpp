@@ -2,6 +2,7 @@
 
 #include "platform/engine/log.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -77,11 +78,13 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
-    std::string p = stripTrailingSlashes(path);
-    for (const auto& existing : searchPaths_) {
-        if (existing == p) {
-            return;
+    const std::string p = stripTrailingSlashes(path);
+    auto existing = std::find(searchPaths_.begin(), searchPaths_.end(), p);
+    if (existing != searchPaths_.end()) {
+        if (!front) {
+            return; // appending a path already there changes nothing
         }
+        searchPaths_.erase(existing); // asked for first: it moves to the front
     }
     if (front) {
         searchPaths_.insert(searchPaths_.begin(), p);

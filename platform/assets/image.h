@@ -11,7 +11,7 @@ namespace engine {
 
 struct Image {
     int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;  // premultiplied, rows top to bottom
+    std::vector<std::uint8_t> rgba; // premultiplied, rows top to bottom
 };
 
 // Detects the format from the bytes. nullopt (with a log line naming `nameForLog`)

@@ -15,6 +15,9 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) {
         return it->second.get();
     }
+    if (wasReportedMissing(AssetKind::Image, name)) {
+        return nullptr; // already logged; not read again
+    }
     const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
     if (path.empty()) {
         reportMissingAsset(AssetKind::Image, name);

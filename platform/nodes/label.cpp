@@ -37,6 +37,9 @@ Label::~Label() = default;
 
 Label* Label::createWithBMFont(const std::string& fntFile, const std::string& text,
                                TextHAlignment align, int maxLineWidth, const Vec2&) {
+    if (wasReportedMissing(AssetKind::Font, fntFile)) {
+        return nullptr;
+    }
     std::shared_ptr<Font> font = loadBitmapFont(fntFile);
     if (!font) {
         reportMissingAsset(AssetKind::Font, fntFile);
@@ -58,6 +61,9 @@ Label* Label::createWithBMFont(const std::string& fntFile, const std::string& te
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment align) {
+    if (wasReportedMissing(AssetKind::Font, fontFile)) {
+        return nullptr;
+    }
     std::shared_ptr<Font> font = loadTrueTypeFont(fontFile, fontSize);
     if (!font) {
         reportMissingAsset(AssetKind::Font, fontFile);

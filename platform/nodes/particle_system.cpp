@@ -35,6 +35,8 @@ namespace {
 // The "end size equals start size" marker of particle files.
 constexpr float kStartSizeEqualToEnd = -1.0f;
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
+// Frame times add up with rounding error; moments this close count as reached.
+constexpr float kTimeSlack = 1e-4f;
 
 float randMinus1To1() {
     std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
@@ -94,6 +96,9 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
 }
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
+    if (wasReportedMissing(AssetKind::Particle, plistFile)) {
+        return false;
+    }
     FileUtils* fu = FileUtils::getInstance();
     const std::string path = fu->fullPathForFilename(plistFile);
     auto text = path.empty() ? std::nullopt : fu->getStringFromFile(path);
@@ -263,33 +268,13 @@ void ParticleSystem::emitOne() {
 }
 
 void ParticleSystem::update(float dt) {
-    if (active_ && emissionRate_ > 0) {
-        const float rate = 1.0f / emissionRate_;
-        if (int(particles_.size()) < totalParticles_) {
-            emitCounter_ += dt;
-        }
-        while (int(particles_.size()) < totalParticles_ && emitCounter_ > rate) {
-            emitOne();
-            emitCounter_ -= rate;
-        }
-        // A full pool does not bank emissions for later.
-        emitCounter_ = std::min(emitCounter_, rate);
-        elapsed_ += dt;
-        if (duration_ >= 0 && duration_ < elapsed_) {
-            stopSystem();
-        }
-    } else if (active_ && duration_ >= 0) {
-        elapsed_ += dt;
-        if (duration_ < elapsed_) {
-            stopSystem();
-        }
-    }
-
+    // Age and move the living particles first, then emit: a particle born this frame
+    // starts with its whole life, so a steady emitter holds rate x life particles.
     const Config& c = *config_;
     for (std::size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
         p.life -= dt;
-        if (p.life <= 0) {
+        if (p.life <= kTimeSlack) {
             p = particles_.back(); // order does not matter: swap the last one in
             particles_.pop_back();
             continue;
@@ -316,6 +301,25 @@ void ParticleSystem::update(float dt) {
         p.size = std::max(0.0f, p.size + p.deltaSize * dt);
         p.rotation += p.deltaRotation * dt;
         ++i;
+    }
+
+    if (active_) {
+        elapsed_ += dt;
+        if (emissionRate_ > 0) {
+            emitCounter_ += dt * emissionRate_; // particles owed
+            while (emitCounter_ >= 1.0f - kTimeSlack) {
+                emitCounter_ -= 1.0f;
+                if (int(particles_.size()) < totalParticles_) {
+                    emitOne();
+                }
+            }
+            // A full pool does not bank emissions for later.
+            emitCounter_ = std::max(0.0f, emitCounter_);
+        }
+        // The frame that reaches the duration still emits; the emitter stops after it.
+        if (duration_ >= 0 && elapsed_ >= duration_ - kTimeSlack) {
+            stopSystem();
+        }
     }
 
     if (!active_ && particles_.empty() && autoRemove_ && parent_) {

@@ -13,8 +13,8 @@ namespace {
 
 // Inertia: the velocity kept after one second, and the speed (points/s) below which
 // the view stops.
-constexpr float kInertiaKeptPerSecond = 0.05f;
-constexpr float kStopSpeed = 5.0f;
+constexpr float kInertiaKeptPerSecond = 0.01f;
+constexpr float kStopSpeed = 10.0f;
 // How quickly the drag velocity follows the finger (weight of the newest frame).
 constexpr float kVelocitySmoothing = 0.5f;
 

@@ -40,6 +40,17 @@ void Widget::setTouchEnabled(bool on) {
     touchEnabled_ = on;
 }
 
+void Widget::setEnabled(bool on) {
+    if (enabled_ == on) {
+        return;
+    }
+    enabled_ = on;
+    if (!on) {
+        highlighted_ = false;
+    }
+    onPressStateChanged();
+}
+
 void Widget::setSwallowTouches(bool on) {
     swallow_ = on;
     if (listener_) {

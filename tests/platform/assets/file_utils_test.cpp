@@ -1,0 +1,95 @@
+#include "tests/platform/assets/temp_assets.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using testing_support::TempAssets;
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        files = engine::FileUtils::getInstance();
+        files->setSearchPaths({""});
+        files->addSearchPath("res");
+        files->addSearchPath("res/panelccs");
+    }
+    TempAssets assets;
+    engine::FileUtils* files = nullptr;
+};
+
+TEST_F(FileUtilsTest, NamesResolveThroughTheSearchPathsInOrder) {
+    for (const char* f :
+         {"both.png", "res/both.png", "res/only_res.png", "res/panelccs/only_panel.png",
+          "res/panelccs/res_and_panel.png", "res/res_and_panel.png", "res/bgs/12.jpg"}) {
+        assets.write(f, "x");
+    }
+    struct Case {
+        const char* name;
+        const char* expected; // relative to the root; "" = not found
+    };
+    const Case cases[] = {
+        {"both.png", "both.png"}, // the root comes before "res"
+        {"only_res.png", "res/only_res.png"},
+        {"only_panel.png", "res/panelccs/only_panel.png"},
+        {"res_and_panel.png", "res/res_and_panel.png"}, // "res" before "res/panelccs"
+        {"res/bgs/12.jpg", "res/bgs/12.jpg"},           // a path below the root
+        {"bgs/12.jpg", "res/bgs/12.jpg"},               // the same through "res"
+        {"nowhere.png", ""},
+        {"", ""},
+        {"../outside.png", ""}, // never outside the root
+    };
+    for (const Case& c : cases) {
+        const std::string want = *c.expected ? assets.path(c.expected) : "";
+        EXPECT_EQ(files->fullPathForFilename(c.name), want) << c.name;
+        EXPECT_EQ(files->isFileExist(c.name), *c.expected != 0) << c.name;
+    }
+}
+
+TEST_F(FileUtilsTest, AFrontSearchPathWinsAndDuplicatesAreNotAdded) {
+    assets.write("both.png", "root");
+    assets.write("res/both.png", "res");
+    files->addSearchPath("res", true);
+    files->addSearchPath("res/panelccs");
+    const std::vector<std::string> expected{"res", "", "res/panelccs"};
+    EXPECT_EQ(files->getSearchPaths(), expected);
+    EXPECT_EQ(files->fullPathForFilename("both.png"), assets.path("res/both.png"));
+}
+
+TEST_F(FileUtilsTest, AbsoluteNamesAreUsedAsTheyAre) {
+    assets.write("abs.txt", "abc");
+    EXPECT_EQ(files->fullPathForFilename(assets.path("abs.txt")), assets.path("abs.txt"));
+    EXPECT_EQ(files->fullPathForFilename(assets.path("gone.txt")), "");
+}
+
+TEST_F(FileUtilsTest, WholeFilesAreReadByteForByte) {
+    const std::string content("line 1\nline 2\0binary\xff", 21);
+    assets.write("res/data.bin", content);
+    auto text = files->getStringFromFile("data.bin");
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, content);
+    auto bytes = files->getDataFromFile("data.bin");
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(bytes->size(), content.size());
+    EXPECT_FALSE(files->getStringFromFile("missing.bin").has_value());
+    EXPECT_FALSE(files->getDataFromFile("missing.bin").has_value());
+}
+
+TEST_F(FileUtilsTest, TheAssetsVariableOverridesTheBuiltInRoot) {
+    const char* old = std::getenv("ISLES_ASSETS");
+    const std::string saved = old ? old : "";
+    ::setenv("ISLES_ASSETS", assets.root().c_str(), 1);
+    EXPECT_EQ(engine::FileUtils::locateAssetRoot(""), assets.root().string());
+    // A variable naming no folder is ignored rather than trusted.
+    ::setenv("ISLES_ASSETS", assets.path("no-such-dir").c_str(), 1);
+    EXPECT_NE(engine::FileUtils::locateAssetRoot(""), assets.path("no-such-dir"));
+    if (old) {
+        ::setenv("ISLES_ASSETS", saved.c_str(), 1);
+    } else {
+        ::unsetenv("ISLES_ASSETS");
+    }
+}
+
+} // namespace

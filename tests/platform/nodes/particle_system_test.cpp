@@ -1,0 +1,177 @@
+#include "tests/platform/assets/temp_assets.h"
+#include "tests/platform/render/capturing_renderer.h"
+#include "tests/platform/ui/scene_fixture.h"
+
+#include "platform/nodes/particle_system.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using engine::ParticleSystem;
+using testing_support::SceneFixture;
+using testing_support::TempAssets;
+
+std::string particleFile(int maxParticles, double duration, double life, double rate) {
+    auto real = [](const char* key, double v) {
+        return std::string("<key>") + key + "</key><real>" + std::to_string(v) + "</real>\n";
+    };
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n" +
+           real("maxParticles", maxParticles) + real("duration", duration) +
+           real("particleLifespan", life) + real("particleLifespanVariance", 0) +
+           real("emissionRate", rate) + real("angle", 90) + real("angleVariance", 180) +
+           real("speed", 100) + real("speedVariance", 50) + real("gravityy", -200) +
+           real("startParticleSize", 20) + real("finishParticleSize", 4) +
+           real("startColorRed", 1) + real("startColorAlpha", 1) + real("finishColorAlpha", 0) +
+           real("sourcePositionVariancex", 10) + real("blendFuncSource", 770) +
+           real("blendFuncDestination", 1) +
+           "<key>emitterType</key><integer>0</integer>\n"
+           "<key>textureFileName</key><string>spark.png</string>\n</dict></plist>\n";
+}
+
+class ParticleSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        assets.png("particle/spark.png", 8, 8);
+        // 1 particle a frame at 60 fps, each living 15 frames, for 30 frames.
+        assets.write("particle/burst.plist", particleFile(100, 0.5, 0.25, 60));
+        // 2 a frame, living 30 frames, but a pool of only 50.
+        assets.write("particle/endless.plist", particleFile(50, -1, 0.5, 120));
+    }
+    TempAssets assets;
+    SceneFixture fx;
+};
+
+TEST_F(ParticleSystemTest, AFiniteSystemRampsUpHoldsStopsAndRemovesItself) {
+    ParticleSystem* ps = ParticleSystem::create("particle/burst.plist");
+    ASSERT_NE(ps, nullptr);
+    EXPECT_TRUE(ps->isAutoRemoveOnFinish());
+    fx.scene->addChild(ps);
+    engine::RefPtr<ParticleSystem> watch(ps);
+    // Frame number -> particles alive after it.
+    const std::map<int, int> expected{{1, 1},   {2, 2},   {14, 14}, {15, 15}, {16, 15},
+                                      {30, 15}, {31, 14}, {40, 5},  {44, 1}};
+    for (int frame = 1; frame <= 44; ++frame) {
+        fx.loop.step();
+        if (auto it = expected.find(frame); it != expected.end()) {
+            EXPECT_EQ(ps->getParticleCount(), it->second) << "frame " << frame;
+        }
+        EXPECT_EQ(ps->isActive(), frame < 30) << "frame " << frame;
+        EXPECT_EQ(ps->getParent(), fx.scene) << "frame " << frame;
+    }
+    fx.loop.step(); // the last particle dies: the system leaves the scene
+    EXPECT_EQ(ps->getParticleCount(), 0);
+    EXPECT_EQ(ps->getParent(), nullptr);
+    EXPECT_EQ(fx.scene->getChildrenCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, AnEndlessSystemIsCappedByItsPoolAndStays) {
+    ParticleSystem* ps = ParticleSystem::create("particle/endless.plist");
+    ASSERT_NE(ps, nullptr);
+    EXPECT_FALSE(ps->isAutoRemoveOnFinish());
+    fx.scene->addChild(ps);
+    const std::map<int, int> expected{{1, 2}, {10, 20}, {24, 48}, {25, 50}, {26, 50}, {60, 50}};
+    for (int frame = 1; frame <= 60; ++frame) {
+        fx.loop.step();
+        if (auto it = expected.find(frame); it != expected.end()) {
+            EXPECT_EQ(ps->getParticleCount(), it->second) << "frame " << frame;
+        }
+    }
+    fx.loop.advance(10.0);
+    EXPECT_EQ(ps->getParticleCount(), 50);
+    EXPECT_TRUE(ps->isActive());
+    EXPECT_EQ(ps->getParent(), fx.scene);
+}
+
+TEST_F(ParticleSystemTest, TheGameSettersChangeTheSteadyCount) {
+    struct Case {
+        float life;
+        float rate;
+        int steady; // rate x life
+    };
+    const Case cases[] = {{0.25f, 60, 15}, {1.0f, 60, 60}, {0.5f, 30, 15}, {0.25f, 240, 60}};
+    for (const Case& c : cases) {
+        ParticleSystem* ps = ParticleSystem::create("particle/endless.plist");
+        ASSERT_NE(ps, nullptr);
+        ps->setTotalParticles(1000);
+        ps->setLife(c.life);
+        ps->setEmissionRate(c.rate);
+        fx.scene->addChild(ps);
+        fx.loop.advance(2.0);
+        EXPECT_EQ(ps->getParticleCount(), c.steady) << "life " << c.life << " rate " << c.rate;
+        ps->removeFromParent();
+    }
+}
+
+TEST_F(ParticleSystemTest, FinishedBurstsDoNotPileUp) {
+    for (int i = 0; i < 1000; ++i) {
+        ParticleSystem* ps = ParticleSystem::create("particle/burst.plist");
+        ASSERT_NE(ps, nullptr);
+        fx.scene->addChild(ps);
+    }
+    ParticleSystem* kept = ParticleSystem::create("particle/burst.plist");
+    kept->setAutoRemoveOnFinish(false);
+    fx.scene->addChild(kept);
+    fx.loop.advance(1.0);
+    ASSERT_EQ(fx.scene->getChildrenCount(), 1u);
+    EXPECT_EQ(kept->getParticleCount(), 0);
+    EXPECT_FALSE(kept->isActive());
+    kept->resetSystem(); // a kept system can fire again
+    fx.loop.step();
+    EXPECT_EQ(kept->getParticleCount(), 1);
+}
+
+TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {
+    auto run = [&](std::uint32_t seed) {
+        engine::seedRandom(seed);
+        ParticleSystem* ps = ParticleSystem::create("particle/endless.plist");
+        fx.scene->addChild(ps);
+        fx.loop.step(20);
+        testing_support::CapturingRenderer r;
+        r.begin();
+        ps->visit(r, engine::DrawContext{});
+        r.endFrame();
+        ps->removeFromParent();
+        std::vector<float> xs;
+        for (const auto& d : r.drawn) {
+            xs.push_back(d.quad.bl.pos.x);
+            xs.push_back(d.quad.tr.pos.y);
+        }
+        return xs;
+    };
+    const auto a = run(7);
+    EXPECT_EQ(a.size(), 80u); // 40 particles, two coordinates each
+    EXPECT_EQ(run(7), a);
+    EXPECT_NE(run(8), a);
+}
+
+TEST_F(ParticleSystemTest, ParticlesDrawWithTheirTextureAndPremultipliedBlend) {
+    ParticleSystem* ps = ParticleSystem::create("particle/endless.plist");
+    fx.scene->addChild(ps);
+    fx.loop.step(3);
+    testing_support::CapturingRenderer r;
+    r.begin();
+    ps->visit(r, engine::DrawContext{});
+    r.endFrame();
+    ASSERT_EQ(r.drawn.size(), 6u);
+    EXPECT_EQ(r.drawn[0].texture, engine::TextureCache::getInstance()->getTextureForKey(
+                                      assets.path("particle/spark.png")));
+    // "source alpha, one" on premultiplied pixels is "one, one".
+    EXPECT_EQ(r.drawn[0].blend, engine::BlendFunc::additive());
+    EXPECT_EQ(r.stats().drawCalls, 1u);
+}
+
+TEST_F(ParticleSystemTest, UnusableParticleFilesGiveNoSystem) {
+    assets.write("particle/empty.plist", particleFile(0, 1, 1, 1));
+    assets.write("particle/cut.plist", "<plist><dict><key>maxParticles</key>");
+    for (const char* f : {"particle/absent.plist", "particle/empty.plist", "particle/cut.plist"}) {
+        EXPECT_EQ(ParticleSystem::create(f), nullptr) << f;
+        EXPECT_EQ(ParticleSystem::create(f), nullptr) << f;
+        EXPECT_EQ(assets.linesWith(std::string("missing particle '") + f + "'"), 1) << f;
+    }
+    EXPECT_EQ(assets.linesWith("maxParticles missing or not positive"), 1);
+}
+
+} // namespace

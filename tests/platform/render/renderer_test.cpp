@@ -1,0 +1,98 @@
+#include "platform/render/headless/headless_renderer.h"
+#include "platform/render/texture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::BlendFunc;
+using engine::Quad;
+
+engine::RefPtr<engine::Texture2D> makeTexture() {
+    auto* t = new engine::Texture2D();
+    t->initWithPixels(1, 1, std::vector<std::uint8_t>(4, 255));
+    engine::RefPtr<engine::Texture2D> held(t);
+    t->release();
+    return held;
+}
+
+TEST(RendererTest, ConsecutiveQuadsOfOneTextureAndBlendShareADrawCall) {
+    auto a = makeTexture();
+    auto b = makeTexture();
+    engine::HeadlessRenderer r;
+    struct Step {
+        engine::Texture2D* texture;
+        BlendFunc blend;
+    };
+    const Step steps[] = {{a.get(), BlendFunc::normal()}, {a.get(), BlendFunc::normal()},
+                          {b.get(), BlendFunc::normal()}, {b.get(), BlendFunc::additive()},
+                          {a.get(), BlendFunc::normal()}, {a.get(), BlendFunc::normal()},
+                          {nullptr, BlendFunc::normal()}};
+    r.beginFrame({768, 1136}, {0, 0, 768, 1136}, {0, 0, 768, 1136});
+    for (const Step& s : steps) {
+        r.drawQuad(Quad{}, s.texture, s.blend);
+    }
+    r.endFrame();
+    const auto& batches = r.lastFrameBatches();
+    ASSERT_EQ(batches.size(), 5u);
+    const std::size_t quads[] = {2, 1, 1, 2, 1};
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(batches[i].quads, quads[i]) << i;
+    }
+    EXPECT_EQ(r.lastFrameStats().drawCalls, 5u);
+    EXPECT_EQ(r.lastFrameStats().quads, 7u);
+    // a, b, (b again with another blend: no switch), a, none.
+    EXPECT_EQ(r.lastFrameStats().textureSwitches, 4u);
+}
+
+TEST(RendererTest, ClipsSplitBatchesAndUnbalancedClipsCloseAtFrameEnd) {
+    auto a = makeTexture();
+    engine::HeadlessRenderer r;
+    r.beginFrame({768, 1136}, {0, 0, 768, 1136}, {0, 0, 768, 1136});
+    r.drawQuad(Quad{}, a.get(), BlendFunc::normal());
+    r.beginClipMask(0.05f, true);
+    r.drawQuad(Quad{}, a.get(), BlendFunc::normal()); // the mask
+    r.beginClipContent();
+    r.drawQuad(Quad{}, a.get(), BlendFunc::normal());
+    r.beginClipMask(1.0f, false); // nested, never closed
+    r.drawQuad(Quad{}, a.get(), BlendFunc::normal());
+    r.endFrame();
+    const auto& batches = r.lastFrameBatches();
+    ASSERT_EQ(batches.size(), 4u);
+    const int depths[] = {0, 1, 1, 2};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(batches[i].clipDepth, depths[i]) << i;
+    }
+    EXPECT_EQ(r.lastFrameStats().stencilMasks, 2u);
+
+    r.beginFrame({768, 1136}, {0, 0, 768, 1136}, {0, 0, 768, 1136});
+    r.drawQuad(Quad{}, a.get(), BlendFunc::normal());
+    r.endFrame();
+    ASSERT_EQ(r.lastFrameBatches().size(), 1u);
+    EXPECT_EQ(r.lastFrameBatches()[0].clipDepth, 0);
+}
+
+TEST(TextureTest, PixelDataMustMatchTheSizeAndAlphaIsReadInsideOnly) {
+    engine::Texture2D t;
+    EXPECT_FALSE(t.initWithPixels(2, 2, std::vector<std::uint8_t>(15, 0)));
+    EXPECT_FALSE(t.initWithPixels(0, 2, {}));
+    std::vector<std::uint8_t> px(2 * 2 * 4, 0);
+    px[(1 * 2 + 0) * 4 + 3] = 200; // x 0, y 1 (second row from the top)
+    ASSERT_TRUE(t.initWithPixels(2, 2, px, "t.png"));
+    EXPECT_EQ(t.alphaAt(0, 1), 200);
+    EXPECT_EQ(t.alphaAt(1, 1), 0);
+    EXPECT_EQ(t.alphaAt(-1, 0), 0);
+    EXPECT_EQ(t.alphaAt(2, 0), 0);
+}
+
+TEST(TextureTest, TheBackendSlotIsFreedWithTheTexture) {
+    std::uintptr_t freed = 0;
+    {
+        auto t = makeTexture();
+        t->backendHandle = 77;
+        t->backendRelease = [&](std::uintptr_t h) { freed = h; };
+    }
+    EXPECT_EQ(freed, 77u);
+}
+
+} // namespace
