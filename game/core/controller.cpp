@@ -15,6 +15,7 @@
 #include <new>
 
 int Controller::levelNo = 0;
+Controller* Controller::latest_ = nullptr;
 
 namespace {
 
@@ -48,6 +49,7 @@ Controller::Controller() {
     }
     levelLoaded_ = LevelReadFromJson::read_Json(path);
     GameScene::moved = false;
+    latest_ = this;
 }
 
 Controller::~Controller() {
@@ -58,7 +60,12 @@ Controller::~Controller() {
         board->release();
     }
     removeAllChildren();
-    LevelReadFromJson::drawing_Gap = 0;
+    // A root that fades out while the next level's root is already set up must not
+    // take that level's board offset away.
+    if (latest_ == this) {
+        latest_ = nullptr;
+        LevelReadFromJson::drawing_Gap = 0;
+    }
 }
 
 bool Controller::init() {

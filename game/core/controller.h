@@ -28,7 +28,7 @@ public:
     // read builds no board and returns to level selection.
     bool levelLoaded() const { return levelLoaded_; }
 
-    GameScene* boardScene = nullptr;  // owned (one reference)
+    GameScene* boardScene = nullptr; // owned (one reference)
     engine::Vec2 touchStart;
     engine::Vec2 touchCurrent;
 
@@ -36,4 +36,6 @@ public:
 
 private:
     bool levelLoaded_ = false;
+    // The root that read the level file last.
+    static Controller* latest_;
 };

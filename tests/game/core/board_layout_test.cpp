@@ -86,8 +86,10 @@ TEST_F(BoardLayoutTest, CellsArePlacedForTheDisplaySizeAndTheLevelGap) {
         const engine::Vec2 expected(k.x, k.y);
         const Tiles* tile = GameScene::tile_Array[k.row][k.column];
         ASSERT_TRUE(tile->backgroundSprite);
-        EXPECT_TRUE(near(tile->backgroundSprite->getPosition(), expected, 0.05f));
-        EXPECT_TRUE(near(at(k.row, k.column)->sprite->getPosition(), expected, 0.05f));
+        const engine::Vec2 square = tile->backgroundSprite->getPosition();
+        const engine::Vec2 piece = at(k.row, k.column)->sprite->getPosition();
+        EXPECT_TRUE(near(square, expected, 0.05f)) << square.x << ", " << square.y;
+        EXPECT_TRUE(near(piece, expected, 0.05f)) << piece.x << ", " << piece.y;
 
         // The background picture is centred on the display, whatever the gap.
         engine::ClippingNode* clipper = backgroundClipper();
@@ -312,7 +314,10 @@ TEST_F(BoardLayoutTest, TutorialShowsOnlyOnItsLevelsUntilAStarIsEarned) {
             SCOPED_TRACE(::testing::Message() << "level " << k.level << " stars " << stars);
             RirevIzova::no_of_stars.fill(0);
             RirevIzova::no_of_stars[k.level - 1] = stars;
-            GameScene* g = startBoard(tutorialBoard(false), k.level, false);
+            // The bouncing arrows keep the board busy: no settling, just the intro's time.
+            ASSERT_TRUE(harness->startLevelSpec(tutorialBoard(false), k.level));
+            harness->wait(3.0);
+            GameScene* g = harness->game();
             ASSERT_NE(g, nullptr);
             // The hand-made colours are kept and every cell is a plain cell.
             EXPECT_EQ(colourAt(4, 6), baseColour(4, 6));

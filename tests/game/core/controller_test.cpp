@@ -24,6 +24,7 @@ TEST_F(ControllerTest, UnreadableLevelBuildsNoBoardAndReturnsToLevelSelection) {
         SCOPED_TRACE(k.name);
         // A playable level first, left again: its records are gone with it.
         ASSERT_TRUE(harness->startLevelSpec(sim::LevelSpec(), 9));
+        ASSERT_TRUE(harness->settle(10));
         harness->keyBack();
         harness->wait(1.0);
         harness->takeEvents();
@@ -48,6 +49,8 @@ TEST_F(ControllerTest, UnreadableLevelBuildsNoBoardAndReturnsToLevelSelection) {
 TEST_F(ControllerTest, BackKeyLeavesForLevelSelectionAfterAHalfSecondFade) {
     ASSERT_TRUE(harness->startLevelSpec(sim::LevelSpec(), 9));
     ASSERT_EQ(harness->sceneName(), "gameplay");
+    // The target intro holds all input for its 2.7 s.
+    ASSERT_TRUE(harness->settle(10));
 
     // Other keys are ignored.
     for (engine::KeyCode key : {engine::KeyCode::Enter, engine::KeyCode::Space,

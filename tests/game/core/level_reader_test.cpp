@@ -230,6 +230,7 @@ TEST_F(LevelReaderTest, NextLevelStartsWithoutTheOffsetOfTheLevelLeft) {
     first.move = 13;
     ASSERT_TRUE(harness->startLevelSpec(first, 6));
     EXPECT_EQ(LevelReadFromJson::drawing_Gap, 2);
+    ASSERT_TRUE(harness->settle(10)); // the back key waits for the target intro
     harness->keyBack();
     harness->wait(1.0);
     ASSERT_EQ(harness->sceneName(), "levelselect");
@@ -239,6 +240,14 @@ TEST_F(LevelReaderTest, NextLevelStartsWithoutTheOffsetOfTheLevelLeft) {
     ASSERT_TRUE(harness->startLevelJson(noGapNoMove, 6));
     EXPECT_EQ(LevelReadFromJson::drawing_Gap, 0);
     EXPECT_EQ(LevelReadFromJson::moves, 13);
+
+    // A level started straight from another keeps its own offset: the root fading out
+    // must not clear the one the next root has just read.
+    sim::LevelSpec next;
+    next.gap = 3;
+    ASSERT_TRUE(harness->startLevelSpec(next, 7));
+    harness->wait(1.0);
+    EXPECT_EQ(LevelReadFromJson::drawing_Gap, 3);
 }
 
 } // namespace

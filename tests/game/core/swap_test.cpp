@@ -298,7 +298,7 @@ TEST_F(SwapTest, LineTestPicksBombColourFromTheLowestRowThenColumnZeroUpward) {
          0, true, 4},
         {"a vertical cell left of a horizontal line in the lowest row",
          linesBoard({{2, "00100333"}, {3, "00100000"}, {4, "00100000"}}), 0, 0, 1, 0, true, 1},
-        {"no line anywhere", linesBoard({{2, "00330330"}}), 2, 4, 2, 5, false, 99},
+        {"no line anywhere", linesBoard({{2, "00330330"}}), 2, 2, 3, 2, false, 99},
         {"the exchange makes the only line", linesBoard({{3, "22050000"}, {4, "00200000"}}), 3, 2,
          4, 2, true, 2},
     };
