@@ -55,7 +55,8 @@ class SquareEffect : public SpecialsTest, public ::testing::WithParamInterface<S
 
 TEST_P(SquareEffect, ClearsOnlyTheCellsOfTheSquareOnTheBoard) {
     const SquareCase& k = GetParam();
-    paint(3, {{k.row, k.column, 1, isles::kSpecialTL}});
+    // A plain piece in the middle: the bomb itself has already gone.
+    paint(3);
     game->_TLEliminatorAnimation(k.row, k.column, k.up, k.down);
     expectClearedExactly([&](int r, int c) {
         return r >= k.firstRow && r <= k.lastRow && c >= k.firstColumn && c <= k.lastColumn;
@@ -71,6 +72,13 @@ INSTANTIATE_TEST_SUITE_P(Squares, SquareEffect,
                          [](const ::testing::TestParamInfo<SquareCase>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST_F(SpecialEffect, TLBombStillOnTheBoardFiresAgainWhenItsSquareReachesIt) {
+    paint(3, {{4, 4, 1, isles::kSpecialTL}});
+    game->_handleSpecialCandy(isles::kSpecialTL, 4, 4);
+    expectClearedExactly([](int r, int c) { return r >= 3 && r <= 5 && c >= 3 && c <= 5; });
+    EXPECT_EQ(soundsHeard("sound/bombexplode.ogg"), 2) << "once per firing";
+}
 
 TEST_F(SpecialEffect, ChainReactionRunsDepthFirstThroughAColumnReachedByARow) {
     // The row at 1 reaches a T/L bomb at (1, 6), whose square reaches a column
