@@ -3,6 +3,7 @@
 # sheet command that shows them all on one page.
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)  # tests decode what we encode
 find_library(MP3LAME_LIBRARY mp3lame REQUIRED)
 find_path(MP3LAME_INCLUDE_DIR lame/lame.h REQUIRED)
 
@@ -46,7 +47,8 @@ add_dependencies(isles_assets isles_generated_assets)
 # pieces); the test target is defined later, so it is linked once everything is read.
 function(isles_link_assetgen_tests)
   if(TARGET isles_asset_tests)
-    target_link_libraries(isles_asset_tests PRIVATE isles_assetgen_core PkgConfig::PUGIXML)
+    target_link_libraries(isles_asset_tests PRIVATE isles_assetgen_core PkgConfig::PUGIXML
+      PkgConfig::VORBISFILE)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL isles_link_assetgen_tests)

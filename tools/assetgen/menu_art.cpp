@@ -127,11 +127,13 @@ Canvas backdropCanvas(Backdrop which) {
         cairo_set_source_rgba(cr, 1, 1, 0.85, 0.12);
         cairo_fill(cr);
         waves(cr, 768, 1136, 14);
-        islandBlob(cr, 384, 860, 300, 110, colors::grass, colors::sand, 7);
-        palm(cr, 300, 840, 200, -1);
-        palm(cr, 470, 850, 170, 1);
+        // The island sits below the loading bar (at 0.4 of the height from the bottom),
+        // so the bar lies on open sea.
+        islandBlob(cr, 384, 960, 300, 100, colors::grass, colors::sand, 7);
+        palm(cr, 290, 950, 130, -1);
+        palm(cr, 480, 955, 115, 1);
         for (int k = 0; k < 5; ++k) {
-            drawPiece(cr, k + 1, 200 + k * 92, 960 + (k % 2) * 20, 72);
+            drawPiece(cr, k + 1, 200 + k * 92, 1050 + (k % 2) * 16, 64);
         }
         break;
     case Backdrop::LevelSelect:

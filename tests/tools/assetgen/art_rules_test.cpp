@@ -13,9 +13,11 @@
 #include "tools/assetgen/ui_art.h"
 
 #include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -284,6 +286,62 @@ TEST(SoundEncoding, OggIsAVorbisStream) {
         }
     }
     EXPECT_TRUE(ogg[last + 5] & 0x04);
+}
+
+// Reads an Ogg Vorbis file from memory back into mono samples.
+struct MemoryFile {
+    const std::vector<unsigned char>* bytes;
+    std::size_t at = 0;
+};
+
+Samples decodeOgg(const std::vector<unsigned char>& ogg, int* channels, long* rate) {
+    MemoryFile file{&ogg};
+    ov_callbacks io{};
+    io.read_func = [](void* out, size_t size, size_t count, void* src) -> size_t {
+        auto* f = static_cast<MemoryFile*>(src);
+        const std::size_t n = std::min(size * count, f->bytes->size() - f->at);
+        std::memcpy(out, f->bytes->data() + f->at, n);
+        f->at += n;
+        return size == 0 ? 0 : n / size;
+    };
+    OggVorbis_File vf;
+    Samples out;
+    if (ov_open_callbacks(&file, &vf, nullptr, 0, io) != 0) {
+        return out;
+    }
+    *channels = ov_info(&vf, -1)->channels;
+    *rate = ov_info(&vf, -1)->rate;
+    for (;;) {
+        float** pcm = nullptr;
+        int section = 0;
+        const long n = ov_read_float(&vf, &pcm, 1024, &section);
+        if (n <= 0) {
+            break;
+        }
+        out.insert(out.end(), pcm[0], pcm[0] + n);
+    }
+    ov_clear(&vf);
+    return out;
+}
+
+TEST(SoundEncoding, OggDecodesBackToTheSameSound) {
+    for (Effect e : {Effect::Match5, Effect::ObjectCollect, Effect::FinalStar3}) {
+        const Samples original = renderEffect(e);
+        int channels = 0;
+        long rate = 0;
+        const Samples decoded = decodeOgg(encodeOgg(original), &channels, &rate);
+        EXPECT_EQ(channels, 1);
+        EXPECT_EQ(rate, kSampleRate);
+        ASSERT_EQ(decoded.size(), original.size()) << int(e);
+        // Lossy, but the waveform must follow the original closely.
+        double dot = 0, a2 = 0, b2 = 0;
+        for (std::size_t i = 0; i < original.size(); ++i) {
+            dot += double(original[i]) * decoded[i];
+            a2 += double(original[i]) * original[i];
+            b2 += double(decoded[i]) * decoded[i];
+        }
+        EXPECT_GT(dot / std::sqrt(a2 * b2), 0.95) << int(e);
+    }
 }
 
 TEST(SoundSynthesis, EffectsAreShortAndStartAndEndSilently) {
