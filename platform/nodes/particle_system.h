@@ -1,8 +1,10 @@
 // Particle systems read from particle plist files (emitter keys in
 // docs/asset-formats.md): gravity and radius modes, sizes, colours, spin, angle and
 // speed with variances, a texture, a finite or endless duration. Randomness comes from
-// the shared engine random source, so runs are reproducible. A finite system that asks
-// for it removes itself when its last particle has died.
+// the shared engine random source, so runs are reproducible. A finite system removes
+// itself when its last particle has died, unless its file ("autoRemoveOnFinish" false)
+// or setAutoRemoveOnFinish(false) says otherwise, so fired-and-forgotten bursts never
+// pile up in the scene.
 #pragma once
 
 #include "platform/engine/node.h"
