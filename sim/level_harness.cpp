@@ -425,6 +425,11 @@ bool LevelHarness::setPiece(int r, int c, int color, int special) {
     if (!known || !piece) {
         return false;
     }
+    // No piece ever stands on a gap; a painted board keeps the level's shape.
+    const Tiles* tile = GameScene::tile_Array[r][c];
+    if (color != isles::kColorNone && (!tile || tile->kind == 0)) {
+        return false;
+    }
     piece->color = color;
     piece->specialType = special;
     if (color == isles::kColorNone || color == isles::kColorEmpty) {

@@ -109,10 +109,12 @@ public:
 
     // --- editing cells (rows 0..15, columns 0..7; false when out of range) -------------
     // Piece of `color` and special kind 0..4 on (r, c), its sprite showing the matching
-    // frame; colour 0 or -1 removes the sprite (no piece / empty).
+    // frame; colour 0 or -1 removes the sprite (no piece / empty). False on a gap cell
+    // (cell code 0) for anything but colour 0.
     bool setPiece(int r, int c, int color, int special = 0);
     // Visible cells' colours from eight strings, top row (7) first: '1'..'5' colours,
-    // 'b' colour bomb, '6'..'8' items, '-' empty, '0' no piece, '.' unchanged.
+    // 'b' colour bomb, '6'..'8' items, '-' empty, '0' no piece, '.' unchanged. Gap
+    // cells keep no piece.
     void setColors(const std::vector<std::string>& rowsTopFirst);
     // Cell code, redrawn through GameScene::ice().
     bool setKind(int r, int c, int k);

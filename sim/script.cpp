@@ -162,7 +162,8 @@ ScriptRunner::Status ScriptRunner::runLine(const std::string& rawLine, int n) {
         }
         if (!harness_.setPiece(static_cast<int>(r), static_cast<int>(c), static_cast<int>(color),
                                static_cast<int>(special))) {
-            return fail(ScriptError, n, "the piece could not be set (no such frame)");
+            return fail(ScriptError, n,
+                        "the piece could not be set (a gap cell, or no such frame)");
         }
         return Ok;
     }

@@ -139,6 +139,10 @@ TEST_P(SpecialPlacement, SpecialLandsOnTheSwappedPieceOrOnTheFirstOfACascadeRun)
         RirevIzova::ColorBombList = {cells};
     }
     const int runColour = cells.front()->color;
+    // A run is of one colour: the board's painting differs along these cells.
+    for (Candy* piece : cells) {
+        ASSERT_TRUE(harness.setPiece(piece->row, piece->column, runColour));
+    }
     game->swapMade = tc.swapMade;
     GameScene::swapFromRow = tc.swapFrom.first;
     GameScene::swapFromCol = tc.swapFrom.second;
