@@ -42,8 +42,11 @@ protected:
 };
 
 // A scene change through a fade of the given colour: the old scene fades to the
-// colour during the first half, the new one from it during the second. No touch is
-// delivered while it runs; the new scene gets onEnterTransitionDidFinish at the end.
+// colour during the first half, the new one from it during the second. Both scenes run
+// meanwhile (the new one has had onEnter). No touch or key is delivered from the moment
+// the fade is asked for until it ends; it ends on the first frame whose time is at least
+// the asking frame's time plus the duration, and the new scene then gets
+// onEnterTransitionDidFinish (inside that frame's timer pass).
 class TransitionFade : public Scene {
 public:
     static TransitionFade* create(float duration, Scene* scene,
@@ -88,9 +91,12 @@ public:
 
     void runWithScene(Scene* scene);
     // Replaces the running scene at the start of the next frame (a TransitionFade
-    // passed here runs the fade).
+    // passed here runs the fade). The last request before a frame wins; a request
+    // during a fade ends that fade at once and leaves its new scene.
     void replaceScene(Scene* scene);
+    // The running scene; the fade itself while one runs.
     Scene* getRunningScene() const { return running_.get(); }
+    // A fade is running or has been asked for.
     bool isInTransition() const;
 
     // Pausing the main loop stops timers and actions but keeps drawing.

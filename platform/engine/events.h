@@ -159,10 +159,12 @@ public:
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
 
-    // Delivered by the input backends (and the headless loop).
+    // Delivered by the input backends (and the headless loop). Nothing is delivered
+    // while dispatch is switched off or a scene fade runs; scene-graph listeners are
+    // asked only while their node is running, not paused, and in the running scene.
     void dispatchTouch(EventTouch::Code code, Touch* touch);
     void dispatchKey(KeyCode key, bool pressed);
-    // Drops claims of the touch in flight (a scene change cancels it).
+    // Ends every claimed touch: claimers get onTouchCancelled (a scene change does this).
     void cancelAllTouches();
 
     std::size_t listenerCount() const;

@@ -2,7 +2,12 @@
 // per-frame updates. An interval timer fires once for every whole interval that has
 // elapsed, so a 0.02 s timer fires 50 times in one simulated second at any frame rate.
 // Firing order within a frame is deterministic: update call-backs first, then timers,
-// each in the order they were scheduled.
+// each in the order they were scheduled. A timer's first call comes after its delay,
+// or after one interval when there is no delay; an interval of 0 means once a frame.
+// Its clock starts at the frame it is scheduled in: from set-up code between frames the
+// next frame's dt counts in full; from a timer or update the first dt is the next
+// frame's; from an input handler, or during a frame before the timers ran, the coming
+// pass only starts the clock. A paused target's timers neither run nor save up calls.
 #pragma once
 
 #include <functional>
