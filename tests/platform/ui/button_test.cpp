@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using engine::Vec2;
@@ -139,6 +141,25 @@ TEST_F(ButtonTest, HiddenButtonsAndButtonsInAClippedHoleAreNotTouchable) {
     EXPECT_EQ(clipped, 0);
     tap(Vec2(520, 520)); // beside it: shown
     EXPECT_EQ(clipped, 1);
+}
+
+TEST_F(ButtonTest, ATitleSitsInTheMiddleAndZoomsWithThePress) {
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                               assets.path("title.ttf"));
+    int clicks = 0;
+    Button* b = place(Button::create("btn.png"), Vec2(300, 300), &clicks);
+    EXPECT_FALSE(b->setTitle("Play", "absent.ttf", 20));
+    EXPECT_EQ(b->getTitleRenderer(), nullptr);
+    ASSERT_TRUE(b->setTitle("Play", "title.ttf", 20));
+    engine::Label* title = b->getTitleRenderer();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "Play");
+    EXPECT_EQ(title->getPosition(), Vec2(50, 25));
+    fx.loop.touchDown(Vec2(300, 300));
+    EXPECT_FLOAT_EQ(title->getScale(), Button::kPressedZoom);
+    fx.loop.touchUp(Vec2(300, 300));
+    EXPECT_FLOAT_EQ(title->getScale(), 1.0f);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ButtonTest, AMissingPictureGivesNoButton) {
