@@ -263,6 +263,8 @@ void ParticleSystem::emitOne() {
         p.angle = angle;
         p.degreesPerSecond =
             (c.rotatePerSecond + c.rotatePerSecondVar * randMinus1To1()) * kDegToRad;
+        // Born on its circle, not at the centre it will only reach at the end.
+        p.pos = Vec2(-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius);
     }
     particles_.push_back(p);
 }

@@ -163,6 +163,38 @@ TEST_F(ParticleSystemTest, ParticlesDrawWithTheirTextureAndPremultipliedBlend) {
     EXPECT_EQ(r.stats().drawCalls, 1u);
 }
 
+TEST_F(ParticleSystemTest, RadiusModeParticlesCircleInwardsFromTheirStartRadius) {
+    assets.write("particle/ring.plist",
+                 "<plist><dict><key>maxParticles</key><integer>1</integer>"
+                 "<key>duration</key><real>-1</real><key>emitterType</key><integer>1</integer>"
+                 "<key>particleLifespan</key><real>1</real><key>emissionRate</key><real>60</real>"
+                 "<key>maxRadius</key><real>100</real><key>minRadius</key><real>0</real>"
+                 "<key>rotatePerSecond</key><real>90</real><key>angle</key><real>0</real>"
+                 "<key>startParticleSize</key><real>10</real>"
+                 "<key>finishParticleSize</key><real>10</real></dict></plist>");
+    ParticleSystem* ps = ParticleSystem::create("particle/ring.plist");
+    ASSERT_NE(ps, nullptr);
+    fx.scene->addChild(ps);
+    auto centre = [&] {
+        testing_support::CapturingRenderer r;
+        r.begin();
+        ps->visit(r, engine::DrawContext{});
+        r.endFrame();
+        EXPECT_EQ(r.drawn.size(), 1u);
+        const auto& q = r.drawn.at(0).quad;
+        return engine::Vec2((q.bl.pos.x + q.tr.pos.x) / 2, (q.bl.pos.y + q.tr.pos.y) / 2);
+    };
+    // Radius 100 shrinking by 100 a second; the angle turns 90 degrees a second.
+    fx.loop.step(1);
+    engine::Vec2 c = centre();
+    EXPECT_NEAR(c.x, -100, 0.01);
+    EXPECT_NEAR(c.y, 0, 0.01);
+    fx.loop.step(30); // half its life: radius 50 at 45 degrees
+    c = centre();
+    EXPECT_NEAR(c.x, -35.355, 0.05);
+    EXPECT_NEAR(c.y, -35.355, 0.05);
+}
+
 TEST_F(ParticleSystemTest, UnusableParticleFilesGiveNoSystem) {
     assets.write("particle/empty.plist", particleFile(0, 1, 1, 1));
     assets.write("particle/cut.plist", "<plist><dict><key>maxParticles</key>");
