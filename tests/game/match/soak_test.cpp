@@ -6,6 +6,7 @@
 #include "game/core/my_sprite.h"
 #include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
+#include "game/objectives/special_target_sprite.h"
 #include "sim/level_harness.h"
 
 #include <gtest/gtest.h>
@@ -126,9 +127,22 @@ std::vector<int> starterLevels() {
     return out;
 }
 
-// Still means no piece moving and input on; a rocking hint does not count as moving.
+// Score reached and every counter done: the board keeps input off from then on.
+bool levelWon() {
+    const GameScene* game = GameScene::current;
+    if (game == nullptr || game->score < LevelReadFromJson::target) {
+        return false;
+    }
+    return std::all_of(game->targetSlots.begin(), game->targetSlots.end(),
+                       [](const auto& slot) { return !slot || slot->remaining == 0; });
+}
+
+// Still means no piece moving, no delayed step pending on the layer (gravity's flag,
+// the settle and collect call-backs, an item's refill) and input on (or the level
+// won, which leaves input off); a rocking hint does not count as moving.
 bool boardStill() {
-    if (!GameScene::isInputEnabled() || GameScene::gamePlayLayer == nullptr) {
+    if (GameScene::gamePlayLayer == nullptr || (!GameScene::isInputEnabled() && !levelWon()) ||
+        GameScene::gamePlayLayer->getNumberOfRunningActions() > 0) {
         return false;
     }
     for (engine::Node* child : GameScene::gamePlayLayer->getChildren()) {
@@ -204,7 +218,7 @@ TEST_P(Soak, RandomLegalSwipesKeepEveryCellAndSpriteConsistent) {
     ASSERT_TRUE(startNext());
 
     const int swipes = swipesPerSeed();
-    int done = 0, restarts = 0;
+    int done = 0, restarts = 0, checked = 0, wins = 0;
     while (done < swipes) {
         std::vector<Swipe> choices = legalSwipes();
         GameScene* game = harness.game();
@@ -227,9 +241,20 @@ TEST_P(Soak, RandomLegalSwipesKeepEveryCellAndSpriteConsistent) {
         const std::string broken = invariantBreak(fullBoard);
         ASSERT_EQ(broken, "") << "after swipe " << done << " (seed " << seed << ", level "
                               << levels[(next - 1) % levels.size()] << ")";
+        ++checked;
+        if (levelWon()) {
+            ++wins;
+            ASSERT_FALSE(GameScene::isInputEnabled()) << "a won level takes swipes again";
+            ASSERT_TRUE(startNext()) << "level " << levels[(next - 1) % levels.size()];
+        }
     }
     RecordProperty("swipes", done);
+    RecordProperty("settlesChecked", checked);
+    RecordProperty("levelsWon", wins);
     RecordProperty("levelStarts", static_cast<int>(next));
+    // Most swipes are checked on a settled board; a run where levels end on nearly
+    // every swipe would prove little.
+    EXPECT_GT(checked, swipes / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(11u, 23u, 37u, 53u));

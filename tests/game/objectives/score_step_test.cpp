@@ -21,12 +21,14 @@ protected:
         const auto& pending = harness->game()->starPending;
         return int(std::count(pending.begin(), pending.end(), false));
     }
-    // Earned star sprites ("bgs/star.png" is not a frame; the locked markers carry the
-    // tags 0..2, the earned ones the default tag).
-    int starSpritesOnBar() const {
+    // Earned stars standing on the bar: each a child of its own, not the locked
+    // marker (tags 0..2) it covers.
+    int earnedStarsOnBar() const {
+        engine::ui::LoadingBar* bar = harness->game()->progressBarWidget;
         int n = 0;
-        for (engine::Node* child : harness->game()->progressBarWidget->getChildren()) {
-            n += child->getTag() < 0 || child->getTag() > 2 ? 1 : 0;
+        for (int i = 0; i < 3; ++i) {
+            engine::Node* star = harness->game()->starSprites[i];
+            n += star != nullptr && star->getParent() == bar && star != bar->getChildByTag(i);
         }
         return n;
     }
@@ -90,6 +92,8 @@ TEST_F(ScoreStepTest, BigJumpEarnsOneStarPerClearHighestFirst) {
     EXPECT_EQ(earnedCount(), 0);
 
     g->score += 880; // special bonuses: the next clear reaches 1800, p = 90
+    // The bar draws its fill with a child of its own; only stars are added to it.
+    const std::size_t barChildren = g->progressBarWidget->getChildrenCount();
     const std::array<int, 3> order{3, 2, 1};
     for (int i = 0; i < 3; ++i) {
         clearOne(false);
@@ -97,7 +101,8 @@ TEST_F(ScoreStepTest, BigJumpEarnsOneStarPerClearHighestFirst) {
         EXPECT_EQ(earnedCount(), i + 1);
         EXPECT_EQ(RirevIzova::no_of_stars[kLevel - 1], 3);
     }
-    EXPECT_EQ(starSpritesOnBar(), 3);
+    EXPECT_EQ(earnedStarsOnBar(), 3);
+    EXPECT_EQ(g->progressBarWidget->getChildrenCount(), barChildren + 3);
     EXPECT_FLOAT_EQ(g->progressBarWidget->getPercent(), 100.0f); // the bar stops at full
 }
 
