@@ -131,7 +131,9 @@ TEST_F(SchedulerTest, UnschedulingInsideACatchUpBurstStopsAtOnce) {
         },
         0.02f, "tick");
     HeadlessLoop slow(0.1); // five moments due in the first frame
-    slow.step(2);
+    slow.step();
+    EXPECT_EQ(calls, 2);
+    slow.step();
     EXPECT_EQ(calls, 2);
 }
 
