@@ -91,6 +91,11 @@ std::string invariantBreak(bool fullBoard) {
             if (fullBoard && r < isles::kVisibleRows && piece->color == isles::kColorEmpty) {
                 return "visible cell left empty on a full board" + at;
             }
+            // Every still tick refills the reservoir, so a settled one has no holes.
+            if (r >= isles::kVisibleRows && GameScene::tile_Array[r][c]->kind != 0 &&
+                piece->color < 1) {
+                return "reservoir cell left unfilled" + at;
+            }
             if (!piece->sprite) {
                 continue;
             }
@@ -185,6 +190,15 @@ bool boardHasNoHoles() {
     return true;
 }
 
+// A full board with a full reservoir that is played for long: a score no one reaches
+// and many moves, so cascades and specials pile up on a board without holes.
+sim::LevelSpec longFullBoard() {
+    sim::LevelSpec spec;
+    spec.move = 150;
+    spec.target = 10000000;
+    return spec;
+}
+
 class Soak : public ::testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(Soak, RandomLegalSwipesKeepEveryCellAndSpriteConsistent) {
@@ -207,7 +221,7 @@ TEST_P(Soak, RandomLegalSwipesKeepEveryCellAndSpriteConsistent) {
         if (n >= 1 && n <= 4) {
             RirevIzova::no_of_stars[static_cast<std::size_t>(n - 1)] = 1;
         }
-        const bool ok = n == kFullBoardLevel ? harness.startLevelSpec(sim::LevelSpec(), n)
+        const bool ok = n == kFullBoardLevel ? harness.startLevelSpec(longFullBoard(), n)
                                              : harness.startLevel(n);
         if (!ok || !settleFully(harness, 20)) {
             return false;
@@ -218,7 +232,7 @@ TEST_P(Soak, RandomLegalSwipesKeepEveryCellAndSpriteConsistent) {
     ASSERT_TRUE(startNext());
 
     const int swipes = swipesPerSeed();
-    int done = 0, restarts = 0, checked = 0, wins = 0;
+    int done = 0, restarts = 0, checked = 0, fullChecked = 0, wins = 0;
     while (done < swipes) {
         std::vector<Swipe> choices = legalSwipes();
         GameScene* game = harness.game();
@@ -242,6 +256,7 @@ TEST_P(Soak, RandomLegalSwipesKeepEveryCellAndSpriteConsistent) {
         ASSERT_EQ(broken, "") << "after swipe " << done << " (seed " << seed << ", level "
                               << levels[(next - 1) % levels.size()] << ")";
         ++checked;
+        fullChecked += fullBoard ? 1 : 0;
         if (levelWon()) {
             ++wins;
             ASSERT_FALSE(GameScene::isInputEnabled()) << "a won level takes swipes again";
@@ -250,11 +265,13 @@ TEST_P(Soak, RandomLegalSwipesKeepEveryCellAndSpriteConsistent) {
     }
     RecordProperty("swipes", done);
     RecordProperty("settlesChecked", checked);
+    RecordProperty("fullBoardSettlesChecked", fullChecked);
     RecordProperty("levelsWon", wins);
     RecordProperty("levelStarts", static_cast<int>(next));
     // Most swipes are checked on a settled board; a run where levels end on nearly
     // every swipe would prove little.
     EXPECT_GT(checked, swipes / 2);
+    EXPECT_GT(fullChecked, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(11u, 23u, 37u, 53u));
