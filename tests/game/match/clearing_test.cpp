@@ -2,6 +2,7 @@
 // of a run lands, matched specials firing, and every blocker rule of a single hit.
 #include "tests/game/match/clearing_board_fixture.h"
 
+#include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
 #include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
@@ -209,6 +210,59 @@ TEST_F(MatchClearing, GravityStartsOnlyOnceTheDelayedFlagIsUp) {
     EXPECT_FALSE(isEmptyCell(0, 0));
     EXPECT_FALSE(Utility::fill_Matrix);
 }
+
+// --- the whole road with the tick running ----------------------------------------------
+
+// Colours of the reservoir rows 8..15 continuing the run-free pattern of the board, so
+// pieces that fall into view make no run of their own.
+void paintRunFreeReservoir(sim::LevelHarness& harness) {
+    for (int r = isles::kVisibleRows; r < isles::kRows; ++r) {
+        for (int c = 0; c < isles::kColumns; ++c) {
+            ASSERT_TRUE(harness.setPiece(r, c, (r + 2 * c) % 5 + 1));
+        }
+    }
+}
+
+struct RoadCase {
+    const char* name;
+    bool bySwipe; // a player swipe makes the three, or it simply stands on the board
+    int points;
+};
+
+class ScoreOfAThree : public matchtest::BoardTest,
+                      public ::testing::WithParamInterface<RoadCase> {};
+
+TEST_P(ScoreOfAThree, SwappedThreeScores210AndTheSameThreeInACascade360) {
+    const RoadCase& tc = GetParam();
+    paintRunFreeReservoir(harness);
+    // Row 0 reads 1 3 5 2 4 ...; colour 4 on columns 0 and 1 and either on (1, 2), to be
+    // swiped down into (0, 2), or on (0, 2) at once. After the fall the board is the
+    // run-free pattern again, so no cascade adds anything.
+    ASSERT_TRUE(harness.setPiece(0, 0, 4));
+    ASSERT_TRUE(harness.setPiece(0, 1, 4));
+    ASSERT_TRUE(harness.setPiece(tc.bySwipe ? 1 : 0, 2, 4));
+    const int scoreBefore = game->score;
+    const int movesBefore = LevelReadFromJson::moves;
+    harness.holdTick(false);
+    if (tc.bySwipe) {
+        harness.swipe(1, 2, sim::Direction::Down);
+    }
+    ASSERT_TRUE(harness.settle(5));
+    harness.wait(0.5);
+    ASSERT_TRUE(harness.settle(5));
+
+    EXPECT_EQ(game->score - scoreBefore, tc.points);
+    EXPECT_EQ(movesBefore - LevelReadFromJson::moves, tc.bySwipe ? 1 : 0);
+    EXPECT_FALSE(game->swapMade);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_FALSE(isEmptyCell(0, c)) << "column " << c;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Road, ScoreOfAThree,
+                         ::testing::Values(RoadCase{"PlayerSwipe", true, 3 * 70},
+                                           RoadCase{"Cascade", false, 3 * 120}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- one hit on one cell -------------------------------------------------------------
 

@@ -267,6 +267,17 @@ TEST_P(GapJump, PieceJumpsAGapOfTwoOrMoreCellsButNotASingleCell) {
         ASSERT_EQ(at(2, 3)->fallActions.size(), 3u);
         EXPECT_FLOAT_EQ(at(2, 3)->fallActions[0]->getDuration(), 0.01f);
         EXPECT_FLOAT_EQ(at(2, 3)->fallActions[1]->getDuration(), 0.1f);
+        // On screen: across the gap within the first frame, then one cell of fall
+        // that ends on the landing cell by frame 7 (0.11 s).
+        const float gapY = Utility::get_X_and_Y(3, 3).y;
+        const float landY = Utility::get_X_and_Y(2, 3).y;
+        harness.step(1);
+        EXPECT_LE(above->getPositionY(), gapY);
+        EXPECT_GT(above->getPositionY(), landY);
+        harness.step(6);
+        EXPECT_NEAR(above->getPositionY(), landY, 9.5f); // the landing hop is 9 high
+        harness.wait(0.5);
+        EXPECT_FLOAT_EQ(above->getPositionY(), landY);
     } else {
         EXPECT_NE(at(2, 3)->sprite.get(), above);
     }
