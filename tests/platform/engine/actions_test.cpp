@@ -90,6 +90,42 @@ TEST_F(ActionsTest, MoveAdvancesByItsShareOfEachFrame) {
     EXPECT_EQ(n->getPosition(), Vec2(90, -45)) << "the end is exact";
 }
 
+struct LeafCase {
+    const char* name;
+    std::function<FiniteTimeAction*()> make;
+    std::function<float(const Node*)> read;
+    float half, end; // the value read half way (frame 6 of 12) and at the end
+};
+
+TEST_F(ActionsTest, LeafActionsAreHalfWayAtHalfTimeAndExactAtTheEnd) {
+    auto x = [](const Node* n) { return n->getPositionX(); };
+    auto y = [](const Node* n) { return n->getPositionY(); };
+    const std::vector<LeafCase> cases = {
+        {"move to", [] { return MoveTo::create(0.2f, Vec2(100, 0)); }, x, 50, 100},
+        {"jump to: peak at half time", [] { return JumpTo::create(0.2f, Vec2(100, 0), 9, 1); }, y,
+         9, 0},
+        {"two jumps: back down at half time", [] { return JumpBy::create(0.2f, Vec2(0, 0), 9, 2); },
+         y, 0, 0},
+        {"scale to", [] { return ScaleTo::create(0.2f, 3.0f); },
+         [](const Node* n) { return n->getScaleY(); }, 2, 3},
+        {"rotate to turns the short way", [] { return RotateTo::create(0.2f, 270); },
+         [](const Node* n) { return n->getRotation(); }, -45, -90},
+        {"fade to", [] { return FadeTo::create(0.2f, 55); },
+         [](const Node* n) { return float(n->getOpacity()); }, 155, 55},
+        {"hide", [] { return Hide::create(); },
+         [](const Node* n) { return n->isVisible() ? 1.0f : 0.0f; }, 0, 0},
+    };
+    for (const LeafCase& c : cases) {
+        Node* n = addNode();
+        n->runAction(c.make());
+        loop_.step(6);
+        EXPECT_NEAR(c.read(n), c.half, 1e-3f) << c.name;
+        loop_.step(6);
+        EXPECT_NEAR(c.read(n), c.end, 1e-4f) << c.name;
+        n->removeFromParent();
+    }
+}
+
 // --- actions started during a frame or by input -------------------------------------------
 
 TEST_F(ActionsTest, ActionRunFromATimerIsClockedFromThatFrame) {
