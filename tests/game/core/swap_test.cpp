@@ -381,25 +381,58 @@ TEST_F(SwapTest, SpecialSwapsSpendAMoveAndFireWhenTheExchangeHasEnded) {
     EXPECT_EQ(game->bombColor, 2);
 }
 
-TEST(SwapTargetTest, TwoLineEliminatorsCountKind17) {
-    IslandPageView::soundVolume = false;
-    sim::LevelHarness harness;
-    sim::LevelSpec spec;
-    spec.target = 1000000;
-    spec.target_2[16] = 3;
-    ASSERT_TRUE(harness.startLevelSpec(spec, kPlainLevel));
-    ASSERT_TRUE(harness.settle(10));
-    harness.holdTick(true);
-    harness.setColors(paintedRows());
-    ASSERT_EQ(remaining(harness.game(), 17), 3);
-    harness.setPiece(3, 3, 2, isles::kSpecialRow);
-    harness.setPiece(3, 4, 4, isles::kSpecialRow);
-    const int moves = LevelReadFromJson::moves;
-    harness.touch(3, 3);
-    harness.drag(40, 0);
-    EXPECT_EQ(LevelReadFromJson::moves, moves - 1);
-    harness.step(12);
-    EXPECT_EQ(remaining(harness.game(), 17), 2);
+struct SpecialPair {
+    const char* name;
+    int colourA, typeA; // the selected piece at (3, 3)
+    int colourB, typeB; // its right-hand neighbour
+    int counted;        // target kind the swap books, 0: none
+};
+
+TEST(SwapTargetTest, TwoSpecialsSwappedBookTheirCombinationKind) {
+    constexpr int kBomb = isles::kColorBomb;
+    const SpecialPair cases[] = {
+        {"row and row", 2, 1, 4, 1, 17},
+        {"row and column", 2, 1, 4, 2, 17},
+        {"T/L and row", 2, 3, 4, 1, 18},
+        {"column and T/L", 2, 2, 4, 3, 18},
+        {"colour bomb and row", kBomb, 4, 4, 1, 19},
+        {"column and colour bomb", 3, 2, kBomb, 4, 19},
+        {"T/L and T/L", 2, 3, 4, 3, 20},
+        {"colour bomb and T/L", kBomb, 4, 4, 3, 21},
+        {"colour bomb and colour bomb", kBomb, 4, kBomb, 4, 22},
+        {"colour bomb and a plain piece", kBomb, 4, 2, 0, 0},
+    };
+    for (const SpecialPair& k : cases) {
+        SCOPED_TRACE(k.name);
+        IslandPageView::soundVolume = false;
+        sim::LevelHarness harness;
+        sim::LevelSpec spec;
+        spec.target = 1000000;
+        // The kind the pair should book, or for the plain pair every kind it must not.
+        const std::vector<int> kinds =
+            k.counted != 0 ? std::vector<int>{k.counted} : std::vector<int>{17, 19, 21};
+        for (int kind : kinds) {
+            spec.target_2[static_cast<std::size_t>(kind - 1)] = 5;
+        }
+        ASSERT_TRUE(harness.startLevelSpec(spec, kPlainLevel));
+        ASSERT_TRUE(harness.settle(10));
+        harness.holdTick(true);
+        harness.setColors(paintedRows());
+        for (int kind : kinds) {
+            ASSERT_EQ(remaining(harness.game(), kind), 5);
+        }
+        harness.setPiece(3, 3, k.colourA, k.typeA);
+        harness.setPiece(3, 4, k.colourB, k.typeB);
+        const int moves = LevelReadFromJson::moves;
+        harness.touch(3, 3);
+        harness.drag(40, 0);
+        EXPECT_EQ(LevelReadFromJson::moves, moves - 1);
+        // The combination fires once the 0.15 s exchange is over.
+        harness.step(12);
+        for (int kind : kinds) {
+            EXPECT_EQ(remaining(harness.game(), kind), k.counted != 0 ? 4 : 5) << "kind " << kind;
+        }
+    }
 }
 
 } // namespace
