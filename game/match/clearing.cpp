@@ -6,6 +6,7 @@
 #include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
 #include "game/match/clearing_probe.h"
+#include "game/objectives/target_kinds.h"
 #include "platform/assets/animation.h"
 #include "platform/engine/log.h"
 
@@ -37,20 +38,16 @@ void reportClearingStep(ClearingStep step, const Candy& piece) {
 
 namespace {
 
-constexpr int kTargetCollectBadge = 13;
-constexpr int kTargetStone = 14;
-constexpr int kTargetFrozen = 15;
-constexpr int kTargetLastUnderIce = 16;
+using isles::kTargetCollectMarker;
+using isles::kTargetFrozenFreed;
+using isles::kTargetLastUnderIce;
+using isles::kTargetStone;
 // Target codes 9..12 stand for special kinds 1..4.
-constexpr int kTargetFirstSpecial = 8;
+constexpr int kTargetSpecialOffset = isles::kTargetRowEliminator - isles::kSpecialRow;
 constexpr int kIceBreakZOrder = 5;
 
 bool onVisibleBoard(int row, int column) {
     return row >= 0 && row < isles::kVisibleRows && column >= 0 && column < isles::kColumns;
-}
-
-bool isLevelItem(int color) {
-    return color >= 6 && color <= 8;
 }
 
 // Takes the piece's picture off the board. The swipe selection points into the
@@ -230,7 +227,7 @@ void GameScene::checkRemovingCandy(Candy* piece) {
     }
     if (kind == -1) {
         tile->kind = 1;
-        setTargetCandylabel(kTargetFrozen, row, column);
+        setTargetCandylabel(kTargetFrozenFreed, row, column);
         showIceBreak(row, column);
         playEffect("sound/icebreak.ogg");
         ice();
@@ -260,18 +257,18 @@ void GameScene::checkRemovingCandy(Candy* piece) {
 }
 
 void GameScene::_resetCandyProprty(Candy* piece) {
-    if (piece == nullptr || !piece->sprite || isLevelItem(piece->color)) {
+    if (piece == nullptr || !piece->sprite || isles::isItemKind(piece->color)) {
         return;
     }
     const int row = piece->row;
     const int column = piece->column;
     if (piece->collectMarker) {
-        setTargetCandylabel(kTargetCollectBadge, row, column);
+        setTargetCandylabel(kTargetCollectMarker, row, column);
         piece->collectMarker.reset();
     }
     if (piece->specialType >= isles::kSpecialRow &&
         piece->specialType <= isles::kSpecialColorBomb) {
-        setTargetCandylabel(kTargetFirstSpecial + piece->specialType, row, column);
+        setTargetCandylabel(kTargetSpecialOffset + piece->specialType, row, column);
     }
     scoreStep(piece);
     if (piece->color != isles::kColorBomb) {
