@@ -67,7 +67,12 @@ FileUtils* FileUtils::getInstance() {
 }
 
 void FileUtils::setAssetRoot(const std::string& dir) {
-    root_ = stripTrailingSlashes(dir);
+    // Kept absolute: resolved paths are handed back to the caches, which look them up
+    // again, and a relative root would be joined onto them a second time.
+    std::error_code ec;
+    const std::filesystem::path absolute =
+        dir.empty() ? std::filesystem::path() : std::filesystem::absolute(dir, ec);
+    root_ = stripTrailingSlashes(ec || dir.empty() ? dir : absolute.lexically_normal().string());
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {

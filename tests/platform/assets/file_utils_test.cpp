@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -62,6 +63,21 @@ TEST_F(FileUtilsTest, AbsoluteNamesAreUsedAsTheyAre) {
     assets.write("abs.txt", "abc");
     EXPECT_EQ(files->fullPathForFilename(assets.path("abs.txt")), assets.path("abs.txt"));
     EXPECT_EQ(files->fullPathForFilename(assets.path("gone.txt")), "");
+}
+
+TEST_F(FileUtilsTest, RelativeRootResolvesNamesThatAreLookedUpAgain) {
+    // The caches look up the full path they were given a second time; with a relative
+    // root that path must not be joined onto the root again.
+    assets.write("res/atlas.plist", "x");
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    const std::filesystem::path root = std::filesystem::path(assets.path("x")).parent_path();
+    std::filesystem::current_path(root.parent_path());
+    files->setAssetRoot(root.filename().string());
+    const std::string once = files->fullPathForFilename("atlas.plist");
+    const std::string twice = files->fullPathForFilename(once);
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(once, assets.path("res/atlas.plist"));
+    EXPECT_EQ(twice, once);
 }
 
 TEST_F(FileUtilsTest, WholeFilesAreReadByteForByte) {
