@@ -2,6 +2,7 @@
 // and after a 5 x 5 hole was cleared: the model passes plus starting every animation.
 #include "game/core/game_scene.h"
 #include "game/core/my_sprite.h"
+#include "game/core/utility.h"
 #include "sim/level_harness.h"
 
 #include <benchmark/benchmark.h>
@@ -20,13 +21,15 @@ void clearHole(sim::LevelHarness& harness, const Hole& hole) {
     }
 }
 
-// Puts the board back to full and still: the sprites stop where they are, the
-// reservoir refills, and the frame's released objects are freed.
+// Puts the board back to full and still: the sprites stop and stand on their cells
+// again, the reservoir refills, and the frame's released objects are freed.
 void restore(sim::LevelHarness& harness, GameScene& game) {
     for (const auto& line : GameScene::candy_List) {
         for (Candy* piece : line) {
             if (piece->sprite) {
                 piece->sprite->stopAllActions();
+                piece->sprite->setPosition(Utility::get_X_and_Y(piece->row, piece->column));
+                piece->sprite->setScale(1.0f);
             }
         }
     }
