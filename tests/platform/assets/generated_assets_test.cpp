@@ -6,6 +6,7 @@
 #include "platform/assets/sprite_frame.h"
 #include "platform/assets/texture_cache.h"
 #include "platform/engine/log.h"
+#include "platform/engine/ref.h"
 #include "platform/nodes/label.h"
 #include "platform/nodes/particle_system.h"
 
@@ -40,6 +41,7 @@ protected:
         engine::AnimationCache::getInstance()->removeAll();
         engine::TextureCache::getInstance()->removeAllTextures();
         engine::clearMissingAssets();
+        engine::AutoreleasePool::drain(); // what the test made outside a frame
         files->setAssetRoot(oldRoot);
         files->setSearchPaths(oldPaths);
     }
@@ -73,7 +75,7 @@ TEST_F(GeneratedAssetsTest, EveryGeneratedAssetLoadsWithoutAComplaint) {
         GTEST_SKIP() << "no built asset root at " << root;
     }
     const auto animations = filesWith(".plist", "<key>animations</key>");
-    std::vector<std::string> atlases;  // animation entries have frame lists too
+    std::vector<std::string> atlases; // animation entries have frame lists too
     for (const auto& f : filesWith(".plist", "<key>frames</key>")) {
         if (std::find(animations.begin(), animations.end(), f) == animations.end()) {
             atlases.push_back(f);

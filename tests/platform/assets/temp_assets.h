@@ -10,6 +10,7 @@
 #include "platform/assets/sprite_frame.h"
 #include "platform/assets/texture_cache.h"
 #include "platform/engine/log.h"
+#include "platform/engine/ref.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -41,6 +42,9 @@ public:
         engine::removeLogSink(sink_);
         engine::setLogToStderr(true);
         clearCaches();
+        // Objects the test made outside a frame are still in the pool; let them go now
+        // rather than with the process, where the leak checker counts them.
+        engine::AutoreleasePool::drain();
         auto* files = engine::FileUtils::getInstance();
         files->setAssetRoot(oldRoot_);
         files->setSearchPaths(oldPaths_);
