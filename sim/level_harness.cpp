@@ -201,9 +201,55 @@ struct LevelHarness::Impl {
     engine::Vec2 lastTouch;
     bool touching = false;
     std::vector<std::string> baseSearchPaths;
+    bool attached = false;
 };
 
+namespace {
+
+// The loading scene's preload; the caches outlive one harness, so a process that boots
+// many harnesses decodes the atlases once.
+void preloadFrames() {
+    if (!engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("simple1.png")) {
+        for (const char* atlas : kAtlases) {
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
+        }
+        for (const char* file : kAnimationFiles) {
+            engine::AnimationCache::getInstance()->addAnimationsWithFile(file);
+        }
+    }
+}
+
+// A private folder for level files given as text; empty when none could be made.
+fs::path makeTempDir() {
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path dir = base / ("isles-harness-" + std::to_string(::getpid()) + "-" +
+                               std::to_string(engine::randomInt(0, 1 << 30)));
+        if (fs::create_directory(dir, ec)) {
+            return dir;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+void LevelHarness::attach() {
+    impl_->logSink =
+        engine::addLogSink([this](const std::string& line) { pushEvent("log " + line); });
+    impl_->baseSearchPaths = engine::FileUtils::getInstance()->getSearchPaths();
+    preloadFrames();
+    impl_->tempDir = makeTempDir();
+    addGameDumpFields(*this);
+}
+
 LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_unique<Impl>()) {
+    impl_->attached = options.attach;
+    if (options.attach) {
+        attach();
+        return;
+    }
     engine::Director::reset();
     engine::Director* director = engine::Director::getInstance();
 
@@ -230,17 +276,8 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
     files->addSearchPath("res/panelccs");
     impl_->baseSearchPaths = files->getSearchPaths();
 
-    // The loading scene's preload; the caches outlive one harness, so a process that
-    // boots many harnesses decodes the atlases once.
     engine::clearMissingAssets();
-    if (!engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("simple1.png")) {
-        for (const char* atlas : kAtlases) {
-            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
-        }
-        for (const char* file : kAnimationFiles) {
-            engine::AnimationCache::getInstance()->addAnimationsWithFile(file);
-        }
-    }
+    preloadFrames();
 
     engine::Audio::install(
         std::make_unique<RecordingAudio>([this](std::string e) { pushEvent(std::move(e)); }));
@@ -249,16 +286,7 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
     impl_->host = host.get();
     engine::Host::install(std::move(host));
 
-    std::error_code ec;
-    const fs::path base = fs::temp_directory_path(ec);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path dir = base / ("isles-harness-" + std::to_string(::getpid()) + "-" +
-                               std::to_string(engine::randomInt(0, 1 << 30)));
-        if (fs::create_directory(dir, ec)) {
-            impl_->tempDir = dir;
-            break;
-        }
-    }
+    impl_->tempDir = makeTempDir();
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
     if (options.storePath.empty()) {
         store->open((impl_->tempDir / "store.xml").string());
@@ -280,6 +308,16 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
 }
 
 LevelHarness::~LevelHarness() {
+    if (impl_->attached) {
+        // The game goes on as the script left it; only the harness's own traces go.
+        engine::removeLogSink(impl_->logSink);
+        engine::FileUtils::getInstance()->setSearchPaths(impl_->baseSearchPaths);
+        std::error_code ec;
+        if (!impl_->tempDir.empty()) {
+            fs::remove_all(impl_->tempDir, ec);
+        }
+        return;
+    }
     engine::Director::reset();
     LevelReadFromJson::releaseUnadoptedTiles();
     engine::AutoreleasePool::drain();

@@ -61,6 +61,11 @@ struct HarnessOptions {
     std::uint32_t seed = 1;
     // Log lines also go to standard error (the runner); tests keep them quiet.
     bool logToStderr = false;
+    // Drive an engine the caller has booted (the desktop game playing a script): no
+    // director reset, view, renderer, audio, host, store, search paths or seed of its
+    // own, and the game goes on as the script left it when the harness goes away.
+    // Sounds are then not among the dump's events.
+    bool attach = false;
 };
 
 class LevelHarness {
@@ -152,6 +157,7 @@ public:
     void addDumpField(const std::string& key, DumpField field);
 
 private:
+    void attach();
     bool waitForEntry();
     void noteScene();
     void tapDown(const engine::Vec2& p);

@@ -20,11 +20,15 @@
 #include "platform/host/desktop/sdl_view.h"
 #include "platform/host/desktop/stats_overlay.h"
 #include "platform/render/gles2/gles2_renderer.h"
+#include "sim/level_harness.h"
+#include "sim/script.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -243,6 +247,33 @@ int run(Game& game, GameApplication& app) {
     return 0;
 }
 
+// Plays the --script scenario in the window, frame by frame on game time. With
+// --screenshot the frame after the script is saved and the game exits (the status);
+// otherwise -1: the player goes on from where the script left the game.
+int playScript(Game& game) {
+    std::ifstream in(game.options.script);
+    if (!in) {
+        std::fprintf(stderr, "sweet-isles: cannot read the script \"%s\"\n",
+                     game.options.script.c_str());
+        return 2;
+    }
+    sim::HarnessOptions options;
+    options.attach = true;
+    sim::LevelHarness harness(options);
+    sim::ScriptRunner runner(harness, std::cout, std::cerr);
+    const sim::ScriptRunner::Status status = runner.run(in);
+    if (status != sim::ScriptRunner::Ok) {
+        return int(status);
+    }
+    if (game.options.screenshot.empty()) {
+        return -1;
+    }
+    game.capturePath = game.options.screenshot;
+    game.captureThisFrame = true;
+    harness.step(1);
+    return game.captureDone && game.captureOk ? 0 : 1;
+}
+
 void shutdown(Game& game) {
     engine::Director* director = engine::Director::getInstance();
     director->setRenderer(nullptr);
@@ -315,7 +346,10 @@ int main(int argc, char** argv) {
             status = 1;
         } else {
             game.overlay = std::make_unique<desktop::StatsOverlay>();
-            status = run(game, app);
+            status = game.options.script.empty() ? -1 : playScript(game);
+            if (status < 0) {
+                status = run(game, app);
+            }
         }
         GameApplication::setViewFactory(nullptr);
         shutdown(game);

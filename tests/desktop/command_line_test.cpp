@@ -28,6 +28,13 @@ TEST(CommandLine, EveryOptionReachesItsField) {
     EXPECT_FALSE(r.options.afterFrames.has_value());
 }
 
+TEST(CommandLine, ScriptWithScreenshotNeedsNoTime) {
+    const auto r = parseCommandLine({"--script", "boards.txt", "--screenshot", "b.png"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.script, "boards.txt");
+    EXPECT_EQ(r.options.screenshot, "b.png");
+}
+
 TEST(CommandLine, NoArgumentsStartTheWorldMapInAFittedWindow) {
     const auto r = parseCommandLine({});
     ASSERT_EQ(r.error, "");
@@ -58,6 +65,10 @@ TEST(CommandLine, MalformedOrUnknownOptionsAreRefused) {
         {"--screenshot", "a.png", "--frames", "0"},
         {"--after", "1.0"}, // without --screenshot it would silently do nothing
         {"--screenshot", "a.png", "--after", "1", "--frames", "3"},
+        {"--script"},
+        {"--script", "--mute"},
+        // the script decides when the picture is taken
+        {"--script", "s.txt", "--screenshot", "a.png", "--after", "2"},
     };
     for (const auto& args : cases) {
         std::string joined;

@@ -69,7 +69,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--mute") {
             o.mute = true;
         } else if (arg == "--level" || arg == "--seed" || arg == "--window" ||
-                   arg == "--screenshot" || arg == "--after" || arg == "--frames") {
+                   arg == "--screenshot" || arg == "--after" || arg == "--frames" ||
+                   arg == "--script") {
             if (!hasValue) {
                 return fail(arg + " needs a value");
             }
@@ -96,6 +97,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                     return fail("--screenshot wants a file name");
                 }
                 o.screenshot = value;
+            } else if (arg == "--script") {
+                if (value.empty() || value.rfind("--", 0) == 0) {
+                    return fail("--script wants a scenario file (see docs/isles-sim.md)");
+                }
+                o.script = value;
             } else if (arg == "--after") {
                 double seconds = 0;
                 if (!parseSeconds(value, seconds)) {
@@ -114,6 +120,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.screenshot.empty() && (o.afterSeconds || o.afterFrames)) {
         result.error = "--after and --frames go with --screenshot";
+    } else if (!o.script.empty() && (o.afterSeconds || o.afterFrames)) {
+        result.error = "with --script the screenshot is taken when the script ends; drop "
+                       "--after and --frames";
     } else if (o.afterSeconds && o.afterFrames) {
         result.error = "--after and --frames cannot both be given";
     }
@@ -130,6 +139,9 @@ std::string usageText(const std::string& program) {
            "  --screenshot PATH    save the frame as a PNG and exit, after\n"
            "      --after SECONDS  this much game time (default 0: the first frame), or\n"
            "      --frames N       this many frames\n"
+           "  --script FILE        play a scenario script (the isles-sim language) in the\n"
+           "                       window first; with --screenshot the frame is saved when\n"
+           "                       the script ends, else the game goes on from there\n"
            "keys: F3 frame statistics, F12 screenshot-NNN.png, Escape/Backspace back\n";
 }
 

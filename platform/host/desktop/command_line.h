@@ -18,6 +18,7 @@ struct Options {
     std::string screenshot;                // "" = none
     std::optional<double> afterSeconds;    // game time before the screenshot
     std::optional<long> afterFrames;       // or frames before it
+    std::string script;                    // scenario played in the window first, "" = none
     bool help = false;
 };
 
