@@ -164,6 +164,10 @@ public:
     std::array<engine::Sprite*, 3> starSprites{};
     engine::RefPtr<HintCandy> currentHint;
     bool resultPanelShown = false;
+    // The last gravity pass moved pieces but left visible holes because the reservoir ran
+    // dry (a big clear, slides into a blocked column): the settle call-back asks for
+    // another pass once the reservoir has been refilled.
+    bool refillPending = false;
     bool moveBonusActive = false;
     int praisePoints = 0;
 

@@ -56,6 +56,22 @@ bool stoneAboveInColumn(int row, int column) {
     return false;
 }
 
+// A visible board cell without a piece that gravity could still fill: not a gap and no
+// stone standing on it.
+bool visibleHoleLeft() {
+    for (int r = 0; r < isles::kVisibleRows; ++r) {
+        for (int c = 0; c < isles::kColumns; ++c) {
+            const Candy* piece = GameScene::candy_List[r][c];
+            const Tiles* tile = GameScene::tile_Array[r][c];
+            if (piece != nullptr && tile != nullptr && tile->kind != 0 &&
+                piece->color == isles::kColorEmpty && GameScene::stones[r][c] == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void GameScene::fillTopRow(int /*unused*/) {
@@ -240,6 +256,7 @@ void GameScene::objectFilling(engine::Layer* /*unused*/) {
         }
     }
 
+    refillPending = longest > 0 && visibleHoleLeft();
     if (gamePlayLayer == nullptr) {
         return;
     }
@@ -261,6 +278,12 @@ void GameScene::objectFilling(engine::Layer* /*unused*/) {
 }
 
 void GameScene::onBoardSettled() {
+    if (refillPending) {
+        // The tick refills the reservoir first, then this runs the next pass; a pass that
+        // moves nothing clears the request, so holes nothing can reach end it.
+        refillPending = false;
+        Utility::fill_Matrix = true;
+    }
     if (LevelReadFromJson::moves >= 1) {
         setInputEnabled(true);
         if (touchedColumn != nullptr && touchedRow != nullptr) {
