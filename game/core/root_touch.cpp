@@ -39,8 +39,10 @@ bool Controller::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
         }
     }
     if (LevelReadFromJson::moves > 0 && GameScene::gamePlayLayer != nullptr) {
-        // Only the layer's own pending actions; the pieces keep theirs.
+        // Only the layer's own pending actions; the pieces keep theirs. A blast's shake
+        // stopped half-way would leave the board a few points off its place.
         GameScene::gamePlayLayer->stopAllActions();
+        GameScene::gamePlayLayer->setPosition(engine::Vec2());
     }
     return true;
 }

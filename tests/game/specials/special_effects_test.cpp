@@ -178,6 +178,18 @@ TEST_F(SpecialEffect, ClearedColourBombShowsNoPopupAndAddsNoPraise) {
     EXPECT_EQ(soundsHeard("sound/match2.wav"), 0);
 }
 
+TEST_F(SpecialEffect, TouchDuringATLBlastShakeLeavesTheBoardInPlace) {
+    paint(3, {{4, 4, 1, isles::kSpecialTL}});
+    game->blast(4, 4, 1);
+    harness.step(2); // part-way through the first shake move
+    ASSERT_NE(GameScene::gamePlayLayer->getPosition().x, 0.0f);
+    harness.touch(0, 0);
+    harness.release();
+    harness.step();
+    EXPECT_EQ(GameScene::gamePlayLayer->getPosition().x, 0.0f);
+    EXPECT_EQ(GameScene::gamePlayLayer->getPosition().y, 0.0f);
+}
+
 TEST(MatchSpriteName, ColoursNameTheirSplashAndAnythingElseIsPurple) {
     const std::vector<std::pair<int, std::string>> table{
         {1, "orange"}, {2, "yellow"}, {3, "purple"},  {4, "blue"},
