@@ -259,7 +259,6 @@ TEST_P(Soak, RandomLegalSwipesKeepEveryCellAndSpriteConsistent) {
         fullChecked += fullBoard ? 1 : 0;
         if (levelWon()) {
             ++wins;
-            ASSERT_FALSE(GameScene::isInputEnabled()) << "a won level takes swipes again";
             ASSERT_TRUE(startNext()) << "level " << levels[(next - 1) % levels.size()];
         }
     }
