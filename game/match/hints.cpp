@@ -1,11 +1,315 @@
-// Placeholder: Hints and reshuffle. Filled in by its own change; keeps the game linking.
+// Hints and reshuffle: the search for a swap that would make a match, the rocking of the
+// pair it finds, and the re-deal of the plain pieces' colours when the board has no move.
+#include "game/core/constants.h"
 #include "game/core/game_scene.h"
+#include "game/core/my_sprite.h"
+#include "game/core/utility.h"
+#include "platform/engine/actions.h"
+#include "platform/engine/director.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
 
-// NOLINTBEGIN
-HintCandy* GameScene::hints() {
-    return nullptr;
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kHintWait = 4.0f;
+constexpr float kShuffleWait = 1.0f;
+constexpr float kRockStep = 1.0f;
+constexpr float kRockAngle = 60.0f;
+constexpr float kRockScaleWide = 0.9f;
+constexpr float kRockScaleNarrow = 0.7f;
+
+constexpr int kBannerZOrder = 100;
+constexpr float kBannerScale = 0.7f;
+constexpr float kBannerGrow = 0.7f;
+constexpr float kBannerStay = 1.0f;
+constexpr float kBannerElasticPeriod = 0.3f;
+
+constexpr int kFlightZOrder = 201;
+constexpr int kPieceZOrder = 11;
+constexpr float kFlightStep = 0.5f;
+constexpr float kFlightSpin = 720.0f;
+constexpr float kFlightScale = 1.5f;
+
+// A board whose dealt colours cannot be arranged into a move must not deal for ever.
+constexpr int kMaxDeals = 100;
+
+bool isPlainColour(int color) {
+    return color >= 1 && color <= 5;
 }
-void GameScene::hint_or_shuffle() {}
-void GameScene::shuffle(bool) {}
-void GameScene::rockHint() {}
-// NOLINTEND
+
+// A pair the search may look at: both cells plain (no ice under or over), no stone.
+bool searchable(int r0, int c0, int r1, int c1) {
+    const Tiles* t0 = GameScene::tile_Array[r0][c0];
+    const Tiles* t1 = GameScene::tile_Array[r1][c1];
+    return t0 != nullptr && t1 != nullptr && GameScene::candy_List[r0][c0] != nullptr &&
+           GameScene::candy_List[r1][c1] != nullptr && GameScene::stones[r0][c0] == 0 &&
+           GameScene::stones[r1][c1] == 0 && t0->kind == 1 && t1->kind == 1;
+}
+
+// Would exchanging a and b make a line of three anywhere on the board?
+bool pairMakesMatch(Candy* a, Candy* b) {
+    if (a->color == isles::kColorBomb || b->color == isles::kColorBomb) {
+        return true;
+    }
+    if (a->specialType >= 1 && b->specialType >= 1) {
+        return true;
+    }
+    std::swap(a->color, b->color);
+    Utility::detectHorz_VertMatches();
+    const bool found = Utility::all_CandyMatches.size() >= 3;
+    if (found) {
+        Utility::all_CandyMatches.clear();
+    }
+    std::swap(a->color, b->color);
+    return found;
+}
+
+// The cells whose colours a re-deal hands out, bottom row first, left to right: cells
+// with a piece (ice under it allowed), no stone, a plain piece of one of the five colours.
+std::vector<Candy*> dealtCells() {
+    std::vector<Candy*> out;
+    for (int r = 0; r < isles::kVisibleRows; ++r) {
+        for (int c = 0; c < isles::kColumns; ++c) {
+            Candy* piece = GameScene::candy_List[r][c];
+            const Tiles* tile = GameScene::tile_Array[r][c];
+            if (piece != nullptr && tile != nullptr && tile->kind >= 1 &&
+                GameScene::stones[r][c] == 0 && piece->specialType == 0 &&
+                isPlainColour(piece->color)) {
+                out.push_back(piece);
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<int> coloursOf(const std::vector<Candy*>& cells) {
+    std::vector<int> out;
+    out.reserve(cells.size());
+    for (const Candy* piece : cells) {
+        out.push_back(piece->color);
+    }
+    return out;
+}
+
+void giveColours(const std::vector<Candy*>& cells, const std::vector<int>& colours) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        cells[i]->color = colours[i];
+    }
+}
+
+// A line of three equal colours already on the visible board, read the way detection
+// reads it (the first piece of the line drawn).
+bool hasStandingRun() {
+    auto runFrom = [](const Candy* a, const Candy* b, const Candy* c) {
+        return a != nullptr && b != nullptr && c != nullptr && isPlainColour(a->color) &&
+               a->sprite && b->color == a->color && c->color == a->color;
+    };
+    for (int r = 0; r < isles::kVisibleRows; ++r) {
+        for (int c = 0; c < isles::kColumns; ++c) {
+            const auto& grid = GameScene::candy_List;
+            if (c + 2 < isles::kColumns && runFrom(grid[r][c], grid[r][c + 1], grid[r][c + 2])) {
+                return true;
+            }
+            if (r + 2 < isles::kVisibleRows &&
+                runFrom(grid[r][c], grid[r + 1][c], grid[r + 2][c])) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void showNoMoreMatchBanner(engine::Layer* layer) {
+    if (layer == nullptr) {
+        return;
+    }
+    engine::Sprite* banner = engine::Sprite::createWithSpriteFrameName("nomorematch.png");
+    if (banner == nullptr) {
+        engine::log("shuffle: frame \"nomorematch.png\" is not loaded; the board is dealt "
+                    "anew without its banner");
+        return;
+    }
+    auto* director = engine::Director::getInstance();
+    const engine::Size visible = director->getVisibleSize();
+    banner->setScale(0.0f);
+    banner->setPosition(director->getVisibleOrigin() +
+                        engine::Vec2(visible.width * 0.5f, visible.height * 0.5f));
+    layer->addChild(banner, kBannerZOrder);
+    banner->runAction(engine::Sequence::create(
+        {engine::EaseElasticInOut::create(engine::ScaleTo::create(kBannerGrow, kBannerScale),
+                                          kBannerElasticPeriod),
+         engine::DelayTime::create(kBannerStay), engine::RemoveSelf::create()}));
+}
+
+// Forever: (rotate to `first` degrees, scale to 0.9), then (rotate to -`first`, scale to
+// 0.7), one second each.
+engine::Action* rocking(float first) {
+    return engine::RepeatForever::create(engine::Sequence::create(
+        {engine::Spawn::create({engine::RotateTo::create(kRockStep, first),
+                                engine::ScaleTo::create(kRockStep, kRockScaleWide)}),
+         engine::Spawn::create({engine::RotateTo::create(kRockStep, -first),
+                                engine::ScaleTo::create(kRockStep, kRockScaleNarrow)})}));
+}
+
+// Replaces the piece's picture by the plain frame of its new colour, flying to the
+// middle of the screen, spinning there and flying back to its cell.
+void rebuildSprite(Candy* piece, const engine::Vec2& centre) {
+    MySprite* fresh = MySprite::createWithFrameCache(piece->get_NormalCandy_Name());
+    if (fresh == nullptr) {
+        engine::log("shuffle: frame \"" + piece->get_NormalCandy_Name() +
+                    "\" is not loaded; the piece at row " + std::to_string(piece->row) +
+                    ", column " + std::to_string(piece->column) + " keeps its old picture");
+        return;
+    }
+    // The collect badge belongs to the cell's piece, not to its old picture.
+    engine::RefPtr<engine::Sprite> badge = piece->collectMarker;
+    if (badge) {
+        badge->removeFromParent();
+    }
+    piece->sprite->removeFromParent();
+    fresh->initOptions(piece->color, piece->row, piece->column);
+    piece->sprite = fresh;
+    Utility::fill_Matrix = false;
+    if (GameScene::gamePlayLayer != nullptr) {
+        GameScene::gamePlayLayer->addChild(fresh, kFlightZOrder);
+    }
+    if (badge) {
+        fresh->addChild(badge.get());
+    }
+    const engine::Vec2 home = fresh->getPosition();
+    fresh->runAction(engine::Sequence::create(
+        {engine::Spawn::create({engine::MoveTo::create(kFlightStep, centre),
+                                engine::RotateBy::create(kFlightStep, kFlightSpin),
+                                engine::ScaleTo::create(kFlightStep, kFlightScale)}),
+         engine::Spawn::create({engine::DelayTime::create(kFlightStep),
+                                engine::RotateBy::create(kFlightStep, kFlightSpin)}),
+         engine::Spawn::create({engine::MoveTo::create(kFlightStep, home),
+                                engine::RotateBy::create(kFlightStep, kFlightSpin),
+                                engine::ScaleTo::create(kFlightStep, 1.0f)}),
+         engine::CallFunc::create([fresh] { fresh->setLocalZOrder(kPieceZOrder); }),
+         engine::CallFunc::create([] { GameScene::hintCheck = true; })}));
+}
+
+} // namespace
+
+HintCandy* GameScene::hints() {
+    currentHint.reset();
+    // Tests the pair and, when it would match, makes it the current hint (a pair found
+    // for a later row or column replaces an earlier one).
+    auto tryPair = [this](int r0, int c0, int r1, int c1) {
+        if (!searchable(r0, c0, r1, c1) ||
+            !pairMakesMatch(candy_List[r0][c0], candy_List[r1][c1])) {
+            return false;
+        }
+        auto* pair = new HintCandy(candy_List[r0][c0], candy_List[r1][c1]);
+        currentHint = pair;
+        pair->release(); // the scene's reference is the only one
+        return true;
+    };
+    for (int i = 0; i < isles::kVisibleRows - 1; ++i) {
+        for (int j = 0; j < isles::kColumns; ++j) {
+            // Up: (i, j) and (i + 1, j); across: (j, i) and (j, i + 1).
+            if (tryPair(i, j, i + 1, j) || tryPair(j, i, j, i + 1)) {
+                break;
+            }
+        }
+    }
+    Utility::fill_Matrix = false;
+    return currentHint.get();
+}
+
+void GameScene::hint_or_shuffle() {
+    if (gamePlayLayer == nullptr) {
+        return;
+    }
+    GameScene* self = this;
+    if (currentHint) {
+        gamePlayLayer->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(kHintWait), engine::CallFunc::create([self] {
+                 if (GameScene::current == self) {
+                     self->rockHint();
+                 }
+             })}));
+        return;
+    }
+    gamePlayLayer->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kShuffleWait), engine::CallFunc::create([self] {
+             if (GameScene::current == self) {
+                 self->shuffle(true);
+             }
+         })}));
+}
+
+void GameScene::rockHint() {
+    if (!currentHint || !currentHint->firstCandy || !currentHint->secondCandy) {
+        return;
+    }
+    MySprite* first = currentHint->firstCandy->sprite.get();
+    MySprite* second = currentHint->secondCandy->sprite.get();
+    if (first == nullptr || second == nullptr) {
+        return;
+    }
+    engine::Action* firstRock = rocking(kRockAngle);
+    firstRock->setTag(isles::kTagHintFirst);
+    first->runAction(firstRock);
+    engine::Action* secondRock = rocking(-kRockAngle);
+    secondRock->setTag(isles::kTagHintSecond);
+    second->runAction(secondRock);
+}
+
+void GameScene::shuffle(bool showBanner) {
+    if (showBanner) {
+        showNoMoreMatchBanner(effectLayer);
+    }
+    const std::vector<Candy*> dealt = dealtCells();
+    const std::vector<int> original = coloursOf(dealt);
+    const bool oneColour = std::adjacent_find(original.begin(), original.end(),
+                                              std::not_equal_to<>()) == original.end();
+    // Every deal of a single colour is the same deal.
+    const int maxDeals = oneColour ? 1 : kMaxDeals;
+
+    // A deal that leaves a line standing always "has a move" (the trial exchange sees the
+    // line), so it is kept only when no clean deal with a real move turns up.
+    std::vector<int> withRun;
+    bool found = false;
+    for (int deal = 0; deal < maxDeals && !found; ++deal) {
+        std::vector<int> colours = coloursOf(dealt);
+        std::shuffle(colours.begin(), colours.end(), engine::randomEngine());
+        giveColours(dealt, colours);
+        if (hasStandingRun()) {
+            if (withRun.empty() && hints() != nullptr) {
+                withRun = colours;
+            }
+            continue;
+        }
+        found = hints() != nullptr;
+    }
+    if (!found && !withRun.empty()) {
+        giveColours(dealt, withRun);
+        found = hints() != nullptr;
+    }
+    if (!found) {
+        giveColours(dealt, original);
+        currentHint.reset();
+        Utility::fill_Matrix = false;
+        engine::log("shuffle: no deal of the " + std::to_string(dealt.size()) +
+                    " plain pieces gives a possible move (tried " + std::to_string(maxDeals) +
+                    "); the board stays as it was");
+        return;
+    }
+
+    auto* director = engine::Director::getInstance();
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Vec2 centre =
+        director->getVisibleOrigin() + engine::Vec2(visible.width * 0.5f, visible.height * 0.5f);
+    for (Candy* piece : dealt) {
+        if (piece->sprite) {
+            rebuildSprite(piece, centre);
+        }
+    }
+}
