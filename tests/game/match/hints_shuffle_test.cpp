@@ -195,6 +195,25 @@ TEST_F(ShuffleTest, CollectBadgeStaysOnTheDealtPieceOfItsCell) {
     EXPECT_EQ(at(6, 3)->collectMarker.get(), badge);
 }
 
+// Three pieces of one colour in a row and one more far away: every deal without a line
+// is without a move, so the deal that stands the three in a line is the one kept (the
+// next tick clears it like a cascade).
+TEST_F(ShuffleTest, KeepsADealWithAStandingLineWhenNoCleanDealHasAMove) {
+    harness.setColors({"67867861", "78678678", "86786786", "67867867", "78678678", "86786786",
+                       "67867867", "12178678"});
+    harness.takeEvents();
+    game->shuffle(false);
+    EXPECT_EQ(at(0, 0)->color, 1);
+    EXPECT_EQ(at(0, 1)->color, 1);
+    EXPECT_EQ(at(0, 2)->color, 1);
+    EXPECT_EQ(at(7, 7)->color, 2);
+    EXPECT_TRUE(game->currentHint);
+    for (const std::string& e : harness.takeEvents()) {
+        EXPECT_NE(e.rfind("log shuffle: no deal", 0), 0u) << e;
+    }
+    EXPECT_GT(at(0, 0)->sprite->getNumberOfRunningActions(), 0u);
+}
+
 // Boards on which no arrangement of the plain pieces can make a move: the shuffle gives
 // up with one log line, leaves every colour where it was and starts no flight.
 struct Hopeless {
