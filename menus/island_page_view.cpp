@@ -1,13 +1,111 @@
-// Placeholder: the world map. Filled in by its own change; keeps the game linking.
+// The world map: the scrolling island picture, the island buttons (clouded while
+// locked), the settings drop-down and the back key.
 #include "menus/island_page_view.h"
+
+#include "game/core/level_read_from_json.h"
+#include "menus/level_page_view.h"
+#include "platform/assets/texture_cache.h"
+#include "platform/audio/audio.h"
+#include "platform/engine/actions.h"
+#include "platform/engine/director.h"
+#include "platform/engine/log.h"
+#include "platform/host/host_bridge.h"
+#include "platform/nodes/particle_system.h"
+#include "platform/nodes/sprite.h"
+#include "platform/store/key_value_store.h"
+#include "platform/ui/scroll_view.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 int IslandPageView::unlockLevelNumber = 1;
 int IslandPageView::isLandOpenValue = 0;
 int IslandPageView::levelNumberOpenValue = 0;
 bool IslandPageView::soundVolume = true;
 
-IslandPageView::IslandPageView() = default;
-IslandPageView::~IslandPageView() = default;
+namespace {
+
+constexpr int kLevelsPerIsland = 48;
+constexpr int kIslandCount = 4;
+constexpr float kIslandFade = 0.2f;
+constexpr float kIslandScale = 0.75f;
+constexpr float kMenuScale = 0.75f;
+constexpr float kMenuStepSeconds = 0.2f;
+constexpr float kMenuStep = 100.0f;
+constexpr float kScrollSeconds = 0.5f;
+constexpr float kSoundOnVolume = 10.0f;
+constexpr const char* kUnlockKey = "unlockValue";
+
+const engine::Size kViewSize{768, 1136};
+const engine::Size kInnerSize{768, 2700};
+const engine::Vec2 kMenuAt{600, 1050};
+const engine::Vec2 kSnowAt{330, 1050};
+const engine::Vec2 kCloudAt{200, 200};
+
+const std::array<engine::Vec2, kIslandCount> kIslandAt = {
+    engine::Vec2{484, 351}, {284, 953}, {484, 1556}, {284, 2158}};
+const std::array<engine::Vec2, 9> kPathMarks = {engine::Vec2{424, 551},
+                                                {384, 651},
+                                                {284, 701},
+                                                {304, 1151},
+                                                {384, 1251},
+                                                {484, 1301},
+                                                {424, 1751},
+                                                {384, 1851},
+                                                {284, 1901}};
+
+// The distances of each drop-down button's steps, opening downwards; closing runs
+// the same steps upwards.
+const std::vector<float> kSoundSteps{kMenuStep};
+const std::vector<float> kRateSteps{kMenuStep, kMenuStep};
+const std::vector<float> kShareSteps{kMenuStep, kMenuStep, kMenuStep};
+const std::vector<float> kPrivacySteps{kMenuStep, kMenuStep, 2 * kMenuStep};
+
+void runSteps(engine::ui::Button* button, const std::vector<float>& steps, float sign) {
+    if (button == nullptr) {
+        return;
+    }
+    std::vector<engine::FiniteTimeAction*> moves;
+    for (float step : steps) {
+        moves.push_back(engine::MoveBy::create(kMenuStepSeconds, {0, sign * step}));
+    }
+    button->runAction(engine::Sequence::create(moves));
+}
+
+// A drop-down button at the menu's corner; nullptr (logged by the caches) without its
+// picture.
+engine::ui::Button* addMenuButton(engine::Node* parent, const std::string& image, int z) {
+    engine::ui::Button* button = engine::ui::Button::create(image);
+    if (button == nullptr) {
+        return nullptr;
+    }
+    button->setSwallowTouches(true);
+    button->setScale(kMenuScale);
+    button->setPosition(kMenuAt);
+    parent->addChild(button, z);
+    return button;
+}
+
+} // namespace
+
+IslandPageView::IslandPageView() {
+    int stored = engine::KeyValueStore::getInstance()->getIntegerForKey(kUnlockKey, 1);
+    // A broken save must not lock the player out of the first level.
+    if (stored < 1) {
+        engine::logf("Progress: stored \"%s\" %d is below 1; level 1 stays open", kUnlockKey,
+                     stored);
+        stored = 1;
+    }
+    unlockLevelNumber = stored;
+}
+
+IslandPageView::~IslandPageView() {
+    // No texture cache work while the engine itself goes away.
+    if (engine::Director::peekInstance() != nullptr) {
+        engine::TextureCache::getInstance()->removeUnusedTextures();
+    }
+}
 
 engine::Scene* IslandPageView::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -17,11 +115,154 @@ engine::Scene* IslandPageView::createScene() {
     return scene;
 }
 
+int IslandPageView::openIslandFor(int unlocked) {
+    return unlocked / kLevelsPerIsland - (unlocked % kLevelsPerIsland == 0 ? 1 : 0);
+}
+
 bool IslandPageView::init() {
     if (!engine::Layer::init()) {
         return false;
     }
     setName("worldmap");
+    menuOpen = false;
+    engine::Director* director = engine::Director::getInstance();
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode k, engine::Event* e) { onKeyReleased(k, e); };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+
+    isLandOpenValue = openIslandFor(unlockLevelNumber);
+
+    const engine::Size visible = director->getVisibleSize();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+
+    scrollView = engine::ui::ScrollView::create();
+    scrollView->setDirection(engine::ui::ScrollView::Direction::Vertical);
+    scrollView->setContentSize(kViewSize);
+    scrollView->setInnerContainerSize(kInnerSize);
+    scrollView->setAnchorPoint({0.5f, 0.5f});
+    scrollView->setPosition(origin + engine::Vec2(visible.width * 0.5f, visible.height * 0.5f));
+
+    if (engine::Sprite* map = engine::Sprite::create("res/wbg.jpg")) {
+        map->setPosition(origin + engine::Vec2(visible.width * 0.5f, visible.height * 1.1f));
+        scrollView->addToContainer(map);
+    }
+
+    for (int i = 0; i < kIslandCount; ++i) {
+        char frame[32];
+        std::snprintf(frame, sizeof frame, "world%d.png", i + 1);
+        engine::ui::Button* island =
+            engine::ui::Button::create(frame, frame, "", engine::ui::Widget::TextureResType::Plist);
+        if (island == nullptr) {
+            continue; // the sprite-frame cache has named the missing frame
+        }
+        island->setSwallowTouches(true);
+        island->setScale(kIslandScale);
+        island->setPosition(kIslandAt[static_cast<std::size_t>(i)]);
+        island->addClickEventListener([this, i](engine::Ref*) { islandClicked(i); });
+        if (i > isLandOpenValue) {
+            if (engine::Sprite* cloud =
+                    engine::Sprite::createWithSpriteFrameName("island_cloud.png")) {
+                cloud->setName("cloud");
+                cloud->setPosition(kCloudAt);
+                island->addChild(cloud);
+            }
+        }
+        scrollView->addToContainer(island, 1);
+        islands[static_cast<std::size_t>(i)] = island;
+    }
+
+    addChild(scrollView);
+    scrollView->scrollToBottom(kScrollSeconds, true);
+
+    for (const engine::Vec2& at : kPathMarks) {
+        if (engine::Sprite* mark = engine::Sprite::create("lvl_btn.png")) {
+            mark->setPosition(at);
+            scrollView->addToContainer(mark);
+        }
+    }
+
+    soundButton = addMenuButton(this, soundVolume ? "res/soundon.png" : "res/soundoff.png", 0);
+    if (soundButton != nullptr) {
+        soundButton->addClickEventListener([this](engine::Ref*) { toggleSound(); });
+    }
+    rateButton = addMenuButton(this, "res/ratebtn1.png", 0);
+    if (rateButton != nullptr) {
+        rateButton->addClickEventListener([](engine::Ref*) { engine::Host::callVoid("rateMe"); });
+    }
+    shareButton = addMenuButton(this, "res/sharebtn.png", 0);
+    if (shareButton != nullptr) {
+        shareButton->addClickEventListener(
+            [](engine::Ref*) { engine::Host::callVoid("shareApp"); });
+    }
+    if (soundVolume) {
+        engine::Audio::get().playBackgroundMusic("res/sound/menu.mp3", true);
+    }
+    // Above the drop-down buttons, which hide under it while the menu is closed.
+    settingsButton = addMenuButton(this, "setting.png", 2);
+    if (settingsButton != nullptr) {
+        settingsButton->addClickEventListener([this](engine::Ref*) { moveBtns(); });
+    }
+    privacyButton = addMenuButton(this, "privacy.png", 0);
+    if (privacyButton != nullptr) {
+        privacyButton->addClickEventListener(
+            [](engine::Ref*) { engine::Host::callVoid("privacyPolicy"); });
+    }
+
+    if (engine::ParticleSystem* snow =
+            engine::ParticleSystem::create("res/particle/Map_Snow.plist")) {
+        snow->setPosition(kSnowAt);
+        addChild(snow);
+    }
     return true;
 }
-void IslandPageView::moveBtns() {}
+
+void IslandPageView::islandClicked(int island) {
+    if (island < 0 || island >= kIslandCount || island > isLandOpenValue) {
+        return;
+    }
+    levelNumberOpenValue = island * kLevelsPerIsland;
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(kIslandFade, LevelPageView::createScene()));
+}
+
+void IslandPageView::moveBtns() {
+    // Opening moves down, closing up; moves still running from the last click go on
+    // alongside the new ones.
+    const float sign = menuOpen ? 1.0f : -1.0f;
+    runSteps(soundButton, kSoundSteps, sign);
+    runSteps(rateButton, kRateSteps, sign);
+    runSteps(shareButton, kShareSteps, sign);
+    runSteps(privacyButton, kPrivacySteps, sign);
+    menuOpen = !menuOpen;
+}
+
+void IslandPageView::toggleSound() {
+    engine::AudioBackend& audio = engine::Audio::get();
+    if (soundVolume) {
+        if (soundButton != nullptr) {
+            soundButton->loadTextureNormal("res/soundoff.png");
+        }
+        audio.pauseAllEffects();
+        audio.pauseBackgroundMusic();
+        audio.setEffectsVolume(0.0f);
+        soundVolume = false;
+    } else {
+        if (soundButton != nullptr) {
+            soundButton->loadTextureNormal("res/soundon.png");
+        }
+        audio.resumeAllEffects();
+        audio.resumeBackgroundMusic();
+        audio.setEffectsVolume(kSoundOnVolume);
+        soundVolume = true;
+    }
+}
+
+void IslandPageView::onKeyReleased(engine::KeyCode key, engine::Event* event) {
+    if (key != engine::KeyCode::Back) {
+        return;
+    }
+    event->stopPropagation();
+    engine::Director::getInstance()->resume();
+    LevelReadFromJson::drawing_Gap = 0;
+    engine::Host::callVoid("closeApp");
+}

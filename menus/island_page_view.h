@@ -3,22 +3,46 @@
 // Its statics are the shared unlock state and the sound switch.
 #pragma once
 
+#include "platform/engine/events.h"
 #include "platform/engine/node.h"
 #include "platform/ui/button.h"
+
+#include <array>
+
+namespace engine::ui {
+class ScrollView;
+}
 
 class IslandPageView : public engine::Layer {
 public:
     static engine::Scene* createScene();
     bool init() override;
+    // Reads the highest unlocked level from the store, so a map built after a won
+    // level shows the islands it opened.
     IslandPageView();
     ~IslandPageView() override;
+    // Opens the drop-down menu under the settings button, or closes it.
     void moveBtns();
+    // The sound switch (the sound button's click).
+    void toggleSound();
+    // Click of island i (0..3): an open island leads to its level selection.
+    void islandClicked(int island);
+    // Key-released handler: only the back key counts.
+    void onKeyReleased(engine::KeyCode key, engine::Event* event);
+
+    // Index of the last island that may be entered for an unlocked level (-1 when none).
+    static int openIslandFor(int unlocked);
 
     engine::ui::Button* rateButton = nullptr;
     engine::ui::Button* soundButton = nullptr;
     engine::ui::Button* shareButton = nullptr;
     engine::ui::Button* privacyButton = nullptr;
     bool menuOpen = false;
+
+    // What the map is made of, for the tests and the desktop's screenshots.
+    engine::ui::ScrollView* scrollView = nullptr;
+    engine::ui::Button* settingsButton = nullptr;
+    std::array<engine::ui::Button*, 4> islands{};
 
     static int unlockLevelNumber;
     static int isLandOpenValue;

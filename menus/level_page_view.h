@@ -3,9 +3,19 @@
 // stored progress.
 #pragma once
 
+#include "platform/engine/events.h"
 #include "platform/engine/node.h"
 
+#include <array>
 #include <string>
+
+namespace engine {
+class Sprite;
+namespace ui {
+class Button;
+class PageView;
+} // namespace ui
+} // namespace engine
 
 class LevelPageView : public engine::Layer {
 public:
@@ -13,6 +23,27 @@ public:
     bool init() override;
     ~LevelPageView() override;
 
+    // Fill the progress arrays from their stored list texts ("3,0,2"): each piece
+    // between commas takes the next level, a piece without a number reads 0, entries
+    // without a piece keep their values and pieces past the last level are ignored.
     static void stringtoarrayforstars(const std::string& text);
     static void stringtoarrayforscores(const std::string& text);
+
+    // Click of the button of level n: an unlocked level starts.
+    void levelClicked(int n);
+    // Key-released handler: only the back key counts.
+    void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    // Kept for the page view's event and a home button; neither is connected.
+    void pageviewCallBack() {}
+    void go_Home() {}
+
+    static constexpr int kPages = 3;
+    static constexpr int kButtonsPerPage = 16;
+
+    // What the screen is made of, for the tests and the desktop's screenshots.
+    engine::ui::PageView* pageView = nullptr;
+    engine::Sprite* pageMarker = nullptr;
+    std::array<engine::Sprite*, kPages> pageDots{};
+    // Level buttons in level order (nullptr where the picture was missing).
+    std::array<engine::ui::Button*, kPages * kButtonsPerPage> levelButtons{};
 };

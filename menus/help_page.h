@@ -1,0 +1,31 @@
+// The help page: a horizontally scrolling strip of six pictures explaining matches of
+// three, four and five, the T/L shape, special pieces and ice; its back key leads to
+// MainPage, an empty screen. No other screen opens the help page.
+#pragma once
+
+#include "platform/engine/events.h"
+#include "platform/engine/node.h"
+
+namespace engine::ui {
+class ScrollView;
+}
+
+class HelpPage : public engine::Layer {
+public:
+    static engine::Scene* createScene();
+    bool init() override;
+    // Key-released handler: only the back key counts.
+    void onKeyReleased(engine::KeyCode key, engine::Event* event);
+
+    engine::ui::ScrollView* scrollView = nullptr;
+};
+
+// The empty screen behind the help page.
+class MainPage : public engine::Layer {
+public:
+    static engine::Scene* createScene();
+    bool init() override;
+    void goToPlayPage() {}
+
+    static bool soundVolume;
+};

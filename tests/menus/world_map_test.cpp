@@ -1,0 +1,273 @@
+// The world map on the headless clock: which islands open for the stored unlocked
+// level, island taps leading to level selection (and locked ones leading nowhere), the
+// map scrolled by a drag, the settings drop-down frame by frame, the sound switch, the
+// host buttons and the back key.
+#include "menu_fixture.h"
+
+#include "game/core/level_read_from_json.h"
+#include "menus/level_page_view.h"
+#include "platform/host/host_bridge.h"
+#include "platform/nodes/sprite.h"
+#include "platform/render/texture.h"
+#include "platform/ui/scroll_view.h"
+
+#include <array>
+#include <optional>
+
+namespace menus_test {
+namespace {
+
+constexpr float kMenuX = 600.0f;
+constexpr float kMenuY = 1050.0f;
+
+class WorldMapTest : public MenuTest {
+protected:
+    // Builds the map with "unlockValue" stored (nothing stored for nullopt) and waits
+    // for its scroll to the bottom to end.
+    IslandPageView* openMap(std::optional<int> unlock) {
+        if (unlock) {
+            store()->setIntegerForKey("unlockValue", *unlock);
+        }
+        show(IslandPageView::createScene());
+        h().wait(0.6);
+        return screen<IslandPageView>();
+    }
+
+    static std::string imageOf(engine::ui::Button* button) {
+        const engine::Texture2D* texture = button->getRendererNormal()->getTexture();
+        return texture != nullptr ? texture->getPath() : "";
+    }
+
+    static bool clouded(engine::ui::Button* island) {
+        return island->getChildByName("cloud") != nullptr;
+    }
+};
+
+TEST_F(WorldMapTest, StoredUnlockedLevelDecidesWhichIslandsOpenAndWhichShowClouds) {
+    struct Case {
+        std::optional<int> stored;
+        int open; // index of the last island that opens
+    };
+    const std::array<Case, 10> cases{{
+        {std::nullopt, 0},
+        {1, 0},
+        {48, 0},
+        {49, 1},
+        {96, 1},
+        {97, 2},
+        {144, 2},
+        {145, 3},
+        {192, 3},
+        {193, 4},
+    }};
+    for (const Case& c : cases) {
+        store()->clear();
+        IslandPageView* map = openMap(c.stored);
+        const std::string label = c.stored ? std::to_string(*c.stored) : "absent";
+        ASSERT_NE(map, nullptr) << label;
+        EXPECT_EQ(IslandPageView::unlockLevelNumber, c.stored.value_or(1)) << label;
+        EXPECT_EQ(IslandPageView::isLandOpenValue, c.open) << label;
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_NE(map->islands[std::size_t(i)], nullptr) << label << " island " << i;
+            EXPECT_EQ(clouded(map->islands[std::size_t(i)]), i > c.open)
+                << label << " island " << i;
+        }
+    }
+}
+
+TEST_F(WorldMapTest, BrokenStoredUnlockBelowOneStillOpensLevelOne) {
+    openMap(-7);
+    EXPECT_EQ(IslandPageView::unlockLevelNumber, 1);
+    EXPECT_EQ(IslandPageView::isLandOpenValue, 0);
+    EXPECT_TRUE(sawEvent("log Progress: stored \"unlockValue\" -7 is below 1; level 1 stays open"));
+}
+
+TEST_F(WorldMapTest, IslandsStandOnTheMapScrolledToTheBottom) {
+    IslandPageView* map = openMap(1);
+    const std::array<engine::Vec2, 4> at{{{484, 351}, {284, 953}, {484, 1556}, {284, 2158}}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        engine::ui::Button* island = map->islands[i];
+        EXPECT_EQ(island->getPosition(), at[i]) << i;
+        EXPECT_EQ(onScreen(island), at[i]) << "the map should rest at its bottom, island " << i;
+        EXPECT_FLOAT_EQ(island->getScale(), 0.75f);
+        EXPECT_EQ(island->getRendererNormal()->getSpriteFrameName(),
+                  "world" + std::to_string(i + 1) + ".png");
+    }
+}
+
+TEST_F(WorldMapTest, TapOnTheFirstIslandOpensItsLevelSelection) {
+    openMap(1);
+    IslandPageView::levelNumberOpenValue = 99;
+    h().tap(484, 351);
+    EXPECT_EQ(h().sceneName(), "levelselect");
+    EXPECT_EQ(IslandPageView::levelNumberOpenValue, 0);
+    h().wait(0.3);
+    EXPECT_NE(screen<LevelPageView>(), nullptr);
+}
+
+TEST_F(WorldMapTest, TapOnALockedIslandDoesNothing) {
+    openMap(48);
+    h().tap(284, 953);
+    h().wait(1.0);
+    EXPECT_EQ(h().sceneName(), "worldmap");
+    EXPECT_EQ(IslandPageView::levelNumberOpenValue, 0);
+}
+
+TEST_F(WorldMapTest, SecondIslandOpensLevelsFrom49) {
+    openMap(49);
+    h().tap(284, 953);
+    EXPECT_EQ(h().sceneName(), "levelselect");
+    EXPECT_EQ(IslandPageView::levelNumberOpenValue, 48);
+}
+
+TEST_F(WorldMapTest, DragScrollsTheMapUpToTheThirdIslandWithoutClickingTheFirst) {
+    IslandPageView* map = openMap(100);
+    // The drag starts on the first island: it scrolls, it does not open the island.
+    dragFrom({484, 351}, {0, -700}, 20, 20);
+    h().wait(1.5);
+    EXPECT_EQ(h().sceneName(), "worldmap");
+    const engine::Vec2 third = onScreen(map->islands[2]);
+    EXPECT_NEAR(third.y, 1556.0f - 700.0f, 1.0f) << "the map should follow the finger";
+    h().tap(third.x, third.y);
+    EXPECT_EQ(h().sceneName(), "levelselect");
+    EXPECT_EQ(IslandPageView::levelNumberOpenValue, 96);
+}
+
+TEST_F(WorldMapTest, SettingsButtonDropsTheMenuDownStepByStepAndFoldsItBack) {
+    IslandPageView* map = openMap(1);
+    ASSERT_NE(map->settingsButton, nullptr);
+    EXPECT_FALSE(map->menuOpen);
+    for (engine::ui::Button* b :
+         {map->soundButton, map->rateButton, map->shareButton, map->privacyButton}) {
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->getPosition(), engine::Vec2(kMenuX, kMenuY));
+        EXPECT_FLOAT_EQ(b->getScale(), 0.75f);
+    }
+    h().tap(kMenuX, kMenuY); // the settings button covers the others
+    EXPECT_TRUE(map->menuOpen);
+    // Each step takes 0.2 s: after every step, where the four buttons stand.
+    const std::array<std::array<float, 4>, 3> afterStep{{
+        {950, 950, 950, 950},
+        {950, 850, 850, 850},
+        {950, 850, 750, 650},
+    }};
+    for (std::size_t step = 0; step < afterStep.size(); ++step) {
+        h().wait(0.2);
+        const std::array<engine::ui::Button*, 4> buttons{map->soundButton, map->rateButton,
+                                                         map->shareButton, map->privacyButton};
+        for (std::size_t b = 0; b < 4; ++b) {
+            EXPECT_NEAR(buttons[b]->getPositionY(), afterStep[step][b], 0.5f)
+                << "button " << b << " after step " << step + 1;
+        }
+    }
+    EXPECT_EQ(map->settingsButton->getPositionY(), kMenuY);
+
+    h().tap(kMenuX, kMenuY);
+    EXPECT_FALSE(map->menuOpen);
+    h().wait(0.8);
+    for (engine::ui::Button* b :
+         {map->soundButton, map->rateButton, map->shareButton, map->privacyButton}) {
+        EXPECT_FLOAT_EQ(b->getPositionY(), kMenuY);
+    }
+}
+
+TEST_F(WorldMapTest, SecondSettingsClickWhileTheMenuMovesRunsBothMovesTogether) {
+    IslandPageView* map = openMap(1);
+    h().tap(kMenuX, kMenuY);
+    h().wait(0.1);
+    h().tap(kMenuX, kMenuY);
+    EXPECT_FALSE(map->menuOpen);
+    h().wait(1.0);
+    for (engine::ui::Button* b :
+         {map->soundButton, map->rateButton, map->shareButton, map->privacyButton}) {
+        EXPECT_NEAR(b->getPositionY(), kMenuY, 0.01f);
+    }
+}
+
+TEST_F(WorldMapTest, MenuButtonsCallTheHostByName) {
+    openMap(1);
+    h().tap(kMenuX, kMenuY);
+    h().wait(1.0);
+    h().takeEvents();
+    h().tap(kMenuX, 850);
+    h().tap(kMenuX, 750);
+    h().tap(kMenuX, 650);
+    const std::vector<std::string> expected{"host rateMe", "host shareApp", "host privacyPolicy"};
+    EXPECT_EQ(h().takeEvents(), expected);
+    EXPECT_EQ(h().sceneName(), "worldmap");
+}
+
+TEST_F(WorldMapTest, MenuMusicStartsOnlyWithSoundOn) {
+    store()->setIntegerForKey("unlockValue", 1);
+    engine::Director::getInstance()->replaceScene(IslandPageView::createScene());
+    EXPECT_TRUE(sawEvent("music res/sound/menu.mp3"));
+    EXPECT_TRUE(audio()->isBackgroundMusicPlaying());
+    h().takeEvents();
+
+    engine::Audio::get().stopBackgroundMusic();
+    IslandPageView::soundVolume = false;
+    engine::Director::getInstance()->replaceScene(IslandPageView::createScene());
+    h().step(1);
+    EXPECT_FALSE(sawEvent("music res/sound/menu.mp3"));
+}
+
+TEST_F(WorldMapTest, SoundSwitchPausesAndMutesThenResumesAtVolumeTen) {
+    IslandPageView* map = openMap(1);
+    EXPECT_EQ(imageOf(map->soundButton).find("soundon.png") != std::string::npos, true)
+        << imageOf(map->soundButton);
+    h().tap(kMenuX, kMenuY);
+    h().wait(1.0);
+    audio()->clear();
+
+    h().tap(kMenuX, 950);
+    EXPECT_FALSE(IslandPageView::soundVolume);
+    EXPECT_NE(imageOf(map->soundButton).find("soundoff.png"), std::string::npos);
+    EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
+    EXPECT_FLOAT_EQ(audio()->getEffectsVolume(), 0.0f);
+    std::vector<std::string> calls;
+    for (const auto& c : audio()->calls()) {
+        calls.push_back(c.what);
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"pauseEffects", "pauseMusic", "volume"}));
+
+    audio()->clear();
+    h().tap(kMenuX, 950);
+    EXPECT_TRUE(IslandPageView::soundVolume);
+    EXPECT_NE(imageOf(map->soundButton).find("soundon.png"), std::string::npos);
+    EXPECT_TRUE(audio()->isBackgroundMusicPlaying());
+    EXPECT_FLOAT_EQ(audio()->getEffectsVolume(), 10.0f);
+    calls.clear();
+    for (const auto& c : audio()->calls()) {
+        calls.push_back(c.what);
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"resumeEffects", "resumeMusic", "volume"}));
+}
+
+TEST_F(WorldMapTest, SwitchingSoundOnDoesNotStartMusicThatNeverStarted) {
+    IslandPageView::soundVolume = false;
+    IslandPageView* map = openMap(1);
+    EXPECT_NE(imageOf(map->soundButton).find("soundoff.png"), std::string::npos);
+    EXPECT_FALSE(sawEvent("music res/sound/menu.mp3"));
+    map->toggleSound();
+    EXPECT_TRUE(IslandPageView::soundVolume);
+    EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
+}
+
+TEST_F(WorldMapTest, BackKeyResumesTheLoopClearsTheGapAndAsksTheHostToClose) {
+    openMap(1);
+    h().takeEvents();
+    loop().keyPress(engine::KeyCode::Enter);
+    loop().keyRelease(engine::KeyCode::Enter);
+    h().step(1);
+    EXPECT_TRUE(h().takeEvents().empty()) << "only the back key counts";
+
+    engine::Director::getInstance()->pause();
+    LevelReadFromJson::drawing_Gap = 2;
+    h().keyBack();
+    EXPECT_FALSE(engine::Director::getInstance()->isPaused());
+    EXPECT_EQ(LevelReadFromJson::drawing_Gap, 0);
+    EXPECT_EQ(h().takeEvents(), (std::vector<std::string>{"host closeApp"}));
+}
+
+} // namespace
+} // namespace menus_test
