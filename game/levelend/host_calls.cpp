@@ -1,8 +1,33 @@
-// Placeholder: Host calls. Filled in by its own change; keeps the game linking.
+// The three host calls the gameplay makes: is a rewarded video ready, show it, and
+// the interstitial advert requested on the way out of a result panel.
 #include "game/core/game_scene.h"
+#include "platform/engine/log.h"
+#include "platform/host/host_bridge.h"
 
-// NOLINTBEGIN
-bool GameScene::isVideoAvailable() { return false; }
-void GameScene::WatchRewardVideo() {}
-void GameScene::callInterstitialAdd(engine::Ref*) {}
-// NOLINTEND
+namespace {
+
+// Levels below this are the tutorial stretch: no adverts there.
+constexpr int kFirstLevelWithAdverts = 6;
+
+} // namespace
+
+bool GameScene::isVideoAvailable() {
+    engine::log("Is Video Method Available Method Call ");
+    // A method the host lacks counts as "no video".
+    const bool available = engine::Host::callBool("isVideoAvailable");
+    engine::log("Is VideoMethod Call ");
+    return available;
+}
+
+void GameScene::WatchRewardVideo() {
+    // Nothing is awaited: the continue is granted as soon as the call returns.
+    engine::Host::callVoid("showRewardVideo");
+}
+
+void GameScene::callInterstitialAdd(engine::Ref* /*sender*/) {
+    if (currentLevelNumber < kFirstLevelWithAdverts) {
+        return;
+    }
+    engine::log("interstasital");
+    engine::Host::callVoid("showInterstitial");
+}

@@ -1,10 +1,295 @@
-// Placeholder: Level end and move bonus. Filled in by its own change; keeps the game linking.
+// Deciding when a level is won or lost once the board has been idle: praise banners,
+// the rewarded continue offer, the move bonus that turns the moves left into specials,
+// and the firing of every special left before the win panel.
 #include "game/core/game_scene.h"
+#include "game/core/level_read_from_json.h"
+#include "game/levelend/level_end_helpers.h"
+#include "game/objectives/game_play_panels.h"
+#include "game/objectives/special_target_sprite.h"
+#include "platform/engine/actions.h"
+#include "platform/engine/director.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/nodes/sprite.h"
+#include "platform/ui/button.h"
 
-// NOLINTBEGIN
-bool GameScene::levelComplete() { return false; }
-void GameScene::check_level_completed_or_not() {}
-void GameScene::lvlComplteteFinal() {}
-void GameScene::specialCandiesRemove() {}
-void GameScene::showContinueOffer() {}
-// NOLINTEND
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr int kBannerZ = 100;
+constexpr int kNiceBannerZ = 2000;
+constexpr int kContinueOfferZ = 41;
+constexpr float kPraiseShiftDown = 68.0f;
+constexpr float kBonusShiftDown = 102.0f;
+constexpr float kBannerPeriod = 0.3f;
+constexpr float kBannerHold = 0.5f;
+constexpr float kPraiseGrow = 0.5f;
+constexpr float kBonusGrow = 0.7f;
+constexpr float kBonusScale = 1.2f;
+constexpr int kContinueMoves = 5;
+constexpr float kConversionStep = 0.2f;
+constexpr float kFiringDelayStep = 0.25f;
+constexpr float kFiringPassInterval = 2.0f;
+
+using isles::clearTouch;
+using isles::panelsLayerOf;
+using isles::visibleCentre;
+
+// A praise banner for this tally of cleared pieces, or nullptr and 0 for none.
+struct Praise {
+    const char* frame;
+    float scale;
+};
+Praise praiseFor(int points) {
+    if (points >= 1000) {
+        return {"excellent.png", 1.0f};
+    }
+    if (points >= 625 && points <= 999) {
+        return {"perfect.png", 1.0f};
+    }
+    if (points >= 475 && points <= 623) {
+        return {"good.png", 1.5f};
+    }
+    return {nullptr, 0.0f};
+}
+
+// A piece the move bonus may turn into a special: a drawn plain-coloured piece that is
+// not special yet. Level items are left alone: they have no special pictures.
+bool bonusCandidate(const Candy* piece) {
+    return piece != nullptr && piece->color != isles::kColorEmpty &&
+           piece->color != isles::kColorNone && piece->color >= 1 && piece->color <= 5 &&
+           piece->specialType == 0 && piece->sprite;
+}
+
+bool anyBonusCandidate() {
+    for (int r = 0; r < isles::kVisibleRows; ++r) {
+        for (int c = 0; c < isles::kColumns; ++c) {
+            if (bonusCandidate(GameScene::candy_List[r][c])) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool GameScene::levelComplete() {
+    const bool targetsDone = std::all_of(targetSlots.begin(), targetSlots.end(),
+                                         [](const auto& s) { return !s || s->remaining == 0; });
+    return score >= LevelReadFromJson::target && targetsDone;
+}
+
+void GameScene::check_level_completed_or_not() {
+    const int movesLeft = LevelReadFromJson::moves;
+    if (movesLeft < 0) {
+        return;
+    }
+    const bool won = levelComplete();
+    if (movesLeft >= 1 && won) {
+        isLevelActive = false;
+        engine::Sprite* banner = engine::Sprite::createWithSpriteFrameName("movebonus.png");
+        auto startBonus = engine::CallFunc::create([this] { lvlComplteteFinal(); });
+        if (banner == nullptr || effectLayer == nullptr) {
+            // Without its banner the bonus still starts when the banner would have.
+            engine::log("Level end: no \"movebonus.png\" banner; the move bonus starts without it");
+            if (gamePlayLayer != nullptr) {
+                gamePlayLayer->runAction(engine::Sequence::create(
+                    {engine::DelayTime::create(kBonusGrow + kBannerHold), startBonus}));
+            } else {
+                lvlComplteteFinal();
+            }
+            return;
+        }
+        banner->setScale(0.0f);
+        banner->setPosition(visibleCentre() - engine::Vec2(0.0f, kBonusShiftDown));
+        effectLayer->addChild(banner, kBannerZ);
+        banner->runAction(engine::Sequence::create(
+            {engine::EaseElasticInOut::create(engine::ScaleTo::create(kBonusGrow, kBonusScale),
+                                              kBannerPeriod),
+             engine::DelayTime::create(kBannerHold), startBonus, engine::RemoveSelf::create()}));
+        return;
+    }
+    if (movesLeft >= 1) {
+        const Praise praise = praiseFor(praisePoints);
+        if (praise.frame != nullptr && effectLayer != nullptr) {
+            if (engine::Sprite* banner = engine::Sprite::createWithSpriteFrameName(praise.frame)) {
+                banner->setScale(0.0f);
+                banner->setPosition(visibleCentre() - engine::Vec2(0.0f, kPraiseShiftDown));
+                effectLayer->addChild(banner, kBannerZ);
+                banner->runAction(engine::Sequence::create(
+                    {engine::EaseElasticInOut::create(
+                         engine::ScaleTo::create(kPraiseGrow, praise.scale), kBannerPeriod),
+                     engine::DelayTime::create(kBannerHold), engine::RemoveSelf::create()}));
+            }
+        }
+        praisePoints = 0;
+        if (hintCheck) {
+            hints();
+            hint_or_shuffle();
+            hintCheck = false;
+        }
+        return;
+    }
+    isLevelActive = false;
+    if (won) {
+        lvlComplteteFinal();
+        return;
+    }
+    if (isVideoAvailable() && !_isVideoIsWatched_inthatLevel) {
+        showContinueOffer();
+    } else {
+        ResultFailPanel();
+    }
+}
+
+void GameScene::showContinueOffer() {
+    setInputEnabled(true);
+    clearTouch();
+    engine::Layer* panels = panelsLayerOf(*this);
+    if (panels == nullptr) {
+        ResultFailPanel();
+        return;
+    }
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
+    engine::LayerColor* shade = engine::LayerColor::create(
+        engine::Color4B{0, 0, 0, 200}, origin.x + visible.width, origin.y + visible.height);
+    if (shade == nullptr) {
+        ResultFailPanel();
+        return;
+    }
+    shade->setName("continueOffer");
+    panels->addChild(shade, kContinueOfferZ);
+
+    engine::Sprite* panel = engine::Sprite::create("vdpanel.png");
+    engine::ui::Button* watch = engine::ui::Button::create("watchvideo.png");
+    engine::ui::Button* close = engine::ui::Button::create("vdclose.png");
+    if (panel == nullptr || watch == nullptr || close == nullptr) {
+        // An offer without its buttons could never be left: go to the fail panel.
+        engine::log("Level end: continue offer pictures missing (vdpanel.png, watchvideo.png, "
+                    "vdclose.png); showing the fail panel");
+        shade->removeFromParent();
+        ResultFailPanel();
+        return;
+    }
+    panel->setScale(0.75f);
+    panel->setPosition(visibleCentre());
+    shade->addChild(panel);
+    const engine::Size panelSize = panel->getContentSize();
+    watch->setSwallowTouches(true);
+    watch->setPosition({panelSize.width * 0.5f, panelSize.height * 0.25f});
+    watch->setName("watchvideo");
+    panel->addChild(watch, 1);
+    close->setSwallowTouches(true);
+    close->setPosition({panelSize.width * 0.92f, panelSize.height * 0.85f});
+    close->setName("vdclose");
+    panel->addChild(close, 1);
+
+    watch->addClickEventListener([this, shade](engine::Ref*) {
+        shade->removeFromParent();
+        WatchRewardVideo();
+        isLevelActive = true;
+        _isVideoIsWatched_inthatLevel = true;
+        LevelReadFromJson::moves += kContinueMoves;
+        if (movesLabel != nullptr) {
+            movesLabel->setString(std::to_string(LevelReadFromJson::moves));
+        }
+    });
+    close->addClickEventListener([this, shade](engine::Ref*) {
+        shade->removeFromParent();
+        ResultFailPanel();
+    });
+}
+
+void GameScene::lvlComplteteFinal() {
+    moveBonusActive = true;
+    setInputEnabled(false);
+    const int movesLeft = LevelReadFromJson::moves;
+    if (gamePlayLayer == nullptr) {
+        return;
+    }
+    static constexpr const char* kKindNames[] = {"row", "column", "tandl_"};
+    if (movesLeft >= 0) {
+        for (int i = 1; i <= movesLeft + 1; ++i) {
+            const int kind = engine::randomInt(1, 3);
+            // The draw repeats until it lands on a plain piece; a board without one ends
+            // the conversions instead of drawing for ever.
+            if (!anyBonusCandidate()) {
+                engine::logf("Move bonus: no plain piece left; %d conversion(s) skipped",
+                             movesLeft + 2 - i);
+                break;
+            }
+            Candy* piece = nullptr;
+            do {
+                const int row = engine::randomInt(0, 7);
+                const int column = engine::randomInt(0, 7);
+                piece = candy_List[row][column];
+            } while (!bonusCandidate(piece));
+            const std::string name = kKindNames[kind - 1];
+            gamePlayLayer->runAction(
+                engine::Sequence::create({engine::DelayTime::create(kConversionStep * float(i)),
+                                          engine::CallFunc::create([this, piece, name, kind] {
+                                              generateSpecial(piece, name, kind, piece->color);
+                                          })}));
+        }
+    }
+    const float firingDelay = movesLeft >= 0 ? kFiringDelayStep * float(movesLeft + 1) : 0.0f;
+    gamePlayLayer->runAction(
+        engine::Sequence::create({engine::DelayTime::create(firingDelay),
+                                  engine::CallFunc::create([this] { specialCandiesRemove(); })}));
+}
+
+void GameScene::specialCandiesRemove() {
+    for (int r = 0; r < isles::kVisibleRows; ++r) {
+        for (int c = 0; c < isles::kColumns; ++c) {
+            const Candy* piece = candy_List[r][c];
+            if (piece == nullptr || piece->specialType <= 0) {
+                continue;
+            }
+            switch (piece->specialType) {
+            case isles::kSpecialRow:
+                _rowEliminatorAction(r, c);
+                break;
+            case isles::kSpecialColumn:
+                _columnEliminatorAction(r, c);
+                break;
+            case isles::kSpecialTL:
+                _TLEliminatorAnimation(r, c, 2, 1);
+                break;
+            case isles::kSpecialColorBomb:
+                _colorEliminatorAction(r, c, bombColor, 0);
+                break;
+            default:
+                break; // an unknown kind is not fired; the next pass scans again
+            }
+            if (gamePlayLayer != nullptr) {
+                gamePlayLayer->runAction(engine::Sequence::create(
+                    {engine::DelayTime::create(kFiringPassInterval),
+                     engine::CallFunc::create([this] { specialCandiesRemove(); })}));
+            }
+            return;
+        }
+    }
+    engine::Layer* panels = panelsLayerOf(*this);
+    if (panels == nullptr) {
+        ResultPanel();
+        return;
+    }
+    panels->runAction(engine::Sequence::create(
+        {engine::CallFunc::create([this, panels] {
+             engine::Sprite* nice = engine::Sprite::createWithSpriteFrameName("nice.png");
+             if (nice == nullptr) {
+                 return;
+             }
+             nice->setScale(0.0f);
+             nice->setPosition(visibleCentre() - engine::Vec2(0.0f, kBonusShiftDown));
+             panels->addChild(nice, kNiceBannerZ);
+             nice->runAction(engine::Sequence::create(
+                 {engine::ScaleTo::create(0.4f, 1.8f), engine::DelayTime::create(1.0f),
+                  engine::ScaleTo::create(0.2f, 0.0f), engine::RemoveSelf::create()}));
+         }),
+         engine::DelayTime::create(1.0f), engine::CallFunc::create([this] { ResultPanel(); })}));
+}

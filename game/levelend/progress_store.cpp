@@ -1,6 +1,171 @@
-// Placeholder: Progress store. Filled in by its own change; keeps the game linking.
-#include "game/core/game_scene.h"
+// Progress encoding, loading and the updates at the end of a level.
+#include "game/levelend/progress_store.h"
 
-// NOLINTBEGIN
-std::string GameScene::starValueToString(const int*, int) { return ""; }
-// NOLINTEND
+#include "game/core/game_scene.h"
+#include "game/core/rirev_izova.h"
+#include "menus/island_page_view.h"
+#include "platform/engine/log.h"
+#include "platform/store/key_value_store.h"
+
+#include <cctype>
+#include <climits>
+#include <cstddef>
+
+std::string GameScene::starValueToString(const int* values, int count) {
+    std::string text;
+    if (values == nullptr) {
+        return text;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            text += ',';
+        }
+        text += std::to_string(values[i]);
+    }
+    return text;
+}
+
+namespace isles {
+namespace {
+
+// One piece read the forgiving way: leading blanks, optional sign, digits up to the
+// first other character. `fits` is false when the number is too big for an int.
+int readPiece(const std::string& text, std::size_t begin, std::size_t end, bool& fits) {
+    fits = true;
+    std::size_t i = begin;
+    while (i < end && std::isspace(static_cast<unsigned char>(text[i]))) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < end && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < end && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) {
+            fits = false;
+            return 0;
+        }
+    }
+    value = negative ? -value : value;
+    if (value > INT_MAX || value < INT_MIN) {
+        fits = false;
+        return 0;
+    }
+    return static_cast<int>(value);
+}
+
+bool validLevel(int level) {
+    return level >= 1 && level <= kLevelCount;
+}
+
+} // namespace
+
+void parseProgressList(const std::string& text, ProgressArray& out, const char* what) {
+    std::size_t index = 0;
+    std::size_t begin = 0;
+    bool overflowLogged = false;
+    if (text.empty()) {
+        return; // no pieces at all
+    }
+    for (;;) {
+        std::size_t end = text.find(',', begin);
+        const bool last = end == std::string::npos;
+        if (last) {
+            end = text.size();
+            if (begin == end) {
+                break; // nothing after the final comma: no piece
+            }
+        }
+        if (index >= out.size()) {
+            engine::logf("Progress: %s has more than %zu values; the rest is ignored", what,
+                         out.size());
+            return;
+        }
+        bool fits = true;
+        const int value = readPiece(text, begin, end, fits);
+        if (!fits && !overflowLogged) {
+            engine::logf("Progress: %s value %zu is out of range; read as 0", what, index + 1);
+            overflowLogged = true;
+        }
+        out[index++] = value;
+        if (last) {
+            break;
+        }
+        begin = end + 1;
+    }
+}
+
+void loadStarsAndScores() {
+    RirevIzova::no_of_stars.fill(0);
+    RirevIzova::bestScores.fill(0);
+    const engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
+    parseProgressList(store->getStringForKey(kStarValuesKey, ""), RirevIzova::no_of_stars,
+                      kStarValuesKey);
+    parseProgressList(store->getStringForKey(kBestScoresKey, ""), RirevIzova::bestScores,
+                      kBestScoresKey);
+    bool badStars = false;
+    for (int& stars : RirevIzova::no_of_stars) {
+        if (stars < 0 || stars > kMaxStars) {
+            stars = 0;
+            badStars = true;
+        }
+    }
+    bool badScores = false;
+    for (int& best : RirevIzova::bestScores) {
+        if (best < 0) {
+            best = 0;
+            badScores = true;
+        }
+    }
+    if (badStars) {
+        engine::log("Progress: StarValues holds star counts outside 0..3; those read as 0");
+    }
+    if (badScores) {
+        engine::log("Progress: BestScores holds negative scores; those read as 0");
+    }
+}
+
+int loadUnlockLevel() {
+    const int stored = engine::KeyValueStore::getInstance()->getIntegerForKey(kUnlockValueKey, 1);
+    if (stored < 1 || stored > kLevelCount) {
+        const int safe = stored < 1 ? 1 : kLevelCount;
+        engine::logf("Progress: unlockValue %d is outside 1..%d; using %d", stored, kLevelCount,
+                     safe);
+        return safe;
+    }
+    return stored;
+}
+
+void recordWin(int level, int score) {
+    if (!validLevel(level)) {
+        engine::logf("Progress: win of level %d not recorded (no such level)", level);
+        return;
+    }
+    if (level == IslandPageView::unlockLevelNumber) {
+        IslandPageView::unlockLevelNumber = level + 1;
+    }
+    if (score > RirevIzova::bestScores[level - 1]) {
+        RirevIzova::bestScores[level - 1] = score;
+    }
+    engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
+    store->setStringForKey(
+        kStarValuesKey, GameScene::starValueToString(RirevIzova::no_of_stars.data(), kLevelCount));
+    store->setStringForKey(
+        kBestScoresKey, GameScene::starValueToString(RirevIzova::bestScores.data(), kLevelCount));
+    // The last level unlocks nothing: the stored value stays at 192.
+    if (store->getIntegerForKey(kUnlockValueKey, 0) <= level && level != kLevelCount) {
+        store->setIntegerForKey(kUnlockValueKey, IslandPageView::unlockLevelNumber);
+    }
+    store->flush();
+}
+
+void recordFail(int level) {
+    if (validLevel(level) && level == IslandPageView::unlockLevelNumber) {
+        RirevIzova::no_of_stars[level - 1] = 0;
+    }
+}
+
+} // namespace isles

@@ -1,0 +1,40 @@
+// The player's progress across runs: stars and best score per level and the highest
+// unlocked level, kept in the key-value store as comma-separated texts and one
+// integer, and the updates a won or a failed level makes to it.
+#pragma once
+
+#include "game/core/constants.h"
+
+#include <array>
+#include <string>
+
+namespace isles {
+
+using ProgressArray = std::array<int, kLevelCount>;
+
+inline constexpr const char* kStarValuesKey = "StarValues";
+inline constexpr const char* kBestScoresKey = "BestScores";
+inline constexpr const char* kUnlockValueKey = "unlockValue";
+inline constexpr int kMaxStars = 3;
+inline constexpr int kLevelsPerIsland = 48;
+
+// Reads a comma-separated list into `out`, piece i into entry i; an empty or
+// non-numeric piece leaves 0 there but still takes its index, entries without a piece
+// keep their values, pieces past the last entry are ignored (logged once). A number
+// that does not fit an int is logged and read as 0.
+void parseProgressList(const std::string& text, ProgressArray& out, const char* what = "list");
+
+// Clears both arrays and fills them from "StarValues" and "BestScores". A star count
+// outside 0..3 or a negative score is logged and read as 0, so a damaged save can
+// neither crash the star pictures nor be written back.
+void loadStarsAndScores();
+// "unlockValue" with the default 1, kept within 1..192 (logged when it was not).
+int loadUnlockLevel();
+
+// A won level n with this score: unlocks the next level if n was the newest, keeps the
+// better score, writes both lists and the unlocked level, flushes.
+void recordWin(int level, int score);
+// A failed level n: the newest level's stars are reset in memory; nothing is written.
+void recordFail(int level);
+
+} // namespace isles

@@ -1,0 +1,365 @@
+// The level-end check on an idle board: the win test, praise banners, the move bonus
+// (banner, conversions, moves counting down, firing), the rewarded continue offered
+// once, and whole won and lost levels played through the tick to their panels.
+#include "levelend_fixture.h"
+
+#include "game/core/utility.h"
+#include "platform/nodes/particle_system.h"
+#include "platform/store/key_value_store.h"
+
+#include <cmath>
+#include <functional>
+
+namespace levelend_test {
+namespace {
+
+class LevelEndCheckTest : public LevelEndTest {
+protected:
+    // Runs frames until `done` holds; the seconds that took, or -1 after maxSeconds.
+    double stepUntil(const std::function<bool()>& done, double maxSeconds = 10.0) {
+        const double start = now();
+        for (int i = 0; i < int(maxSeconds / kFrame); ++i) {
+            if (done()) {
+                return now() - start;
+            }
+            harness->step(1);
+        }
+        return done() ? now() - start : -1.0;
+    }
+};
+
+struct CompleteCase {
+    const char* name;
+    int score;
+    std::vector<int> remaining; // per target slot in use
+    bool won;
+};
+
+TEST_F(LevelEndCheckTest, LevelIsWonOnlyWithTheScoreReachedAndEveryTargetDone) {
+    const CompleteCase cases[] = {
+        {"score short", 999, {}, false},
+        {"score reached, no targets", 1000, {}, true},
+        {"one target left", 5000, {0, 1}, false},
+        {"all targets done", 1000, {0, 0, 0}, true},
+        {"targets done, score short", 10, {0, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::LevelSpec spec;
+        spec.target = 1000;
+        for (std::size_t i = 0; i < c.remaining.size(); ++i) {
+            spec.target_2[i] = 4; // colour targets 1..3
+        }
+        ASSERT_TRUE(harness->startLevelSpec(spec, kLevel));
+        harness->holdTick(true);
+        GameScene* g = game();
+        for (std::size_t i = 0; i < c.remaining.size(); ++i) {
+            ASSERT_TRUE(g->targetSlots[i]);
+            g->targetSlots[i]->remaining = c.remaining[i];
+        }
+        g->score = c.score;
+        EXPECT_EQ(g->levelComplete(), c.won);
+    }
+}
+
+struct PraiseCase {
+    int points;
+    const char* frame; // nullptr: no banner
+    float scale;
+};
+
+TEST_F(LevelEndCheckTest, PraiseBannerFollowsTheTallyWhichIsThenCleared) {
+    const PraiseCase cases[] = {{420, nullptr, 0.0f},         {490, "good.png", 1.5f},
+                                {560, "good.png", 1.5f},      {630, "perfect.png", 1.0f},
+                                {980, "perfect.png", 1.0f},   {1050, "excellent.png", 1.0f},
+                                {2100, "excellent.png", 1.0f}};
+    const char* frames[] = {"good.png", "perfect.png", "excellent.png"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points);
+        GameScene* g = startHeld(5);
+        ASSERT_NE(g, nullptr);
+        g->praisePoints = c.points;
+        g->check_level_completed_or_not();
+        EXPECT_EQ(g->praisePoints, 0);
+        EXPECT_TRUE(g->isLevelActive);
+        for (const char* f : frames) {
+            const bool expected = c.frame && std::string(f) == c.frame;
+            EXPECT_EQ(spritesWithFrame(g->effectLayer, f).size(), expected ? 1u : 0u) << f;
+        }
+        if (!c.frame) {
+            continue;
+        }
+        engine::Sprite* banner = spritesWithFrame(g->effectLayer, c.frame).front();
+        EXPECT_FLOAT_EQ(banner->getScale(), 0.0f);
+        const engine::Vec2 centre =
+            engine::Director::getInstance()->getVisibleOrigin() +
+            engine::Vec2(engine::Director::getInstance()->getVisibleSize().width / 2,
+                         engine::Director::getInstance()->getVisibleSize().height / 2);
+        EXPECT_FLOAT_EQ(banner->getPosition().y, centre.y - 68.0f);
+        harness->wait(0.55);
+        EXPECT_NEAR(banner->getScale(), c.scale, 1e-4);
+        harness->wait(0.55);
+        EXPECT_TRUE(spritesWithFrame(g->effectLayer, c.frame).empty()) << "removed after 1 s";
+    }
+}
+
+TEST_F(LevelEndCheckTest, IdleCheckAsksForAHintOnlyWhenFlagged) {
+    GameScene* g = startHeld(5);
+    ASSERT_NE(g, nullptr);
+    GameScene::hintCheck = true;
+    g->check_level_completed_or_not();
+    EXPECT_FALSE(GameScene::hintCheck);
+}
+
+TEST_F(LevelEndCheckTest, WonWithThreeMovesLeftConvertsFourPiecesAndFiresAfterOneSecond) {
+    GameScene* g = startHeld(3);
+    ASSERT_NE(g, nullptr);
+    g->score = 1000;
+    g->praisePoints = 630;
+    g->check_level_completed_or_not();
+    EXPECT_FALSE(g->isLevelActive);
+    EXPECT_EQ(g->praisePoints, 630) << "a win shows no praise and keeps the tally";
+    EXPECT_TRUE(spritesWithFrame(g->effectLayer, "perfect.png").empty());
+    auto banners = spritesWithFrame(g->effectLayer, "movebonus.png");
+    ASSERT_EQ(banners.size(), 1u);
+    EXPECT_FALSE(g->moveBonusActive);
+    const bool inputBefore = GameScene::isInputEnabled();
+
+    // The banner grows (0.7 s) and waits (0.5 s) before it starts the bonus.
+    const double bonusAt = stepUntil([&] { return g->moveBonusActive; }, 3.0);
+    EXPECT_NEAR(bonusAt, 1.2, 2 * kFrame);
+    EXPECT_EQ(GameScene::isInputEnabled(), false) << "input was " << inputBefore;
+    harness->step(1);
+    EXPECT_TRUE(spritesWithFrame(g->effectLayer, "movebonus.png").empty());
+
+    // Conversions every 0.2 s; three of the four cost a move.
+    std::vector<std::string> movesShown;
+    int mostSpecials = 0;
+    double firedAt = -1.0;
+    const double start = now();
+    while (now() - start < 1.5) {
+        harness->step(1);
+        const std::string shown = g->movesLabel->getString();
+        if (movesShown.empty() || movesShown.back() != shown) {
+            movesShown.push_back(shown);
+        }
+        const int specials = specialsOnBoard();
+        if (specials < mostSpecials && firedAt < 0) {
+            firedAt = now() - start;
+        }
+        mostSpecials = std::max(mostSpecials, specials);
+    }
+    EXPECT_EQ(movesShown, (std::vector<std::string>{"3", "2", "1", "0"}));
+    EXPECT_EQ(LevelReadFromJson::moves, 0);
+    EXPECT_GE(mostSpecials, 2);
+    EXPECT_LE(mostSpecials, 4);
+    // 1.0 s after the bonus started; the measurement began one frame after it.
+    EXPECT_NEAR(firedAt, 1.0 - kFrame, 2 * kFrame);
+}
+
+TEST_F(LevelEndCheckTest, WonOnTheLastMoveConvertsOnePieceWithoutBanner) {
+    GameScene* g = startHeld(0);
+    ASSERT_NE(g, nullptr);
+    g->score = 1000;
+    g->check_level_completed_or_not();
+    EXPECT_FALSE(g->isLevelActive);
+    EXPECT_TRUE(g->moveBonusActive);
+    EXPECT_FALSE(GameScene::isInputEnabled());
+    EXPECT_TRUE(spritesWithFrame(g->effectLayer, "movebonus.png").empty());
+    harness->wait(0.2 + 2 * kFrame);
+    EXPECT_EQ(specialsOnBoard(), 1);
+    EXPECT_EQ(LevelReadFromJson::moves, 0);
+    EXPECT_EQ(g->movesLabel->getString(), "0");
+}
+
+TEST_F(LevelEndCheckTest, NegativeMovesDoNothing) {
+    GameScene* g = startHeld(0);
+    ASSERT_NE(g, nullptr);
+    LevelReadFromJson::moves = -1;
+    g->check_level_completed_or_not();
+    harness->wait(3.0);
+    EXPECT_TRUE(g->isLevelActive);
+    EXPECT_EQ(resultLayer(), nullptr);
+    EXPECT_TRUE(take("host ").empty());
+}
+
+TEST_F(LevelEndCheckTest, FiringLastSpecialLeadsToNiceBannerThenWinPanel) {
+    GameScene* g = startHeld(0);
+    ASSERT_NE(g, nullptr);
+    g->score = 1000;
+    g->specialCandiesRemove(); // nothing special on the still board
+    harness->step(1);
+    EXPECT_EQ(spritesWithFrame(panels(), "nice.png").size(), 1u);
+    EXPECT_EQ(resultLayer(), nullptr);
+    const double panelAt = stepUntil([&] { return resultLayer() != nullptr; }, 3.0);
+    EXPECT_NEAR(panelAt, 1.0, 2 * kFrame);
+}
+
+TEST_F(LevelEndCheckTest, UnknownSpecialKindIsNotFiredButScannedAgainAfterTwoSeconds) {
+    GameScene* g = startHeld(0);
+    ASSERT_NE(g, nullptr);
+    GameScene::candy_List[0][0]->specialType = 9;
+    g->specialCandiesRemove();
+    harness->wait(1.9);
+    EXPECT_EQ(GameScene::candy_List[0][0]->specialType, 9);
+    EXPECT_TRUE(spritesWithFrame(panels(), "nice.png").empty());
+    GameScene::candy_List[0][0]->specialType = 0; // the next pass finds nothing left
+    harness->wait(0.2);
+    EXPECT_EQ(spritesWithFrame(panels(), "nice.png").size(), 1u);
+}
+
+TEST_F(LevelEndCheckTest, OutOfMovesWithoutVideoShowsTheFailPanelAndAsksTheHostOnce) {
+    GameScene* g = startHeld(0, 5000);
+    ASSERT_NE(g, nullptr);
+    g->check_level_completed_or_not();
+    EXPECT_FALSE(g->isLevelActive);
+    EXPECT_EQ(continueOffer(), nullptr);
+    ASSERT_NE(resultLayer(), nullptr);
+    harness->step(1);
+    EXPECT_EQ(spritesWithFrame(panels(), "whoops.png").size(), 1u);
+    const auto events = harness->takeEvents();
+    const std::vector<std::string> expected{"log Is Video Method Available Method Call ",
+                                            "host isVideoAvailable", "log Is VideoMethod Call "};
+    std::vector<std::string> hostAndLogs;
+    for (const auto& e : events) {
+        if (e.rfind("host ", 0) == 0 || e.rfind("log Is", 0) == 0) {
+            hostAndLogs.push_back(e);
+        }
+    }
+    EXPECT_EQ(hostAndLogs, expected);
+}
+
+TEST_F(LevelEndCheckTest, ContinueIsOfferedOnceAndWatchingGivesFiveMoves) {
+    harness->host().setVideoAvailable(true);
+    GameScene* g = startHeld(0, 5000);
+    ASSERT_NE(g, nullptr);
+    GameScene::setInputEnabled(false);
+    g->check_level_completed_or_not();
+    ASSERT_NE(continueOffer(), nullptr);
+    EXPECT_EQ(resultLayer(), nullptr);
+    EXPECT_TRUE(GameScene::isInputEnabled()) << "the offer needs input";
+    EXPECT_FALSE(g->isLevelActive);
+    take("host ");
+
+    engine::Node* panel = continueOffer()->getChildren().front();
+    engine::Node* watch = panel->getChildByName("watchvideo");
+    ASSERT_NE(watch, nullptr);
+    tapNode(watch);
+    EXPECT_EQ(continueOffer(), nullptr);
+    EXPECT_EQ(take("host "), (std::vector<std::string>{"showRewardVideo"}));
+    EXPECT_TRUE(g->isLevelActive);
+    EXPECT_TRUE(GameScene::_isVideoIsWatched_inthatLevel);
+    EXPECT_EQ(LevelReadFromJson::moves, 5);
+    EXPECT_EQ(g->movesLabel->getString(), "5");
+
+    // Out of moves again: straight to the fail panel.
+    LevelReadFromJson::moves = 0;
+    g->check_level_completed_or_not();
+    EXPECT_EQ(continueOffer(), nullptr);
+    EXPECT_NE(resultLayer(), nullptr);
+    EXPECT_EQ(count(take("host "), "showRewardVideo"), 0);
+}
+
+TEST_F(LevelEndCheckTest, ClosingTheOfferShowsTheFailPanel) {
+    harness->host().setVideoAvailable(true);
+    GameScene* g = startHeld(0, 5000);
+    ASSERT_NE(g, nullptr);
+    g->check_level_completed_or_not();
+    ASSERT_NE(continueOffer(), nullptr);
+    engine::Node* panel = continueOffer()->getChildren().front();
+    auto* close = dynamic_cast<engine::ui::Button*>(panel->getChildByName("vdclose"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->isSwallowTouches());
+    tapNode(close);
+    EXPECT_EQ(continueOffer(), nullptr);
+    EXPECT_NE(resultLayer(), nullptr);
+    EXPECT_EQ(LevelReadFromJson::moves, 0);
+    EXPECT_FALSE(g->isLevelActive);
+    EXPECT_EQ(count(take("host "), "showRewardVideo"), 0);
+}
+
+// Played through the tick: one swipe makes a three on a still board.
+class PlayedLevelTest : public LevelEndCheckTest {
+protected:
+    GameScene* startPlayable(int moves, int target) {
+        sim::LevelSpec spec;
+        spec.move = moves;
+        spec.target = target;
+        if (!harness->startLevelSpec(spec, kLevel)) {
+            return nullptr;
+        }
+        harness->holdTick(true);
+        harness->wait(3.0); // the target intro
+        auto rows = stillRows();
+        rows[7][1] = '1'; // row 0: 1 1 5 ...; the 1 on (1, 2) comes down
+        harness->setColors(rows);
+        harness->holdTick(false);
+        GameScene::setInputEnabled(true);
+        harness->takeEvents();
+        return harness->game();
+    }
+};
+
+TEST_F(PlayedLevelTest, WonLevelRunsTheBonusAndShowsTheWinPanelWithItsStars) {
+    IslandPageView::unlockLevelNumber = kLevel; // the newest level
+    GameScene* g = startPlayable(3, 100);
+    ASSERT_NE(g, nullptr);
+    harness->swipe(1, 2, sim::Direction::Down);
+    EXPECT_EQ(LevelReadFromJson::moves, 2);
+    // Won: the board settles with input off and the idle check starts the banner, which
+    // starts the bonus; nothing of the bonus has scored yet.
+    ASSERT_GE(stepUntil([&] { return g->moveBonusActive; }, 10.0), 0.0);
+    const int scoreAfterSwap = g->score;
+    EXPECT_GE(scoreAfterSwap, 210);
+    EXPECT_EQ(LevelReadFromJson::moves, 2);
+    EXPECT_EQ(RirevIzova::no_of_stars[kLevel - 1], 3) << "the bar passed all three marks";
+    EXPECT_FALSE(GameScene::isInputEnabled());
+
+    // The bonus turns the two moves left (plus one) into specials, 800 points each.
+    ASSERT_GE(stepUntil([&] { return !spritesWithFrame(panels(), "nice.png").empty(); }, 60.0),
+              0.0);
+    EXPECT_EQ(specialsOnBoard(), 0) << "every special was fired before the last pass";
+    EXPECT_EQ(LevelReadFromJson::moves, 0);
+    EXPECT_EQ(g->movesLabel->getString(), "0");
+    EXPECT_GE(g->score, scoreAfterSwap + 3 * 800);
+    ASSERT_GE(stepUntil([&] { return resultLayer() != nullptr; }, 2.0), 0.0);
+
+    take("sound ");
+    harness->wait(2.2 + 2 * kFrame);
+    const auto sounds = take("sound ");
+    EXPECT_EQ(count(sounds, "res/sound/final star 1.ogg"), 1);
+    harness->wait(1.3);
+    for (const char* star : {"star1", "star2", "star3"}) {
+        engine::Node* s = resultPanel()->getChildByName(star);
+        ASSERT_NE(s, nullptr) << star;
+        EXPECT_NEAR(s->getScale(), 1.0f, 1e-4) << star;
+    }
+    auto* store = engine::KeyValueStore::getInstance();
+    const std::string stars = store->getStringForKey("StarValues", "");
+    const std::string scores = store->getStringForKey("BestScores", "");
+    EXPECT_EQ(storedEntry(stars, kLevel - 1), "3");
+    EXPECT_EQ(storedEntry(scores, kLevel - 1), std::to_string(RirevIzova::bestScores[kLevel - 1]));
+    EXPECT_GE(RirevIzova::bestScores[kLevel - 1], scoreAfterSwap + 3 * 800);
+    EXPECT_EQ(IslandPageView::unlockLevelNumber, kLevel + 1);
+    EXPECT_EQ(store->getIntegerForKey("unlockValue", 0), kLevel + 1);
+    EXPECT_TRUE(g->resultPanelShown);
+    EXPECT_TRUE(GameScene::isInputEnabled());
+}
+
+TEST_F(PlayedLevelTest, LostLevelShowsTheFailPanelAfterTheLastMove) {
+    GameScene* g = startPlayable(1, 1000000);
+    ASSERT_NE(g, nullptr);
+    harness->swipe(1, 2, sim::Direction::Down);
+    EXPECT_EQ(LevelReadFromJson::moves, 0);
+    ASSERT_GE(stepUntil([&] { return resultLayer() != nullptr; }, 20.0), 0.0);
+    EXPECT_FALSE(g->moveBonusActive);
+    EXPECT_FALSE(g->isLevelActive);
+    EXPECT_EQ(count(take("host "), "isVideoAvailable"), 1);
+    EXPECT_EQ(spritesWithFrame(panels(), "whoops.png").size(), 1u);
+    harness->wait(3.3);
+    EXPECT_TRUE(GameScene::isInputEnabled());
+    EXPECT_FALSE(g->resultPanelShown) << "only the win panel sets it";
+}
+
+} // namespace
+} // namespace levelend_test

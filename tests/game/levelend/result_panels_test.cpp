@@ -1,0 +1,259 @@
+// The result panels: the win panel's timeline (backdrop, entry, stars with their
+// sounds, input back on, fireworks), the fail panel, the stars for each count, and
+// leaving by each button (next scene, interstitials from level 6, one exit per panel).
+#include "levelend_fixture.h"
+
+#include "platform/nodes/particle_system.h"
+
+#include <functional>
+
+namespace levelend_test {
+namespace {
+
+class ResultPanelTest : public LevelEndTest {
+protected:
+    // Fireworks added since the last call (held, so a finished one is not mistaken for
+    // a new one at the same address).
+    int newFireworks() {
+        int n = 0;
+        for (engine::Node* child : panels()->getChildren()) {
+            if (dynamic_cast<engine::ParticleSystem*>(child) && child->getLocalZOrder() == 10000 &&
+                std::find(seen.begin(), seen.end(), child) == seen.end()) {
+                seen.emplace_back(child);
+                EXPECT_NEAR(child->getScale(), 1.1f, 1e-5);
+                ++n;
+            }
+        }
+        return n;
+    }
+    // The result backdrop (the target intro has a backdrop of the same name at z 100).
+    engine::Node* backdrop() const {
+        for (engine::Node* child : panels()->getChildren()) {
+            if (child->getName() == "backScreen" && child->getLocalZOrder() != 100) {
+                return child;
+            }
+        }
+        return nullptr;
+    }
+    std::vector<engine::RefPtr<engine::Node>> seen;
+    // Seconds from now until `done` first holds (frame by frame), -1 past maxSeconds.
+    double timeUntil(const std::function<bool()>& done, double maxSeconds = 8.0) {
+        const double start = now();
+        while (now() - start < maxSeconds) {
+            harness->step(1);
+            if (done()) {
+                return now() - start;
+            }
+        }
+        return -1.0;
+    }
+};
+
+TEST_F(ResultPanelTest, WinPanelTimelineBackdropStarsInputAndFireworks) {
+    GameScene* g = startHeld(0);
+    ASSERT_NE(g, nullptr);
+    g->score = 1234;
+    RirevIzova::no_of_stars[kLevel - 1] = 2;
+    GameScene::setInputEnabled(false);
+    g->ResultPanel();
+    ASSERT_NE(resultLayer(), nullptr);
+    ASSERT_NE(resultPanel(), nullptr);
+    EXPECT_LT(resultLayer()->getPosition().y,
+              -engine::Director::getInstance()->getVisibleSize().height);
+
+    const double backdropAt = timeUntil([&] { return backdrop(); });
+    EXPECT_NEAR(backdropAt, 1.0, 2 * kFrame);
+    EXPECT_EQ(backdrop()->getLocalZOrder(), 3);
+    take("sound ");
+    const double starsAt =
+        timeUntil([&] { return resultPanel()->getChildByName("star1") != nullptr; });
+    EXPECT_NEAR(backdropAt + starsAt, 2.2, 2 * kFrame);
+    // Two stars: both sounds start together with the left and middle pops.
+    const auto sounds = take("sound ");
+    EXPECT_EQ(count(sounds, "res/sound/final star 3.ogg"), 1);
+    EXPECT_EQ(count(sounds, "res/sound/final star 2.ogg"), 1);
+    EXPECT_EQ(count(sounds, "res/sound/final star 1.ogg"), 0);
+    EXPECT_FALSE(GameScene::isInputEnabled());
+    EXPECT_FALSE(g->resultPanelShown);
+
+    const double inputAt = timeUntil([&] { return GameScene::isInputEnabled(); });
+    EXPECT_NEAR(backdropAt + starsAt + inputAt, 2.7, 2 * kFrame);
+    EXPECT_TRUE(g->resultPanelShown);
+    EXPECT_NEAR(resultLayer()->getScaleX(), 0.7f, 1e-4);
+    EXPECT_NEAR(resultLayer()->getPosition().y, 0.0f, 1e-3);
+
+    double t = backdropAt + starsAt + inputAt;
+    for (double at : {3.0, 3.5, 4.1, 4.6}) {
+        SCOPED_TRACE(at);
+        t += timeUntil([&] { return newFireworks() > 0; });
+        EXPECT_NEAR(t, at, 2 * kFrame);
+    }
+    EXPECT_EQ(count(take("host "), "showInterstitial"), 0) << "nothing left the panel yet";
+}
+
+TEST_F(ResultPanelTest, WinButtonsLetTouchesThroughFailButtonsSwallowThem) {
+    GameScene* g = startHeld(0);
+    ASSERT_NE(g, nullptr);
+    g->ResultPanel();
+    ASSERT_NE(panelButton("target_home.png"), nullptr);
+    ASSERT_NE(panelButton("target_next.png"), nullptr);
+    EXPECT_FALSE(panelButton("target_home.png")->isSwallowTouches());
+    EXPECT_FALSE(panelButton("target_next.png")->isSwallowTouches());
+    EXPECT_EQ(panelButton("target_retry.png"), nullptr);
+
+    GameScene* f = startHeld(0, 5000);
+    ASSERT_NE(f, nullptr);
+    f->ResultFailPanel();
+    ASSERT_NE(panelButton("target_home.png"), nullptr);
+    ASSERT_NE(panelButton("target_retry.png"), nullptr);
+    EXPECT_TRUE(panelButton("target_home.png")->isSwallowTouches());
+    EXPECT_TRUE(panelButton("target_retry.png")->isSwallowTouches());
+    EXPECT_EQ(panelButton("target_next.png"), nullptr);
+}
+
+TEST_F(ResultPanelTest, FailPanelShowsWhoopsThenComesInAndGivesInputBack) {
+    IslandPageView::unlockLevelNumber = kLevel;
+    GameScene* g = startHeld(0, 5000);
+    ASSERT_NE(g, nullptr);
+    RirevIzova::no_of_stars[kLevel - 1] = 2;
+    GameScene::setInputEnabled(false);
+    g->ResultFailPanel();
+    EXPECT_EQ(RirevIzova::no_of_stars[kLevel - 1], 0) << "the newest level loses its stars";
+    harness->step(1);
+    EXPECT_EQ(spritesWithFrame(panels(), "whoops.png").size(), 1u);
+    const double backdropAt = timeUntil([&] { return backdrop(); });
+    EXPECT_NEAR(backdropAt, 1.5, 2 * kFrame);
+    EXPECT_EQ(backdrop()->getLocalZOrder(), 4);
+    harness->step(1);
+    EXPECT_TRUE(spritesWithFrame(panels(), "whoops.png").empty()) << "gone after 1.5 s";
+    const double inputAt = timeUntil([&] { return GameScene::isInputEnabled(); });
+    EXPECT_NEAR(backdropAt + kFrame + inputAt, 3.2, 2 * kFrame);
+    EXPECT_FALSE(g->resultPanelShown);
+    harness->wait(2.0);
+    EXPECT_EQ(resultPanel()->getChildByName("star1"), nullptr) << "the fail panel has no stars";
+}
+
+TEST_F(ResultPanelTest, FailingAnOlderLevelKeepsItsStars) {
+    IslandPageView::unlockLevelNumber = 30;
+    GameScene* g = startHeld(0, 5000);
+    ASSERT_NE(g, nullptr);
+    RirevIzova::no_of_stars[kLevel - 1] = 2;
+    g->ResultFailPanel();
+    EXPECT_EQ(RirevIzova::no_of_stars[kLevel - 1], 2);
+}
+
+struct StarCase {
+    int stars;
+    std::array<bool, 3> shown;
+    std::vector<std::string> atOnce; // star sounds in the same frame
+    std::vector<std::pair<double, std::string>> later;
+};
+
+TEST_F(ResultPanelTest, StarsPopAndSoundForEachCount) {
+    const StarCase cases[] = {
+        {0, {false, false, false}, {}, {}},
+        {1, {true, false, false}, {"res/sound/final star 3.ogg"}, {}},
+        {2, {true, true, false}, {"res/sound/final star 3.ogg", "res/sound/final star 2.ogg"}, {}},
+        {3,
+         {true, true, true},
+         {"res/sound/final star 1.ogg"},
+         {{0.4, "res/sound/final star 3.ogg"}, {0.8, "res/sound/final star 2.ogg"}}},
+        {7, {false, false, false}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stars);
+        GameScene* g = startHeld(0);
+        ASSERT_NE(g, nullptr);
+        IslandPageView::soundVolume = false; // the star sounds ignore the switch
+        RirevIzova::no_of_stars[kLevel - 1] = c.stars;
+        engine::Layer* layer = engine::Layer::create();
+        engine::Sprite* panel = engine::Sprite::createWithSpriteFrameName("win_panel.png");
+        ASSERT_NE(panel, nullptr);
+        panel->setName("targetwinpanel");
+        layer->addChild(panel);
+        panels()->addChild(layer);
+        take("sound ");
+        g->drawStar(layer, false);
+        std::vector<std::string> atOnce = take("sound ");
+        std::sort(atOnce.begin(), atOnce.end());
+        std::vector<std::string> expected = c.atOnce;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(atOnce, expected);
+        for (const auto& [at, sound] : c.later) {
+            const double t0 = now();
+            harness->step(1);
+            while (true) {
+                const auto heard = take("sound ");
+                if (!heard.empty()) {
+                    EXPECT_EQ(heard, std::vector<std::string>{sound});
+                    break;
+                }
+                ASSERT_LT(now() - t0, 2.0) << sound << " never played";
+                harness->step(1);
+            }
+            (void)at;
+        }
+        harness->wait(1.3);
+        const char* names[] = {"star1", "star2", "star3"};
+        for (int i = 0; i < 3; ++i) {
+            engine::Node* s = panel->getChildByName(names[i]);
+            ASSERT_NE(s, nullptr) << names[i];
+            EXPECT_NEAR(s->getScale(), c.shown[i] ? 1.0f : 0.0f, 1e-4) << names[i];
+        }
+        EXPECT_TRUE(take("sound ").empty());
+    }
+}
+
+struct ExitCase {
+    int level;
+    bool win;
+    const char* button;
+    const char* scene;
+    int interstitials;
+};
+
+TEST_F(ResultPanelTest, EachButtonLeadsToItsSceneAndRequestsAnAdvertFromLevelSix) {
+    const ExitCase cases[] = {
+        {10, true, "target_next.png", "levelselect", 1},
+        {48, true, "target_next.png", "worldmap", 1},
+        {96, true, "target_next.png", "worldmap", 1},
+        {192, true, "target_next.png", "worldmap", 1},
+        {47, true, "target_next.png", "levelselect", 1},
+        {10, true, "target_home.png", "worldmap", 1},
+        {5, true, "target_home.png", "worldmap", 0},
+        {6, false, "target_retry.png", "levelselect", 1},
+        {3, false, "target_home.png", "worldmap", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.level << " " << c.button);
+        IslandPageView::unlockLevelNumber = 192;
+        GameScene* g = startHeld(0, c.win ? 0 : 5000, c.level);
+        ASSERT_NE(g, nullptr);
+        if (c.win) {
+            g->ResultPanel();
+        } else {
+            g->ResultFailPanel();
+        }
+        harness->wait(3.3); // in and input back on
+        ASSERT_TRUE(GameScene::isInputEnabled());
+        LevelReadFromJson::drawing_Gap = 7;
+        engine::ui::Button* button = panelButton(c.button);
+        ASSERT_NE(button, nullptr);
+        take("host ");
+        tapNode(button);
+        tapNode(button); // a second tap while leaving changes nothing
+        harness->wait(1.6);
+        EXPECT_EQ(harness->sceneName(), "gameplay");
+        EXPECT_TRUE(take("host ").empty());
+        harness->wait(0.2);
+        EXPECT_EQ(harness->sceneName(), c.scene);
+        EXPECT_EQ(count(take("host "), "showInterstitial"), c.interstitials);
+        const bool clearsGap = std::string(c.button) != "target_home.png";
+        if (clearsGap) {
+            EXPECT_EQ(LevelReadFromJson::drawing_Gap, 0);
+        }
+    }
+}
+
+} // namespace
+} // namespace levelend_test
