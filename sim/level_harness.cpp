@@ -99,19 +99,6 @@ std::string frameFor(int r, int c, int color, int special) {
     }
 }
 
-void dropSprite(Candy* piece) {
-    if (!piece->sprite) {
-        return;
-    }
-    MySprite* s = piece->sprite.get();
-    if (GameScene::touchedRow == &s->boardRow || GameScene::touchedColumn == &s->boardColumn) {
-        GameScene::touchedRow = nullptr;
-        GameScene::touchedColumn = nullptr;
-    }
-    s->removeFromParent();
-    piece->sprite = nullptr;
-}
-
 } // namespace
 
 bool parseDirection(const std::string& text, Direction& out) {
@@ -471,7 +458,7 @@ bool LevelHarness::setPiece(int r, int c, int color, int special) {
     piece->color = color;
     piece->specialType = special;
     if (color == isles::kColorNone || color == isles::kColorEmpty) {
-        dropSprite(piece);
+        piece->dropSprite();
         return true;
     }
     const std::string frame = frameFor(r, c, color, special);

@@ -2,6 +2,7 @@
 #include "game/core/candy.h"
 
 #include "game/core/constants.h"
+#include "game/core/game_scene.h"
 #include "game/core/my_sprite.h"
 
 const std::array<std::string, 5> Candy::image_Name = {"1.png", "2.png", "3.png", "4.png", "5.png"};
@@ -39,4 +40,18 @@ std::string Candy::get_NormalCandy_Name() const {
 
 bool Candy::isCandyEqual(const Candy& other) const {
     return color == other.color && row == other.row && column == other.column;
+}
+
+void Candy::dropSprite() {
+    if (!sprite) {
+        return;
+    }
+    MySprite* picture = sprite.get();
+    if (GameScene::touchedRow == &picture->boardRow ||
+        GameScene::touchedColumn == &picture->boardColumn) {
+        GameScene::touchedRow = nullptr;
+        GameScene::touchedColumn = nullptr;
+    }
+    picture->removeFromParent();
+    sprite.reset();
 }

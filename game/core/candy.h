@@ -23,6 +23,9 @@ public:
     std::string get_NormalCandy_Name() const;
     // Same colour, row and column.
     bool isCandyEqual(const Candy& other) const;
+    // Takes the piece's picture off the board. The swipe selection points into the
+    // sprite's boardRow/boardColumn, so it is dropped first when it is this sprite's.
+    void dropSprite();
 
     static const std::array<std::string, 5> image_Name;
 

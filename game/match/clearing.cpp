@@ -50,22 +50,6 @@ bool onVisibleBoard(int row, int column) {
     return row >= 0 && row < isles::kVisibleRows && column >= 0 && column < isles::kColumns;
 }
 
-// Takes the piece's picture off the board. The swipe selection points into the
-// sprite's boardRow/boardColumn, so it is dropped first when it is this sprite's.
-void dropSprite(Candy* piece) {
-    if (!piece->sprite) {
-        return;
-    }
-    MySprite* sprite = piece->sprite.get();
-    if (GameScene::touchedRow == &sprite->boardRow ||
-        GameScene::touchedColumn == &sprite->boardColumn) {
-        GameScene::touchedRow = nullptr;
-        GameScene::touchedColumn = nullptr;
-    }
-    sprite->removeFromParent();
-    piece->sprite.reset();
-}
-
 // One hit on the stone at a visible cell: books and empties the cell when it breaks.
 void damageStone(GameScene& scene, int row, int column) {
     int& hits = GameScene::stones[row][column];
@@ -80,7 +64,7 @@ void damageStone(GameScene& scene, int row, int column) {
     Candy* piece = GameScene::candy_List[row][column];
     if (piece != nullptr && piece->sprite) {
         piece->color = isles::kColorEmpty;
-        dropSprite(piece);
+        piece->dropSprite();
     }
 }
 
@@ -276,7 +260,7 @@ void GameScene::_resetCandyProprty(Candy* piece) {
     }
     setTargetCandylabel(piece->color, row, column);
     piece->color = isles::kColorEmpty;
-    dropSprite(piece);
+    piece->dropSprite();
     piece->specialType = 0;
 }
 

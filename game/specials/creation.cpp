@@ -21,22 +21,6 @@ std::string specialFrameName(const std::string& prefix, int colour) {
     return prefix + std::to_string(std::abs(colour)) + ".png";
 }
 
-// Drops a piece's sprite from the board and from the selection if it was selected,
-// so the swipe never points into a freed sprite.
-void dropPieceSprite(Candy* piece) {
-    if (!piece->sprite) {
-        return;
-    }
-    MySprite* sprite = piece->sprite.get();
-    if (GameScene::touchedRow == &sprite->boardRow ||
-        GameScene::touchedColumn == &sprite->boardColumn) {
-        GameScene::touchedRow = nullptr;
-        GameScene::touchedColumn = nullptr;
-    }
-    sprite->removeFromParent();
-    piece->sprite = nullptr;
-}
-
 engine::Sprite* effectPicture(const char* file, float scale) {
     engine::Sprite* picture = engine::Sprite::create(file);
     if (picture) {
@@ -102,7 +86,7 @@ void GameScene::generateSpecialCandy(Candy* piece, std::string prefix, int kind,
     if (piece->specialType != 0) {
         // A special made special again fires first; its effect clears its own cell.
         _handleSpecialCandy(piece->specialType, piece->row, piece->column);
-        dropPieceSprite(piece); // in case the effect left the old picture behind
+        piece->dropSprite(); // in case the effect left the old picture behind
         piece->color = std::abs(colour);
         MySprite* fresh = MySprite::createWithFrameCache(name);
         if (fresh) {
@@ -185,7 +169,7 @@ void GameScene::specialGenerate(int item) {
     } while (!(candy_List[top][c]->sprite && candy_List[top][c]->color >= 1));
 
     Candy* piece = candy_List[top][c];
-    dropPieceSprite(piece);
+    piece->dropSprite();
     piece->specialType = 0;
     piece->color = item;
     MySprite* sprite = MySprite::createWithFrameCache("target_" + std::to_string(item) + ".png");
