@@ -14,10 +14,19 @@ using matchtest::at;
 
 constexpr int kFramesPerSecond = 60;
 
+// Whatever the level's own idle check may have queued while the fixture settled (a hint
+// or a re-deal of the random starting board) must not act on the hand-made board.
+void forgetQueuedHints() {
+    GameScene::gamePlayLayer->stopAllActions();
+    GameScene::hintcounter = 0;
+    GameScene::hintCheck = false;
+}
+
 class HintRockingTest : public matchtest::BoardTest {
 protected:
     void SetUp() override {
         matchtest::BoardTest::SetUp();
+        forgetQueuedHints();
         // One possible move: (0, 2) up into (1, 2).
         ASSERT_TRUE(harness.setPiece(0, 1, 1));
         harness.holdTick(false);

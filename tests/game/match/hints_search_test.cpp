@@ -17,6 +17,14 @@ using matchtest::at;
 using Cell = std::pair<int, int>;
 using Pair = std::pair<Cell, Cell>;
 
+// Whatever the level's own idle check may have queued while the fixture settled (a hint
+// or a re-deal of the random starting board) must not act on the hand-made board.
+void forgetQueuedHints() {
+    GameScene::gamePlayLayer->stopAllActions();
+    GameScene::hintcounter = 0;
+    GameScene::hintCheck = false;
+}
+
 // The fixture's board has no possible move at all; each edit below opens exactly the
 // one move named next to it.
 struct Edit {
@@ -74,6 +82,11 @@ Cell cellOf(const Candy* piece) {
 
 class HintSearchTest : public matchtest::BoardTest {
 protected:
+    void SetUp() override {
+        matchtest::BoardTest::SetUp();
+        forgetQueuedHints();
+    }
+
     void apply(const std::vector<Edit>& edits) {
         for (const Edit& e : edits) {
             if (e.color != 0) {

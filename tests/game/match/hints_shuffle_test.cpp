@@ -20,6 +20,14 @@ using matchtest::kindAt;
 
 constexpr int kFramesPerSecond = 60;
 
+// Whatever the level's own idle check may have queued while the fixture settled (a hint
+// or a re-deal of the random starting board) must not act on the hand-made board.
+void forgetQueuedHints() {
+    GameScene::gamePlayLayer->stopAllActions();
+    GameScene::hintcounter = 0;
+    GameScene::hintCheck = false;
+}
+
 std::vector<int> boardColours() {
     std::vector<int> out;
     for (int r = 0; r < 8; ++r) {
@@ -72,6 +80,7 @@ protected:
     // stay where it is, and ice under one piece that is dealt like any other.
     void SetUp() override {
         matchtest::BoardTest::SetUp();
+        forgetQueuedHints();
         ASSERT_TRUE(harness.setPiece(2, 2, at(2, 2)->color, isles::kSpecialRow));
         ASSERT_TRUE(harness.setPiece(7, 1, 7));
         ASSERT_TRUE(harness.setStone(3, 5, 2));
