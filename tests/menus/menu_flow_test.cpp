@@ -5,7 +5,14 @@
 
 #include "game/core/controller.h"
 #include "game/core/game_scene.h"
+#include "menus/help_page.h"
 #include "menus/level_page_view.h"
+#include "platform/assets/animation.h"
+#include "platform/assets/file_utils.h"
+#include "platform/assets/sprite_frame.h"
+#include "platform/assets/texture_cache.h"
+
+#include <filesystem>
 
 namespace menus_test {
 namespace {
@@ -47,6 +54,69 @@ TEST_F(MenuFlowTest, MapToLevelOneAndBackToTheMapAndOut) {
     EXPECT_EQ(scenes, expected);
     h().keyBack();
     EXPECT_EQ(h().takeEvents(), (std::vector<std::string>{"host closeApp"}));
+}
+
+// Every asset gone (an empty asset root, empty caches) for the life of the object; the
+// real root and its atlases come back afterwards for the next tests.
+class NoAssets {
+public:
+    NoAssets() : root_(engine::FileUtils::getInstance()->getAssetRoot()) {
+        const auto empty = std::filesystem::temp_directory_path() / "isles-menus-no-assets";
+        std::filesystem::create_directories(empty);
+        engine::FileUtils::getInstance()->setAssetRoot(empty.string());
+        engine::SpriteFrameCache::getInstance()->removeAll();
+        engine::AnimationCache::getInstance()->removeAll();
+        engine::TextureCache::getInstance()->removeAllTextures();
+    }
+    ~NoAssets() {
+        engine::FileUtils::getInstance()->setAssetRoot(root_);
+        for (const char* atlas : {"res/assests/gameplayimages.plist",
+                                  "res/assests/levelpageElements.plist", "res/assests/match.plist",
+                                  "res/assests/panelplist.plist", "res/assests/worlds.plist"}) {
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
+        }
+        for (const char* file :
+             {"res/assests/myanimatio.plist", "res/assests/levelpageanimation.plist"}) {
+            engine::AnimationCache::getInstance()->addAnimationsWithFile(file);
+        }
+    }
+    NoAssets(const NoAssets&) = delete;
+    NoAssets& operator=(const NoAssets&) = delete;
+
+private:
+    std::string root_;
+};
+
+TEST_F(MenuFlowTest, WithoutAnyAssetTheScreensStillBuildAndLeadOn) {
+    IslandPageView::unlockLevelNumber = 1;
+    const NoAssets gone;
+    show(IslandPageView::createScene());
+    auto* map = screen<IslandPageView>();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->islands[0], nullptr);
+    map->moveBtns(); // no buttons to move
+    map->toggleSound();
+    map->toggleSound();
+    map->islandClicked(0);
+    h().wait(0.3);
+    ASSERT_EQ(h().sceneName(), "levelselect");
+
+    // Level 1 cannot be read either: the gameplay root comes back to level selection.
+    auto* levels = screen<LevelPageView>();
+    ASSERT_NE(levels, nullptr);
+    EXPECT_EQ(levels->levelButtons[0], nullptr);
+    levels->levelClicked(1);
+    h().step(1);
+    EXPECT_EQ(h().sceneName(), "gameplay");
+    h().wait(0.6);
+    EXPECT_EQ(h().sceneName(), "levelselect");
+    EXPECT_TRUE(sawEvent("log Level 1 could not be loaded; back to level selection"));
+
+    show(HelpPage::createScene());
+    EXPECT_EQ(h().sceneName(), "help");
+    h().keyBack();
+    h().step(2);
+    EXPECT_EQ(h().sceneName(), "main");
 }
 
 } // namespace
