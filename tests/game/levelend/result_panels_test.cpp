@@ -173,6 +173,7 @@ TEST_F(ResultPanelTest, StarsPopAndSoundForEachCount) {
         layer->addChild(panel);
         panels()->addChild(layer);
         take("sound ");
+        const double start = now();
         g->drawStar(layer, false);
         std::vector<std::string> atOnce = take("sound ");
         std::sort(atOnce.begin(), atOnce.end());
@@ -180,18 +181,13 @@ TEST_F(ResultPanelTest, StarsPopAndSoundForEachCount) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(atOnce, expected);
         for (const auto& [at, sound] : c.later) {
-            const double t0 = now();
-            harness->step(1);
-            while (true) {
-                const auto heard = take("sound ");
-                if (!heard.empty()) {
-                    EXPECT_EQ(heard, std::vector<std::string>{sound});
-                    break;
-                }
-                ASSERT_LT(now() - t0, 2.0) << sound << " never played";
+            std::vector<std::string> heard;
+            while (heard.empty() && now() - start < 2.0) {
                 harness->step(1);
+                heard = take("sound ");
             }
-            (void)at;
+            EXPECT_EQ(heard, std::vector<std::string>{sound});
+            EXPECT_NEAR(now() - start, at, 2 * kFrame) << sound;
         }
         harness->wait(1.3);
         const char* names[] = {"star1", "star2", "star3"};
@@ -202,6 +198,27 @@ TEST_F(ResultPanelTest, StarsPopAndSoundForEachCount) {
         }
         EXPECT_TRUE(take("sound ").empty());
     }
+}
+
+TEST_F(ResultPanelTest, BoardIgnoresSwipesWhileTheWinPanelIsUp) {
+    GameScene* g = startHeld(0);
+    ASSERT_NE(g, nullptr);
+    g->score = 1000;
+    auto rows = stillRows();
+    rows[7][1] = '1'; // swiping (1, 2) down would make a three on row 0
+    harness->setColors(rows);
+    g->ResultPanel();
+    harness->wait(3.0);
+    ASSERT_TRUE(GameScene::isInputEnabled());
+    const int below = GameScene::candy_List[0][2]->color;
+    const int above = GameScene::candy_List[1][2]->color;
+    harness->swipe(1, 2, sim::Direction::Down);
+    harness->wait(0.5);
+    EXPECT_EQ(GameScene::candy_List[0][2]->color, below);
+    EXPECT_EQ(GameScene::candy_List[1][2]->color, above);
+    EXPECT_EQ(GameScene::touchedRow, nullptr);
+    EXPECT_EQ(LevelReadFromJson::moves, 0);
+    EXPECT_EQ(g->score, 1000);
 }
 
 struct ExitCase {
