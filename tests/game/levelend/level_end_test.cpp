@@ -4,6 +4,7 @@
 #include "levelend_fixture.h"
 
 #include "game/core/utility.h"
+#include "platform/engine/log.h"
 #include "platform/nodes/particle_system.h"
 #include "platform/store/key_value_store.h"
 
@@ -170,6 +171,38 @@ TEST_F(LevelEndCheckTest, WonOnTheLastMoveConvertsOnePieceWithoutBanner) {
     EXPECT_EQ(specialsOnBoard(), 1);
     EXPECT_EQ(LevelReadFromJson::moves, 0);
     EXPECT_EQ(g->movesLabel->getString(), "0");
+}
+
+TEST_F(LevelEndCheckTest, BonusDrawsLandOnlyOnPlainPieces) {
+    GameScene* g = startHeld(2);
+    ASSERT_NE(g, nullptr);
+    g->score = 1000;
+    // Level items everywhere but one plain piece: all three draws end on (3, 3).
+    std::vector<std::string> rows(8, "66666666");
+    rows[7 - 3][3] = '2';
+    harness->setColors(rows);
+    g->lvlComplteteFinal();
+    harness->wait(0.6 + 2 * kFrame);
+    EXPECT_GT(GameScene::candy_List[3][3]->specialType, 0);
+    EXPECT_EQ(specialsOnBoard(), 1) << "no level item is turned into a special";
+    EXPECT_EQ(LevelReadFromJson::moves, 0) << "each conversion still costs a move";
+}
+
+TEST_F(LevelEndCheckTest, BonusWithoutAnyPlainPieceSkipsTheConversionsAndStillEnds) {
+    GameScene* g = startHeld(2);
+    ASSERT_NE(g, nullptr);
+    g->score = 1000;
+    harness->setColors(std::vector<std::string>(8, "66666666"));
+    std::vector<std::string> logs;
+    const int sink = engine::addLogSink([&](const std::string& l) { logs.push_back(l); });
+    g->lvlComplteteFinal(); // must return: the draw has nothing to land on
+    engine::removeLogSink(sink);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("3 conversion(s) skipped"), std::string::npos) << logs[0];
+    // The firing pass still comes 0.75 s later, finds nothing and heads for the panel.
+    harness->wait(0.75 + 2 * kFrame);
+    EXPECT_EQ(spritesWithFrame(panels(), "nice.png").size(), 1u);
+    EXPECT_EQ(LevelReadFromJson::moves, 2);
 }
 
 TEST_F(LevelEndCheckTest, NegativeMovesDoNothing) {
