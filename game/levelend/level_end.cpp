@@ -58,8 +58,8 @@ Praise praiseFor(int points) {
 // A piece the move bonus may turn into a special: a drawn plain-coloured piece that is
 // not special yet. Level items are left alone: they have no special pictures.
 bool bonusCandidate(const Candy* piece) {
-    return piece != nullptr && piece->color != isles::kColorEmpty &&
-           piece->color != isles::kColorNone && piece->color >= 1 && piece->color <= 5 &&
+    constexpr int kLastPlainColour = 5;
+    return piece != nullptr && piece->color >= 1 && piece->color <= kLastPlainColour &&
            piece->specialType == 0 && piece->sprite;
 }
 

@@ -104,12 +104,26 @@ TEST_F(LevelEndCheckTest, PraiseBannerFollowsTheTallyWhichIsThenCleared) {
     }
 }
 
-TEST_F(LevelEndCheckTest, IdleCheckAsksForAHintOnlyWhenFlagged) {
-    GameScene* g = startHeld(5);
-    ASSERT_NE(g, nullptr);
-    GameScene::hintCheck = true;
-    g->check_level_completed_or_not();
-    EXPECT_FALSE(GameScene::hintCheck);
+TEST_F(LevelEndCheckTest, IdleCheckLooksForAHintOnlyWhenFlagged) {
+    // The still board has no move, so looking for a hint ends in a re-deal.
+    for (const bool flagged : {false, true}) {
+        SCOPED_TRACE(flagged);
+        GameScene* g = startHeld(5);
+        ASSERT_NE(g, nullptr);
+        std::array<int, 64> before{};
+        for (int i = 0; i < 64; ++i) {
+            before[i] = GameScene::candy_List[i / 8][i % 8]->color;
+        }
+        GameScene::hintCheck = flagged;
+        g->check_level_completed_or_not();
+        EXPECT_FALSE(GameScene::hintCheck);
+        harness->wait(5.0);
+        int changed = 0;
+        for (int i = 0; i < 64; ++i) {
+            changed += GameScene::candy_List[i / 8][i % 8]->color != before[i];
+        }
+        EXPECT_EQ(changed > 0, flagged);
+    }
 }
 
 TEST_F(LevelEndCheckTest, WonWithThreeMovesLeftConvertsFourPiecesAndFiresAfterOneSecond) {
