@@ -231,7 +231,11 @@ TEST_F(LevelSelectionTest, TapOnAnUnlockedLevelStartsItWithTheGameMusic) {
     EXPECT_EQ(h().sceneName(), "gameplay");
     EXPECT_TRUE(sawEvent("music res/sound/game.mp3"));
     EXPECT_TRUE(audio()->isBackgroundMusicPlaying());
-    h().wait(0.5);
+    // Through a fade of 0.2 s.
+    h().wait(0.15);
+    EXPECT_TRUE(engine::Director::getInstance()->isInTransition());
+    h().wait(0.1);
+    EXPECT_FALSE(engine::Director::getInstance()->isInTransition());
     EXPECT_NE(h().game(), nullptr) << "the board of level 1 was not built";
 }
 

@@ -101,7 +101,11 @@ TEST_F(WorldMapTest, TapOnTheFirstIslandOpensItsLevelSelection) {
     h().tap(484, 351);
     EXPECT_EQ(h().sceneName(), "levelselect");
     EXPECT_EQ(IslandPageView::levelNumberOpenValue, 0);
-    h().wait(0.3);
+    // Through a fade of 0.2 s.
+    h().wait(0.15);
+    EXPECT_TRUE(engine::Director::getInstance()->isInTransition());
+    h().wait(0.1);
+    EXPECT_FALSE(engine::Director::getInstance()->isInTransition());
     EXPECT_NE(screen<LevelPageView>(), nullptr);
 }
 
