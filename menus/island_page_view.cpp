@@ -3,16 +3,15 @@
 #include "menus/island_page_view.h"
 
 #include "game/core/level_read_from_json.h"
+#include "game/levelend/progress_store.h"
 #include "menus/level_page_view.h"
 #include "platform/assets/texture_cache.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/actions.h"
 #include "platform/engine/director.h"
-#include "platform/engine/log.h"
 #include "platform/host/host_bridge.h"
 #include "platform/nodes/particle_system.h"
 #include "platform/nodes/sprite.h"
-#include "platform/store/key_value_store.h"
 #include "platform/ui/scroll_view.h"
 
 #include <cstdio>
@@ -26,7 +25,6 @@ bool IslandPageView::soundVolume = true;
 
 namespace {
 
-constexpr int kLevelsPerIsland = 48;
 constexpr int kIslandCount = 4;
 constexpr float kIslandFade = 0.2f;
 constexpr float kIslandScale = 0.75f;
@@ -35,7 +33,6 @@ constexpr float kMenuStepSeconds = 0.2f;
 constexpr float kMenuStep = 100.0f;
 constexpr float kScrollSeconds = 0.5f;
 constexpr float kSoundOnVolume = 10.0f;
-constexpr const char* kUnlockKey = "unlockValue";
 
 const engine::Size kViewSize{768, 1136};
 const engine::Size kInnerSize{768, 2700};
@@ -90,14 +87,8 @@ engine::ui::Button* addMenuButton(engine::Node* parent, const std::string& image
 } // namespace
 
 IslandPageView::IslandPageView() {
-    int stored = engine::KeyValueStore::getInstance()->getIntegerForKey(kUnlockKey, 1);
-    // A broken save must not lock the player out of the first level.
-    if (stored < 1) {
-        engine::logf("Progress: stored \"%s\" %d is below 1; level 1 stays open", kUnlockKey,
-                     stored);
-        stored = 1;
-    }
-    unlockLevelNumber = stored;
+    // A damaged stored value comes back within 1..192 (and is logged).
+    unlockLevelNumber = isles::loadUnlockLevel();
 }
 
 IslandPageView::~IslandPageView() {
@@ -116,7 +107,7 @@ engine::Scene* IslandPageView::createScene() {
 }
 
 int IslandPageView::openIslandFor(int unlocked) {
-    return unlocked / kLevelsPerIsland - (unlocked % kLevelsPerIsland == 0 ? 1 : 0);
+    return unlocked / isles::kLevelsPerIsland - (unlocked % isles::kLevelsPerIsland == 0 ? 1 : 0);
 }
 
 bool IslandPageView::init() {
@@ -220,7 +211,7 @@ void IslandPageView::islandClicked(int island) {
     if (island < 0 || island >= kIslandCount || island > isLandOpenValue) {
         return;
     }
-    levelNumberOpenValue = island * kLevelsPerIsland;
+    levelNumberOpenValue = island * isles::kLevelsPerIsland;
     engine::Director::getInstance()->replaceScene(
         engine::TransitionFade::create(kIslandFade, LevelPageView::createScene()));
 }

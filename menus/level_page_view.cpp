@@ -8,26 +8,22 @@
 #include "game/core/level_read_from_json.h"
 #include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
+#include "game/levelend/progress_store.h"
 #include "menus/island_page_view.h"
 #include "platform/assets/texture_cache.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/director.h"
-#include "platform/engine/log.h"
 #include "platform/nodes/label.h"
 #include "platform/nodes/particle_system.h"
 #include "platform/nodes/sprite.h"
-#include "platform/store/key_value_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/page_view.h"
 
-#include <cctype>
-#include <climits>
 #include <cstdio>
 
 namespace {
 
 constexpr int kGridSide = 4;
-constexpr int kMaxStars = 3;
 constexpr float kButtonScale = 0.8f;
 constexpr float kShiftRight = 0.06f; // of the visible width
 constexpr float kLevelFade = 0.2f;
@@ -36,46 +32,6 @@ constexpr float kNumberSize = 35.0f;
 constexpr int kNumberZ = 2;
 constexpr float kDotSpacing = 60.0f;
 const engine::Vec2 kSnowAt{340, 1050};
-
-// Reads one piece of a list like strtol: blanks, an optional sign, then digits up to
-// the first other character; no digits read 0. Values beyond int saturate.
-int readPiece(const std::string& text, std::size_t begin, std::size_t end) {
-    std::size_t i = begin;
-    while (i < end && std::isspace(static_cast<unsigned char>(text[i])) != 0) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < end && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    long long value = 0;
-    for (; i < end && std::isdigit(static_cast<unsigned char>(text[i])) != 0; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) {
-            value = static_cast<long long>(INT_MAX) + 1;
-        }
-    }
-    value = negative ? -value : value;
-    if (value > INT_MAX) {
-        return INT_MAX;
-    }
-    return static_cast<int>(value < INT_MIN ? INT_MIN : value);
-}
-
-void parseList(const std::string& text, std::array<int, isles::kLevelCount>& out) {
-    std::size_t index = 0;
-    std::size_t begin = 0;
-    while (begin < text.size() && index < out.size()) {
-        std::size_t comma = text.find(',', begin);
-        const std::size_t end = comma == std::string::npos ? text.size() : comma;
-        out[index++] = readPiece(text, begin, end);
-        if (comma == std::string::npos) {
-            break;
-        }
-        begin = comma + 1; // nothing after a last comma makes no piece
-    }
-}
 
 // The page (0-based) holding the highest of `unlocked` buttons shown unlocked on the
 // island: -1 when none is, which the page view ignores.
@@ -87,11 +43,11 @@ long pageOfHighestUnlocked(int unlocked) {
 } // namespace
 
 void LevelPageView::stringtoarrayforstars(const std::string& text) {
-    parseList(text, RirevIzova::no_of_stars);
+    isles::parseProgressList(text, RirevIzova::no_of_stars, isles::kStarValuesKey);
 }
 
 void LevelPageView::stringtoarrayforscores(const std::string& text) {
-    parseList(text, RirevIzova::bestScores);
+    isles::parseProgressList(text, RirevIzova::bestScores, isles::kBestScoresKey);
 }
 
 engine::Scene* LevelPageView::createScene() {
@@ -119,11 +75,8 @@ bool LevelPageView::init() {
     keys->onKeyReleased = [this](engine::KeyCode k, engine::Event* e) { onKeyReleased(k, e); };
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
-    RirevIzova::no_of_stars.fill(0);
-    RirevIzova::bestScores.fill(0);
-    engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
-    stringtoarrayforstars(store->getStringForKey("StarValues", ""));
-    stringtoarrayforscores(store->getStringForKey("BestScores", ""));
+    // Clears both arrays, then reads them back; damaged counts come back as 0.
+    isles::loadStarsAndScores();
 
     const engine::Size visible = director->getVisibleSize();
     const engine::Vec2 origin = director->getVisibleOrigin();
@@ -148,9 +101,8 @@ bool LevelPageView::init() {
                 if (open) {
                     int stars =
                         n >= 1 && n <= isles::kLevelCount ? RirevIzova::no_of_stars[n - 1] : 0;
-                    if (stars < 0 || stars > kMaxStars) {
-                        engine::logf("Progress: level %d has %d stars stored; shown with none", n,
-                                     stars);
+                    // Only frames for 0 to 3 stars exist.
+                    if (stars < 0 || stars > isles::kMaxStars) {
                         stars = 0;
                     }
                     std::snprintf(frame, sizeof frame, "levelpage_%d.png", stars);

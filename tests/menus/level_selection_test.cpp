@@ -13,7 +13,6 @@
 #include "platform/ui/page_view.h"
 
 #include <array>
-#include <climits>
 
 namespace menus_test {
 namespace {
@@ -45,29 +44,16 @@ protected:
 
 // --- stored progress ---------------------------------------------------------------------
 
-TEST_F(LevelSelectionTest, ListTextsParseAsStoredWhateverTheirShape) {
-    struct Case {
-        const char* text;
-        std::vector<int> first; // the first entries after parsing over a field of 9s
-    };
-    const std::array<Case, 10> cases{{
-        {"3,0,2", {3, 0, 2, 9}},
-        {"3,,2", {3, 0, 2, 9}},
-        {"3,", {3, 9}},
-        {" 7", {7, 9}},
-        {"x,5", {0, 5, 9}},
-        {"", {9, 9}},
-        {"-1,15", {-1, 15, 9}},
-        {"+4,12abc", {4, 12, 9}},
-        {",", {0, 9}},
-        {"99999999999,-99999999999", {INT_MAX, INT_MIN, 9}},
-    }};
-    for (const Case& c : cases) {
-        RirevIzova::no_of_stars.fill(9);
-        LevelPageView::stringtoarrayforstars(c.text);
-        for (std::size_t i = 0; i < c.first.size(); ++i) {
-            EXPECT_EQ(RirevIzova::no_of_stars[i], c.first[i]) << '"' << c.text << "\" entry " << i;
-        }
+TEST_F(LevelSelectionTest, StarListFillsOnlyTheStarsKeepingEntriesWithoutAPiece) {
+    RirevIzova::no_of_stars.fill(9);
+    RirevIzova::bestScores.fill(0);
+    LevelPageView::stringtoarrayforstars("3,,2");
+    EXPECT_EQ(RirevIzova::no_of_stars[0], 3);
+    EXPECT_EQ(RirevIzova::no_of_stars[1], 0);
+    EXPECT_EQ(RirevIzova::no_of_stars[2], 2);
+    EXPECT_EQ(RirevIzova::no_of_stars[3], 9);
+    for (int s : RirevIzova::bestScores) {
+        ASSERT_EQ(s, 0) << "stars leaked into the scores";
     }
 }
 
@@ -135,8 +121,8 @@ TEST_F(LevelSelectionTest, StarsOutsideZeroToThreeShowTheEmptyFrameAndAreReporte
     EXPECT_EQ(frameOf(view->levelButtons[0]), "levelpage_0.png");
     EXPECT_EQ(frameOf(view->levelButtons[1]), "levelpage_0.png");
     EXPECT_EQ(frameOf(view->levelButtons[2]), "levelpage_3.png");
-    EXPECT_TRUE(sawEvent("log Progress: level 1 has 7 stars stored; shown with none"));
-    EXPECT_TRUE(sawEvent("log Progress: level 2 has -1 stars stored; shown with none"));
+    EXPECT_TRUE(
+        sawEvent("log Progress: StarValues holds star counts outside 0..3; those read as 0"));
 }
 
 TEST_F(LevelSelectionTest, FirstPageShownHoldsTheIslandsHighestUnlockedLevel) {

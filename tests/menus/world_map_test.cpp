@@ -11,6 +11,7 @@
 #include "platform/render/texture.h"
 #include "platform/ui/scroll_view.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -58,14 +59,14 @@ TEST_F(WorldMapTest, StoredUnlockedLevelDecidesWhichIslandsOpenAndWhichShowCloud
         {144, 2},
         {145, 3},
         {192, 3},
-        {193, 4},
+        {500, 3}, // read back as 192: still every island
     }};
     for (const Case& c : cases) {
         store()->clear();
         IslandPageView* map = openMap(c.stored);
         const std::string label = c.stored ? std::to_string(*c.stored) : "absent";
         ASSERT_NE(map, nullptr) << label;
-        EXPECT_EQ(IslandPageView::unlockLevelNumber, c.stored.value_or(1)) << label;
+        EXPECT_EQ(IslandPageView::unlockLevelNumber, std::min(c.stored.value_or(1), 192)) << label;
         EXPECT_EQ(IslandPageView::isLandOpenValue, c.open) << label;
         for (int i = 0; i < 4; ++i) {
             ASSERT_NE(map->islands[std::size_t(i)], nullptr) << label << " island " << i;
@@ -79,7 +80,7 @@ TEST_F(WorldMapTest, BrokenStoredUnlockBelowOneStillOpensLevelOne) {
     openMap(-7);
     EXPECT_EQ(IslandPageView::unlockLevelNumber, 1);
     EXPECT_EQ(IslandPageView::isLandOpenValue, 0);
-    EXPECT_TRUE(sawEvent("log Progress: stored \"unlockValue\" -7 is below 1; level 1 stays open"));
+    EXPECT_TRUE(sawEvent("log Progress: unlockValue -7 is outside 1..192; using 1"));
 }
 
 TEST_F(WorldMapTest, IslandsStandOnTheMapScrolledToTheBottom) {
