@@ -5,12 +5,16 @@
 
 #include "game/core/controller.h"
 #include "game/core/game_scene.h"
+#include "game/core/rirev_izova.h"
+#include "game/levelend/progress_store.h"
 #include "menus/help_page.h"
 #include "menus/level_page_view.h"
 #include "platform/assets/animation.h"
 #include "platform/assets/file_utils.h"
 #include "platform/assets/sprite_frame.h"
 #include "platform/assets/texture_cache.h"
+
+#include "platform/nodes/sprite.h"
 
 #include <filesystem>
 
@@ -54,6 +58,31 @@ TEST_F(MenuFlowTest, MapToLevelOneAndBackToTheMapAndOut) {
     EXPECT_EQ(scenes, expected);
     h().keyBack();
     EXPECT_EQ(h().takeEvents(), (std::vector<std::string>{"host closeApp"}));
+}
+
+TEST_F(MenuFlowTest, WonLevelShowsItsStarsAndOpensTheNextAfterARestart) {
+    IslandPageView::unlockLevelNumber = 1;
+    RirevIzova::no_of_stars[0] = 2;
+    isles::recordWin(1, 5000);
+    // A new run: nothing in memory but what the store's file gives back.
+    ASSERT_FALSE(store()->path().empty());
+    store()->open(store()->path());
+    RirevIzova::no_of_stars.fill(0);
+    RirevIzova::bestScores.fill(0);
+    IslandPageView::unlockLevelNumber = 1;
+
+    show(IslandPageView::createScene());
+    EXPECT_EQ(IslandPageView::unlockLevelNumber, 2);
+    screen<IslandPageView>()->islandClicked(0);
+    h().wait(0.3);
+    auto* levels = screen<LevelPageView>();
+    ASSERT_NE(levels, nullptr);
+    EXPECT_EQ(levels->levelButtons[0]->getRendererNormal()->getSpriteFrameName(),
+              "levelpage_2.png");
+    EXPECT_EQ(levels->levelButtons[1]->getRendererNormal()->getSpriteFrameName(),
+              "levelpage_0.png");
+    EXPECT_EQ(levels->levelButtons[2]->getRendererNormal()->getSpriteFrameName(), "lockbtn.png");
+    EXPECT_EQ(RirevIzova::bestScores[0], 5000);
 }
 
 // Every asset gone (an empty asset root, empty caches) for the life of the object; the
