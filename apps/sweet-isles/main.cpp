@@ -20,6 +20,7 @@
 #include "platform/host/desktop/sdl_view.h"
 #include "platform/host/desktop/stats_overlay.h"
 #include "platform/render/gles2/gles2_renderer.h"
+#include "platform/store/key_value_store.h"
 #include "sim/level_harness.h"
 #include "sim/script.h"
 
@@ -27,6 +28,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -247,6 +250,36 @@ int run(Game& game, GameApplication& app) {
     return 0;
 }
 
+// The player's saved progress: --store, else $XDG_DATA_HOME (or ~/.local/share)
+// /sweet-isles/progress.xml. Without a home folder the game still runs and keeps its
+// progress for this run only.
+void openProgressStore(const std::string& requested) {
+    namespace fs = std::filesystem;
+    fs::path path = requested;
+    if (path.empty()) {
+        const char* data = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        if (data != nullptr && *data == '/') {
+            path = fs::path(data) / "sweet-isles" / "progress.xml";
+        } else if (home != nullptr && *home == '/') {
+            path = fs::path(home) / ".local" / "share" / "sweet-isles" / "progress.xml";
+        } else {
+            engine::log("store: no home folder; progress is kept for this run only");
+            return;
+        }
+    }
+    std::error_code ec;
+    if (path.has_parent_path()) {
+        fs::create_directories(path.parent_path(), ec);
+    }
+    if (ec) {
+        engine::log("store: cannot create \"" + path.parent_path().string() + "\" (" +
+                    ec.message() + "); progress is kept for this run only");
+        return;
+    }
+    engine::KeyValueStore::getInstance()->open(path.string());
+}
+
 // Plays the --script scenario in the window, frame by frame on game time. With
 // --screenshot the frame after the script is saved and the game exits (the status);
 // otherwise -1: the player goes on from where the script left the game.
@@ -311,6 +344,7 @@ int main(int argc, char** argv) {
         engine::seedRandom(*game.options.seed);
     }
     engine::FileUtils::getInstance()->setAssetRoot(engine::FileUtils::locateAssetRoot(program));
+    openProgressStore(game.options.storePath);
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "%s (%s)\n", kNoDisplay, SDL_GetError());

@@ -28,6 +28,12 @@ TEST(CommandLine, EveryOptionReachesItsField) {
     EXPECT_FALSE(r.options.afterFrames.has_value());
 }
 
+TEST(CommandLine, StoreNamesTheProgressFile) {
+    EXPECT_EQ(parseCommandLine({"--store", "/tmp/p.xml"}).options.storePath, "/tmp/p.xml");
+    EXPECT_TRUE(parseCommandLine({}).options.storePath.empty());
+    EXPECT_NE(parseCommandLine({"--store"}).error, "");
+}
+
 TEST(CommandLine, ScriptWithScreenshotNeedsNoTime) {
     const auto r = parseCommandLine({"--script", "boards.txt", "--screenshot", "b.png"});
     ASSERT_EQ(r.error, "");

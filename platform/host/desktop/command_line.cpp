@@ -70,7 +70,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.mute = true;
         } else if (arg == "--level" || arg == "--seed" || arg == "--window" ||
                    arg == "--screenshot" || arg == "--after" || arg == "--frames" ||
-                   arg == "--script") {
+                   arg == "--script" || arg == "--store") {
             if (!hasValue) {
                 return fail(arg + " needs a value");
             }
@@ -97,6 +97,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                     return fail("--screenshot wants a file name");
                 }
                 o.screenshot = value;
+            } else if (arg == "--store") {
+                if (value.empty() || value.rfind("--", 0) == 0) {
+                    return fail("--store wants a file for the saved progress");
+                }
+                o.storePath = value;
             } else if (arg == "--script") {
                 if (value.empty() || value.rfind("--", 0) == 0) {
                     return fail("--script wants a scenario file (see docs/isles-sim.md)");
@@ -139,6 +144,8 @@ std::string usageText(const std::string& program) {
            "  --screenshot PATH    save the frame as a PNG and exit, after\n"
            "      --after SECONDS  this much game time (default 0: the first frame), or\n"
            "      --frames N       this many frames\n"
+           "  --store PATH         keep the saved progress in PATH (default:\n"
+           "                       $XDG_DATA_HOME/sweet-isles/progress.xml)\n"
            "  --script FILE        play a scenario script (the isles-sim language) in the\n"
            "                       window first; with --screenshot the frame is saved when\n"
            "                       the script ends, else the game goes on from there\n"

@@ -19,6 +19,7 @@ struct Options {
     std::optional<double> afterSeconds;    // game time before the screenshot
     std::optional<long> afterFrames;       // or frames before it
     std::string script;                    // scenario played in the window first, "" = none
+    std::string storePath;                 // saved progress; "" = the player's data folder
     bool help = false;
 };
 
