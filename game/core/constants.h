@@ -7,22 +7,22 @@
 
 namespace isles {
 
-inline constexpr int kRows = 16;         // 0..7 the visible board, 8..15 the reservoir
+inline constexpr int kRows = 16; // 0..7 the visible board, 8..15 the reservoir
 inline constexpr int kVisibleRows = 8;
 inline constexpr int kColumns = 8;
 inline constexpr float kCellSize = 68.0f;   // a cell is 68 by 68 points
 inline constexpr float kBoardSize = 544.0f; // eight cells
 inline constexpr float kTickInterval = 0.02f;
-inline constexpr int kIdleTicksForCheck = 80;  // 1.6 s of still board
+inline constexpr int kIdleTicksForCheck = 80; // 1.6 s of still board
 inline constexpr int kLevelCount = 192;
 inline constexpr int kTargetKinds = 22;
 inline constexpr int kTargetSlots = 3;
 
 // Action tags with a meaning.
-inline constexpr int kTagHintFirst = 100;    // rocking of the first hinted piece
-inline constexpr int kTagHintSecond = 200;   // rocking of the second hinted piece
-inline constexpr int kTagTargetFlight = 2000;  // a collected icon flying to its counter
-inline constexpr int kTagItemArrowBob = 3000;  // the endless bob of the item arrows
+inline constexpr int kTagHintFirst = 100;     // rocking of the first hinted piece
+inline constexpr int kTagHintSecond = 200;    // rocking of the second hinted piece
+inline constexpr int kTagTargetFlight = 2000; // a collected icon flying to its counter
+inline constexpr int kTagItemArrowBob = 3000; // the endless bob of the item arrows
 
 // Piece codes (Candy::color).
 inline constexpr int kColorStone = -2;

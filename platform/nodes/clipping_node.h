@@ -29,7 +29,7 @@ public:
     void visit(Renderer& renderer, const DrawContext& parent) override;
 
 private:
-    Node* stencil_ = nullptr;  // retained
+    Node* stencil_ = nullptr; // retained
     bool inverted_ = false;
     float alphaThreshold_ = 1.0f;
 };

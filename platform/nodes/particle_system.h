@@ -30,7 +30,7 @@ public:
     void setLife(float seconds) { life_ = seconds; }
     float getLife() const { return life_; }
     void setLifeVar(float seconds) { lifeVar_ = seconds; }
-    void setDuration(float seconds) { duration_ = seconds; }  // -1 = endless
+    void setDuration(float seconds) { duration_ = seconds; } // -1 = endless
     float getDuration() const { return duration_; }
     void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
     bool isAutoRemoveOnFinish() const { return autoRemove_; }
@@ -46,7 +46,7 @@ public:
     void update(float dt) override;
     void draw(Renderer& renderer, const DrawContext& ctx) override;
 
-    struct Config;  // everything read from the file
+    struct Config; // everything read from the file
 
 private:
     struct Particle {

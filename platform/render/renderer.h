@@ -16,9 +16,9 @@ namespace engine {
 class Texture2D;
 
 struct Vertex {
-    Vec2 pos;  // world (design) coordinates
+    Vec2 pos; // world (design) coordinates
     float u = 0.0f, v = 0.0f;
-    Color4B color;  // premultiplied by opacity
+    Color4B color; // premultiplied by opacity
 };
 
 // Four corners: bottom-left, bottom-right, top-left, top-right.
@@ -66,7 +66,7 @@ protected:
     virtual void onBeginClipMask(float alphaThreshold, bool inverted, int depth) = 0;
     virtual void onBeginClipContent(bool inverted, int depth) = 0;
     virtual void onEndClip(int depth) = 0;
-    virtual void onScissor(const Rect* worldRect) = 0;  // nullptr = no scissor
+    virtual void onScissor(const Rect* worldRect) = 0; // nullptr = no scissor
     virtual void onEndFrame() = 0;
 
 private:
