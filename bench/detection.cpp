@@ -16,19 +16,6 @@ namespace {
 const std::vector<std::string> kFullOfRuns = {"33333333", "33333333", "22222222", "22222222",
                                               "22222222", "11111111", "11111111", "11111111"};
 
-// No three in a line anywhere: colour (r + 2c) mod 5 + 1.
-std::vector<std::string> noRuns() {
-    std::vector<std::string> rows;
-    for (int r = 7; r >= 0; --r) {
-        std::string line;
-        for (int c = 0; c < 8; ++c) {
-            line += static_cast<char>('1' + (r + 2 * c) % 5);
-        }
-        rows.push_back(line);
-    }
-    return rows;
-}
-
 void detectionPass(benchmark::State& state, const std::vector<std::string>& board) {
     sim::LevelHarness harness;
     if (!harness.startLevelSpec(sim::LevelSpec(), 60) || !harness.settle(20)) {
@@ -58,7 +45,7 @@ void BM_DetectionBoardFullOfRuns(benchmark::State& state) {
     detectionPass(state, kFullOfRuns);
 }
 void BM_DetectionBoardWithoutRuns(benchmark::State& state) {
-    detectionPass(state, noRuns());
+    detectionPass(state, sim::noRunColours());
 }
 
 BENCHMARK(BM_DetectionBoardFullOfRuns)->Unit(benchmark::kMicrosecond);

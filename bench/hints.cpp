@@ -12,19 +12,6 @@
 
 namespace {
 
-// No three in a line and no swap that makes one: colour (r + 2c) mod 5 + 1.
-std::vector<std::string> noMoves() {
-    std::vector<std::string> rows;
-    for (int r = 7; r >= 0; --r) {
-        std::string line;
-        for (int c = 0; c < 8; ++c) {
-            line += static_cast<char>('1' + (r + 2 * c) % 5);
-        }
-        rows.push_back(line);
-    }
-    return rows;
-}
-
 // Level items everywhere but two plain pieces of different colours.
 const std::vector<std::string> kHopeless = {"67867867", "78678678", "86786786", "67817867",
                                             "78628678", "86786786", "67867867", "78678678"};
@@ -42,7 +29,7 @@ bool startBoard(sim::LevelHarness& harness, benchmark::State& state,
 
 void BM_HintSearchBoardWithoutMove(benchmark::State& state) {
     sim::LevelHarness harness;
-    if (!startBoard(harness, state, noMoves())) {
+    if (!startBoard(harness, state, sim::noRunColours())) {
         return;
     }
     GameScene* game = harness.game();
@@ -53,7 +40,7 @@ void BM_HintSearchBoardWithoutMove(benchmark::State& state) {
 
 void BM_ShuffleBoardWithoutMove(benchmark::State& state) {
     sim::LevelHarness harness;
-    if (!startBoard(harness, state, noMoves())) {
+    if (!startBoard(harness, state, sim::noRunColours())) {
         return;
     }
     GameScene* game = harness.game();

@@ -13,18 +13,6 @@
 
 namespace {
 
-std::vector<std::string> noRuns() {
-    std::vector<std::string> rows;
-    for (int r = 7; r >= 0; --r) {
-        std::string line;
-        for (int c = 0; c < 8; ++c) {
-            line += static_cast<char>('1' + (r + 2 * c) % 5);
-        }
-        rows.push_back(line);
-    }
-    return rows;
-}
-
 void tick(benchmark::State& state, bool busy) {
     sim::LevelHarness harness;
     if (!harness.startLevelSpec(sim::LevelSpec(), 60) || !harness.settle(20)) {
@@ -32,7 +20,7 @@ void tick(benchmark::State& state, bool busy) {
         return;
     }
     harness.holdTick(true);
-    harness.setColors(noRuns());
+    harness.setColors(sim::noRunColours());
     GameScene& game = *harness.game();
     // The idle check (hint or reshuffle every 80th still tick) is not part of a tick's
     // steady cost; an ended level counts without checking.

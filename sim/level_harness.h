@@ -171,6 +171,20 @@ private:
     std::string lastScene_;
 };
 
+// Rows for setColors (top row first) with no three in a line and no swap that makes
+// one: colour (r + 2c) mod 5 + 1.
+inline std::vector<std::string> noRunColours() {
+    std::vector<std::string> rows;
+    for (int r = 7; r >= 0; --r) {
+        std::string line;
+        for (int c = 0; c < 8; ++c) {
+            line += static_cast<char>('1' + (r + 2 * c) % 5);
+        }
+        rows.push_back(line);
+    }
+    return rows;
+}
+
 // The dump members later features add ("targets", "stars", "progress"): edit
 // sim/dump_fields.cpp; every harness registers them at construction.
 void addGameDumpFields(LevelHarness& harness);

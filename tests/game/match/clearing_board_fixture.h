@@ -16,18 +16,7 @@
 
 namespace matchtest {
 
-// No three equal colours in any row or column: colour (r + 2c) mod 5 + 1.
-inline std::vector<std::string> noRunColours() {
-    std::vector<std::string> rows;
-    for (int r = 7; r >= 0; --r) {
-        std::string line;
-        for (int c = 0; c < 8; ++c) {
-            line += static_cast<char>('1' + (r + 2 * c) % 5);
-        }
-        rows.push_back(line);
-    }
-    return rows;
-}
+using sim::noRunColours;
 
 inline Candy* at(int r, int c) {
     return GameScene::candy_List[r][c];
