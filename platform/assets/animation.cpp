@@ -34,14 +34,8 @@ AnimationCache* AnimationCache::getInstance() {
 }
 
 bool AnimationCache::addAnimationsWithFile(const std::string& plist) {
-    FileUtils* fu = FileUtils::getInstance();
-    const std::string path = fu->fullPathForFilename(plist);
-    auto text = path.empty() ? std::nullopt : fu->getStringFromFile(path);
-    if (!text) {
-        reportMissingAsset(AssetKind::Other, plist);
-        return false;
-    }
-    auto root = parsePlist(*text, path);
+    std::string path;
+    auto root = readPlistFile(plist, AssetKind::Other, path);
     if (!root) {
         return false;
     }

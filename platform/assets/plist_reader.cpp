@@ -1,5 +1,6 @@
 #include "platform/assets/plist_reader.h"
 
+#include "platform/assets/file_utils.h"
 #include "platform/engine/log.h"
 
 #include <cstdlib>
@@ -152,6 +153,18 @@ std::vector<double> numbersInString(const std::string& s) {
         ++p;
     }
     return out;
+}
+
+std::optional<PlistValue> readPlistFile(const std::string& name, AssetKind kind,
+                                        std::string& path) {
+    FileUtils* files = FileUtils::getInstance();
+    path = files->fullPathForFilename(name);
+    auto text = path.empty() ? std::nullopt : files->getStringFromFile(path);
+    if (!text) {
+        reportMissingAsset(kind, name);
+        return std::nullopt;
+    }
+    return parsePlist(*text, path);
 }
 
 } // namespace engine

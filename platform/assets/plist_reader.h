@@ -2,6 +2,8 @@
 // small value tree. Only the element kinds our asset files use are understood.
 #pragma once
 
+#include "platform/assets/asset_check.h"
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,6 +32,11 @@ struct PlistValue {
 // Parses the text of a plist file; nullopt (with a log line naming `nameForLog`) when
 // it is not well-formed XML or has no top-level <dict>.
 std::optional<PlistValue> parsePlist(const std::string& text, const std::string& nameForLog);
+
+// Finds `name` through the search paths, reads and parses it. A file that is not there
+// or cannot be read is reported as a missing asset of `kind`; a broken one is logged by
+// the parser. `path` receives the full path (empty when not found), for log lines.
+std::optional<PlistValue> readPlistFile(const std::string& name, AssetKind kind, std::string& path);
 
 // Reads every number in a string like "{{2,2},{72,72}}" in order.
 std::vector<double> numbersInString(const std::string& s);

@@ -99,15 +99,10 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     if (wasReportedMissing(AssetKind::Particle, plistFile)) {
         return false;
     }
-    FileUtils* fu = FileUtils::getInstance();
-    const std::string path = fu->fullPathForFilename(plistFile);
-    auto text = path.empty() ? std::nullopt : fu->getStringFromFile(path);
-    if (!text) {
-        reportMissingAsset(AssetKind::Particle, plistFile);
-        return false;
-    }
-    auto parsed = parsePlist(*text, path);
+    std::string path;
+    auto parsed = readPlistFile(plistFile, AssetKind::Particle, path);
     if (!parsed) {
+        // A broken file counts as missing too, so it is not read again.
         reportMissingAsset(AssetKind::Particle, plistFile);
         return false;
     }
@@ -173,7 +168,8 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
         // Next to the particle file first, then through the search paths.
         std::string beside = (std::filesystem::path(path).parent_path() / textureName).string();
         TextureCache* tc = TextureCache::getInstance();
-        Texture2D* texture = fu->isFileExist(beside) ? tc->addImage(beside) : nullptr;
+        Texture2D* texture =
+            FileUtils::getInstance()->isFileExist(beside) ? tc->addImage(beside) : nullptr;
         if (!texture) {
             texture = tc->addImage(textureName);
         }
