@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace engine {
 
@@ -37,22 +38,10 @@ Label::~Label() = default;
 
 Label* Label::createWithBMFont(const std::string& fntFile, const std::string& text,
                                TextHAlignment align, int maxLineWidth, const Vec2&) {
-    if (wasReportedMissing(AssetKind::Font, fntFile)) {
+    Label* label = withFont(fntFile, [&] { return loadBitmapFont(fntFile); });
+    if (!label) {
         return nullptr;
     }
-    std::shared_ptr<Font> font = loadBitmapFont(fntFile);
-    if (!font) {
-        reportMissingAsset(AssetKind::Font, fntFile);
-        return nullptr;
-    }
-    auto* label = new Label();
-    if (!label->init()) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    label->setAnchorPoint(Vec2(0.5f, 0.5f));
-    label->font_ = std::move(font);
     label->align_ = align;
     label->maxLineWidth_ = std::max(0, maxLineWidth);
     label->setString(text);
@@ -61,27 +50,34 @@ Label* Label::createWithBMFont(const std::string& fntFile, const std::string& te
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment align) {
-    if (wasReportedMissing(AssetKind::Font, fontFile)) {
+    Label* label = withFont(fontFile, [&] { return loadTrueTypeFont(fontFile, fontSize); });
+    if (!label) {
         return nullptr;
     }
-    std::shared_ptr<Font> font = loadTrueTypeFont(fontFile, fontSize);
-    if (!font) {
-        reportMissingAsset(AssetKind::Font, fontFile);
-        return nullptr;
-    }
-    auto* label = new Label();
-    if (!label->init()) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    label->setAnchorPoint(Vec2(0.5f, 0.5f));
-    label->font_ = std::move(font);
     label->isTTF_ = true;
     label->ttfSize_ = fontSize;
     label->dimensions_ = dimensions;
     label->align_ = align;
     label->setString(text);
+    return label;
+}
+
+Label* Label::withFont(const std::string& fontFile,
+                       const std::function<std::shared_ptr<Font>()>& load) {
+    if (wasReportedMissing(AssetKind::Font, fontFile)) {
+        return nullptr;
+    }
+    std::shared_ptr<Font> font = load();
+    if (!font) {
+        reportMissingAsset(AssetKind::Font, fontFile);
+        return nullptr;
+    }
+    Label* label = makeAutoreleased<Label>();
+    if (!label) {
+        return nullptr;
+    }
+    label->setAnchorPoint(Vec2(0.5f, 0.5f));
+    label->font_ = std::move(font);
     return label;
 }
 

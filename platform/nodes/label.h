@@ -6,6 +6,7 @@
 #include "platform/engine/node.h"
 #include "platform/render/texture.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,10 @@ public:
     struct Font; // a loaded bitmap font or a TrueType face at one size
 
 private:
+    // A new, centred label with the font `load` gives; nullptr, reported once as a
+    // missing font, when it gives none.
+    static Label* withFont(const std::string& fontFile,
+                           const std::function<std::shared_ptr<Font>()>& load);
     void relayout();
     struct Placed {
         Rect rect;
