@@ -3,7 +3,6 @@
 #include "platform/ui/page_view.h"
 
 #include "platform/nodes/sprite.h"
-#include "platform/render/renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -154,7 +153,7 @@ void PageView::settle() {
 }
 
 bool PageView::onTouchBegan(Touch* touch, Event* event) {
-    if (childDrag_ && touch->getId() == childTouchId_) {
+    if (isChildsTouch(*touch)) {
         return false;
     }
     if (!Widget::onTouchBegan(touch, event)) {
@@ -179,53 +178,22 @@ void PageView::onTouchCancelled(Touch* touch, Event* event) {
     settle();
 }
 
-void PageView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
-    if (!touchEnabled_ || !enabled_) {
-        return;
-    }
-    switch (type) {
-    case TouchEventType::Began:
-        childDrag_ = true;
-        childTouchId_ = touch->getId();
-        takenOver_ = false;
-        break;
-    case TouchEventType::Moved:
-        if (!childDrag_ || touch->getId() != childTouchId_) {
-            return;
-        }
-        if (!takenOver_) {
-            if (std::fabs(touch->getLocation().x - touch->getStartLocation().x) <=
-                kTakeOverDistance) {
-                return;
-            }
-            takenOver_ = true;
-            sender->cancelPress();
-            beginDrag(touch->getStartLocation());
-        }
-        dragTo(touch->getLocation());
-        break;
-    case TouchEventType::Ended:
-    case TouchEventType::Canceled:
-        if (!childDrag_ || touch->getId() != childTouchId_) {
-            return;
-        }
-        childDrag_ = false;
-        childTouchId_ = -1;
-        if (takenOver_) {
-            takenOver_ = false;
-            settle();
-        }
-        break;
-    }
+bool PageView::pastTakeOver(const Touch& touch) const {
+    return std::fabs(touch.getLocation().x - touch.getStartLocation().x) > kTakeOverDistance;
 }
 
-void PageView::visit(Renderer& renderer, const DrawContext& parent) {
-    if (!isVisible()) {
-        return;
+void PageView::takeOver(const Touch& touch) {
+    beginDrag(touch.getStartLocation());
+}
+
+void PageView::childTouchMoved(const Touch& touch) {
+    dragTo(touch.getLocation());
+}
+
+void PageView::childTouchEnded(bool takenOver) {
+    if (takenOver) {
+        settle();
     }
-    renderer.pushScissor(worldRect(parent.world.concat(getNodeToParentTransform())));
-    Widget::visit(renderer, parent);
-    renderer.popScissor();
 }
 
 } // namespace engine::ui

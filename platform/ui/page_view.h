@@ -5,7 +5,7 @@
 // event is sent; "scroll to page" changes the index without the event.
 #pragma once
 
-#include "platform/ui/widget.h"
+#include "platform/ui/drag_view.h"
 
 #include <functional>
 #include <string>
@@ -13,7 +13,7 @@
 
 namespace engine::ui {
 
-class PageView : public Widget {
+class PageView : public DragView {
 public:
     enum class EventType { TurningPage = 0 };
     using PageCallback = std::function<void(Ref* sender, EventType)>;
@@ -39,12 +39,9 @@ public:
     static constexpr float kFlickDistance = 40.0f;
     static constexpr float kFlickTime = 0.25f;
     static constexpr float kReleaseTurnSeconds = 0.3f;
-    // Distance a drag begun on a child widget must move before the view takes it over.
-    static constexpr float kTakeOverDistance = 10.0f;
 
     void update(float dt) override;
     void onEnter() override;
-    void visit(Renderer& renderer, const DrawContext& parent) override;
 
 protected:
     bool onTouchBegan(Touch* touch, Event* event) override;
@@ -53,8 +50,10 @@ protected:
     void onTouchCancelled(Touch* touch, Event* event) override;
 
 private:
-    bool clipsChildren() const override { return true; }
-    void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
+    bool pastTakeOver(const Touch& touch) const override;
+    void takeOver(const Touch& touch) override;
+    void childTouchMoved(const Touch& touch) override;
+    void childTouchEnded(bool takenOver) override;
     void layoutPages();
     void setOffset(float x);
     void startTurn(float to, float seconds);
@@ -71,8 +70,6 @@ private:
     float dragStartX_ = 0.0f, dragStartOffset_ = 0.0f, dragTime_ = 0.0f;
     float offset_ = 0.0f, turnFrom_ = 0.0f, turnTo_ = 0.0f, turnTime_ = 0.0f, turnElapsed_ = 0.0f;
     PageCallback onPage_;
-    bool childDrag_ = false; // the touch in flight belongs to a child widget
-    bool takenOver_ = false; // ... and the view has taken it over
 };
 
 } // namespace engine::ui

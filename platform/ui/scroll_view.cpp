@@ -2,7 +2,6 @@
 // each scrolling axis; the view clips its children to its rectangle.
 #include "platform/ui/scroll_view.h"
 
-#include "platform/render/renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -205,8 +204,7 @@ void ScrollView::endDrag() {
 }
 
 bool ScrollView::onTouchBegan(Touch* touch, Event* event) {
-    // A child widget has this touch already; its reports drive the view.
-    if (childDrag_ && touch->getId() == childTouchId_) {
+    if (isChildsTouch(*touch)) {
         return false;
     }
     if (!Widget::onTouchBegan(touch, event)) {
@@ -231,56 +229,28 @@ void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
     endDrag();
 }
 
-void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
-    if (!touchEnabled_ || !enabled_) {
-        return;
-    }
-    switch (type) {
-    case TouchEventType::Began:
-        childDrag_ = true;
-        childTouchId_ = touch->getId();
-        takenOver_ = false;
-        beginDrag();
-        break;
-    case TouchEventType::Moved:
-        if (!childDrag_ || touch->getId() != childTouchId_) {
-            return;
-        }
-        if (!takenOver_) {
-            const Vec2 moved = restrict(touch->getLocation() - touch->getStartLocation());
-            if (moved.length() <= kTakeOverDistance) {
-                return;
-            }
-            takenOver_ = true;
-            sender->cancelPress();
-            // The movement so far counts, so the content does not jump.
-            dragBy(touch->getPreviousLocation() - touch->getStartLocation());
-        }
-        dragBy(touch->getDelta());
-        break;
-    case TouchEventType::Ended:
-    case TouchEventType::Canceled:
-        if (!childDrag_ || touch->getId() != childTouchId_) {
-            return;
-        }
-        childDrag_ = false;
-        childTouchId_ = -1;
-        if (!takenOver_) {
-            velocity_ = Vec2(); // a tap on a button does not fling the view
-        }
-        takenOver_ = false;
-        endDrag();
-        break;
-    }
+void ScrollView::childTouchBegan() {
+    beginDrag();
 }
 
-void ScrollView::visit(Renderer& renderer, const DrawContext& parent) {
-    if (!isVisible()) {
-        return;
+bool ScrollView::pastTakeOver(const Touch& touch) const {
+    return restrict(touch.getLocation() - touch.getStartLocation()).length() > kTakeOverDistance;
+}
+
+void ScrollView::takeOver(const Touch& touch) {
+    // The movement so far counts, so the content does not jump.
+    dragBy(touch.getPreviousLocation() - touch.getStartLocation());
+}
+
+void ScrollView::childTouchMoved(const Touch& touch) {
+    dragBy(touch.getDelta());
+}
+
+void ScrollView::childTouchEnded(bool takenOver) {
+    if (!takenOver) {
+        velocity_ = Vec2(); // a tap on a button does not fling the view
     }
-    renderer.pushScissor(worldRect(parent.world.concat(getNodeToParentTransform())));
-    Widget::visit(renderer, parent);
-    renderer.popScissor();
+    endDrag();
 }
 
 } // namespace engine::ui

@@ -4,11 +4,11 @@
 // it has moved past a few points, and the button's press is cancelled.
 #pragma once
 
-#include "platform/ui/widget.h"
+#include "platform/ui/drag_view.h"
 
 namespace engine::ui {
 
-class ScrollView : public Widget {
+class ScrollView : public DragView {
 public:
     enum class Direction { None, Vertical, Horizontal, Both };
     static ScrollView* create();
@@ -33,14 +33,11 @@ public:
     void setInertiaScrollEnabled(bool on) { inertia_ = on; }
     bool isInertiaScrollEnabled() const { return inertia_; }
     void setContentSize(const Size& size) override;
-    // Distance a drag begun on a child widget must move before the view takes it over.
-    static constexpr float kTakeOverDistance = 10.0f;
     // The inner container's position (bottom-left, in view coordinates).
     Vec2 getInnerContainerPosition() const;
 
     void update(float dt) override;
     void onEnter() override;
-    void visit(Renderer& renderer, const DrawContext& parent) override;
 
 protected:
     bool onTouchBegan(Touch* touch, Event* event) override;
@@ -50,8 +47,11 @@ protected:
     void setContainerPosition(const Vec2& p);
     Vec2 clampPosition(const Vec2& p) const;
     void startAutoScroll(const Vec2& to, float seconds, bool attenuated);
-    bool clipsChildren() const override { return true; }
-    void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
+    void childTouchBegan() override;
+    bool pastTakeOver(const Touch& touch) const override;
+    void takeOver(const Touch& touch) override;
+    void childTouchMoved(const Touch& touch) override;
+    void childTouchEnded(bool takenOver) override;
     // Drag handling shared by the view's own touches and those taken from children.
     void beginDrag();
     void dragBy(const Vec2& delta);
@@ -67,9 +67,7 @@ protected:
     float autoTime_ = 0.0f, autoElapsed_ = 0.0f;
     bool autoAttenuated_ = false;
     bool inertia_ = true;
-    Vec2 dragAccum_;         // movement since the last update, for the drag velocity
-    bool childDrag_ = false; // the touch in flight belongs to a child widget
-    bool takenOver_ = false; // ... and the view has taken it over
+    Vec2 dragAccum_; // movement since the last update, for the drag velocity
 };
 
 } // namespace engine::ui
