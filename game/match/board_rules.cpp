@@ -151,7 +151,20 @@ bool stoneAboveInColumn(const Board& board, int row, int column) {
     return false;
 }
 
-// May the piece at (row, column) slide down to the side `dc` (+1 right, -1 left)?
+void movePiece(Board& board, Pos from, Pos to) {
+    Cell& a = board[from.row][from.column];
+    Cell& b = board[to.row][to.column];
+    std::swap(a.color, b.color);
+    std::swap(a.special, b.special);
+    std::swap(a.drawn, b.drawn);
+}
+
+Pos at(int row, int column) {
+    return Pos{static_cast<std::int8_t>(row), static_cast<std::int8_t>(column)};
+}
+
+} // namespace
+
 bool maySlide(const Board& board, int row, int column, int dc) {
     const int side = column + dc;
     if (row < 0 || row >= isles::kRows || side < 0 || side >= isles::kColumns) {
@@ -167,20 +180,6 @@ bool maySlide(const Board& board, int row, int column, int dc) {
     }
     return stoneAboveInColumn(board, row, column);
 }
-
-void movePiece(Board& board, Pos from, Pos to) {
-    Cell& a = board[from.row][from.column];
-    Cell& b = board[to.row][to.column];
-    std::swap(a.color, b.color);
-    std::swap(a.special, b.special);
-    std::swap(a.drawn, b.drawn);
-}
-
-Pos at(int row, int column) {
-    return Pos{static_cast<std::int8_t>(row), static_cast<std::int8_t>(column)};
-}
-
-} // namespace
 
 bool Run::contains(Pos p) const {
     return std::find(begin(), end(), p) != end();

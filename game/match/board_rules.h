@@ -93,6 +93,11 @@ struct FallStep {
     int cells = 1;
 };
 
+// May the piece at (row, column) slide one cell down to the side `dc` (+1 right, -1
+// left)? Yes past a stone, a gap or a missing cell beside it; past an empty cell only
+// when a stone stands above the piece in its own column.
+bool maySlide(const Board& board, int row, int column, int dc);
+
 // Settles the board in place, pass after pass, bottom row first, and lists every step
 // in the order the gravity pass makes it.
 void planFalls(Board& board, std::vector<FallStep>& steps);
