@@ -8,11 +8,14 @@
 #include "game/core/utility.h"
 #include "game/match/live_board.h"
 #include "game/objectives/special_target_sprite.h"
+#include "platform/assets/texture_cache.h"
 #include "platform/engine/director.h"
 #include "sim/level_harness.h"
 
+#include <algorithm>
 #include <ctime>
 #include <random>
+#include <vector>
 
 namespace bot {
 
@@ -176,6 +179,11 @@ GameResult playGame(const GameSetup& setup) {
         ++result.movesPlayed;
         frame += 3;
     }
+    // Every game boots a fresh harness, and a level start drops the textures no node
+    // holds: the worker keeps every picture decoded so far, so the next game does not
+    // decode the same images again (nothing is drawn headless, nothing else changes).
+    static std::vector<engine::RefPtr<engine::Texture2D>> kept;
+    kept = engine::TextureCache::getInstance()->allTextures();
     result.gameSeconds = director->getTotalTime() - start;
     result.cpuSeconds = cpuNow() - cpuStart;
     return result;
