@@ -34,6 +34,11 @@ void BM_SteadyStatePlay(benchmark::State& state) {
     setup.levelFile = file;
     setup.level = 60;
     setup.draw = state.range(0) != 0;
+    // The first game of a process decodes the atlases and pictures once: not steady state.
+    setup.seed = 99;
+    setup.maxGameSeconds = 20;
+    bot::playGame(setup);
+    setup.maxGameSeconds = 600;
     double gameSeconds = 0, cpuSeconds = 0;
     std::uint32_t seed = 1;
     for (auto _ : state) {

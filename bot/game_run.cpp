@@ -41,6 +41,9 @@ bool boardBusy(const GameScene& g) {
             continue;
         }
         std::size_t running = child->getNumberOfRunningActions();
+        if (running == 0) {
+            continue;
+        }
         for (int tag : {isles::kTagTargetFlight, isles::kTagItemArrowBob, isles::kTagHintFirst,
                         isles::kTagHintSecond}) {
             running -= std::min(running, child->getNumberOfRunningActionsByTag(tag));
