@@ -23,6 +23,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kStillFramesBeforeMove = 3; // spans at least one 0.02 s tick
+// The idle check comes 1.6 s after the board settles and a re-deal takes a few seconds.
+constexpr double kStuckSeconds = 30.0;
 
 double cpuNow() {
     timespec t{};
@@ -80,6 +82,36 @@ sim::Direction directionOf(const Swap& s) {
     return s.second.column > s.first.column ? sim::Direction::Right : sim::Direction::Left;
 }
 
+std::string hintOf(const GameScene& g) {
+    if (!g.currentHint || !g.currentHint->firstCandy || !g.currentHint->secondCandy) {
+        return "";
+    }
+    const Candy& a = *g.currentHint->firstCandy;
+    const Candy& b = *g.currentHint->secondCandy;
+    return ", the game's hint (" + std::to_string(a.row) + ", " + std::to_string(a.column) +
+           ") with (" + std::to_string(b.row) + ", " + std::to_string(b.column) + ")";
+}
+
+// What the board was doing when a game was given up, for the report.
+std::string stateOf(const GameScene* g) {
+    if (!g) {
+        return "no level";
+    }
+    int busy = 0;
+    if (GameScene::gamePlayLayer) {
+        for (const engine::Node* child : GameScene::gamePlayLayer->getChildren()) {
+            busy += child->getNumberOfRunningActions() > 0 ? 1 : 0;
+        }
+    }
+    return std::string("input ") + (GameScene::isInputEnabled() ? "on" : "off") + ", " +
+           std::to_string(busy) + " pieces or effects running actions, gravity flag " +
+           (Utility::fill_Matrix ? "up" : "down") + ", " +
+           std::to_string(LevelReadFromJson::moves) + " moves left, level " +
+           (g->isLevelActive ? "active" : "over") + ", " +
+           std::to_string(rules::legalSwaps(rules::liveBoard()).size()) + " legal swaps" +
+           hintOf(*g);
+}
+
 int starsOf(const GameScene& g) {
     int n = 0;
     for (bool pending : g.starPending) {
@@ -130,13 +162,15 @@ GameResult playGame(const GameSetup& setup) {
     const int maxFrames = static_cast<int>(setup.maxGameSeconds / kFrame);
     bool stopped = false;
     int still = 0;
+    double stuckSince = -1;
     for (int frame = 0;; ++frame) {
         if (frame > maxFrames) {
             result.hung = true;
             result.problem = "level " + std::to_string(setup.level) + " hung: no result after " +
                              std::to_string(static_cast<int>(setup.maxGameSeconds)) +
                              " game seconds (" + std::to_string(result.movesPlayed) +
-                             " moves played, seed " + std::to_string(setup.seed) + ")";
+                             " moves played, seed " + std::to_string(setup.seed) + "; " +
+                             stateOf(harness.game()) + ")";
             break;
         }
         GameScene* g = harness.game();
@@ -175,9 +209,23 @@ GameResult playGame(const GameSetup& setup) {
         still = 0;
         const std::optional<Swap> swap = choose(rules::liveBoard(), goalsOf(*g), setup.policy, rng);
         if (!swap) {
-            harness.step(1); // no move: the idle check re-deals the board
+            // No move: the game's idle check re-deals the board. A board that stays
+            // without a move is stuck; the game is given up well before its bound.
+            if (stuckSince < 0) {
+                stuckSince = director->getTotalTime();
+            } else if (director->getTotalTime() - stuckSince > kStuckSeconds) {
+                result.hung = true;
+                result.problem =
+                    "level " + std::to_string(setup.level) + " stuck: no legal swap for " +
+                    std::to_string(static_cast<int>(kStuckSeconds)) +
+                    " game seconds and no re-deal (" + std::to_string(result.movesPlayed) +
+                    " moves played, seed " + std::to_string(setup.seed) + "; " + stateOf(g) + ")";
+                break;
+            }
+            harness.step(1);
             continue;
         }
+        stuckSince = -1;
         harness.swipe(swap->first.row, swap->first.column, directionOf(*swap));
         ++result.movesPlayed;
         frame += 3;
