@@ -259,9 +259,44 @@ bool swapMakesRun(const Board& board, Pos a, Pos b) {
     if (!visible(a) || !visible(b)) {
         return false;
     }
-    Board trial = board;
-    std::swap(trial[a.row][a.column].color, trial[b.row][b.column].color);
-    return anyLineOfThree(trial);
+    if (anyLineOfThree(board)) {
+        // A line already standing counts, unless the exchange breaks it: look at all.
+        Board trial = board;
+        std::swap(trial[a.row][a.column].color, trial[b.row][b.column].color);
+        return anyLineOfThree(trial);
+    }
+    // Otherwise a new line must run through one of the two exchanged cells.
+    auto colorAfter = [&](int r, int c) {
+        if (r == a.row && c == a.column) {
+            return board[b.row][b.column].color;
+        }
+        if (r == b.row && c == b.column) {
+            return board[a.row][a.column].color;
+        }
+        return board[r][c].color;
+    };
+    auto lineThrough = [&](Pos p) {
+        const int color = colorAfter(p.row, p.column);
+        if (!isPlain(color)) {
+            return false;
+        }
+        int across = 1;
+        for (int c = p.column - 1; c >= 0 && colorAfter(p.row, c) == color; --c) {
+            ++across;
+        }
+        for (int c = p.column + 1; c < isles::kColumns && colorAfter(p.row, c) == color; ++c) {
+            ++across;
+        }
+        int upDown = 1;
+        for (int r = p.row - 1; r >= 0 && colorAfter(r, p.column) == color; --r) {
+            ++upDown;
+        }
+        for (int r = p.row + 1; r < isles::kVisibleRows && colorAfter(r, p.column) == color; ++r) {
+            ++upDown;
+        }
+        return across >= 3 || upDown >= 3;
+    };
+    return lineThrough(a) || lineThrough(b);
 }
 
 bool isLegalSwap(const Board& board, Pos a, Pos b) {
