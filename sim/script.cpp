@@ -2,8 +2,8 @@
 #include "sim/script.h"
 
 #include "game/core/constants.h"
+#include "platform/base/random.h"
 #include "platform/engine/events.h"
-#include "platform/engine/random.h"
 
 #include <charconv>
 #include <cmath>
