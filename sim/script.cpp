@@ -2,6 +2,7 @@
 #include "sim/script.h"
 
 #include "game/core/constants.h"
+#include "game/levelend/progress_store.h"
 #include "platform/engine/events.h"
 #include "platform/engine/random.h"
 
@@ -111,6 +112,7 @@ ScriptRunner::Status ScriptRunner::runLine(const std::string& rawLine, int n) {
         if (args != 1 || !toInt(w[1], INT32_MIN, INT32_MAX, level)) {
             return usage("level N");
         }
+        isles::loadProgress(); // no menus on the way: the saved progress is loaded here
         if (!harness_.startLevel(static_cast<int>(level))) {
             return fail(LevelNotLoaded, n, "level " + w[1] + " could not be loaded");
         }
@@ -121,6 +123,7 @@ ScriptRunner::Status ScriptRunner::runLine(const std::string& rawLine, int n) {
         if (args != 3 || w[2] != "as" || !toInt(w[3], INT32_MIN, INT32_MAX, level)) {
             return usage("level-file PATH as N");
         }
+        isles::loadProgress();
         if (!harness_.startLevelFile(w[1], static_cast<int>(level))) {
             return fail(LevelNotLoaded, n, "level file " + w[1] + " could not be loaded");
         }

@@ -228,25 +228,36 @@ void GameScene::hint_or_shuffle() {
         return;
     }
     GameScene* self = this;
+    engine::Action* wait = nullptr;
     if (currentHint) {
-        gamePlayLayer->runAction(engine::Sequence::create(
+        wait = engine::Sequence::create(
             {engine::DelayTime::create(kHintWait), engine::CallFunc::create([self] {
                  if (GameScene::current == self) {
                      self->rockHint();
                  }
-             })}));
-        return;
+             })});
+    } else {
+        wait = engine::Sequence::create(
+            {engine::DelayTime::create(kShuffleWait), engine::CallFunc::create([self] {
+                 if (GameScene::current == self) {
+                     self->shuffle(true);
+                 }
+             })});
     }
-    gamePlayLayer->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(kShuffleWait), engine::CallFunc::create([self] {
-             if (GameScene::current == self) {
-                 self->shuffle(true);
-             }
-         })}));
+    wait->setTag(isles::kTagIdleWait); // a touch cancels it
+    gamePlayLayer->runAction(wait);
 }
 
 void GameScene::rockHint() {
     if (!currentHint || !currentHint->firstCandy || !currentHint->secondCandy) {
+        return;
+    }
+    // The rocking holds the board busy until a touch stops it, so it may start only when
+    // a touch can come: a level still being played, not already won (a cascade may win
+    // it during the wait), with input on (off while a match resolves). Otherwise the
+    // next idle check searches again.
+    if (!isLevelActive || levelComplete() || !isInputEnabled()) {
+        hintCheck = true;
         return;
     }
     MySprite* first = currentHint->firstCandy->sprite.get();
@@ -299,7 +310,11 @@ void GameScene::shuffle(bool showBanner) {
         Utility::fill_Matrix = false;
         engine::log("shuffle: no deal of the " + std::to_string(dealt.size()) +
                     " plain pieces gives a possible move (tried " + std::to_string(maxDeals) +
-                    "); the board stays as it was");
+                    "); the level is lost");
+        // No move will ever come on this board: the level ends, and the fail panel
+        // offers a retry.
+        isLevelActive = false;
+        ResultFailPanel();
         return;
     }
 
