@@ -42,13 +42,18 @@ bool isPlainColour(int color) {
     return color >= 1 && color <= 5;
 }
 
-// A pair the search may look at: both cells plain (no ice under or over), no stone.
+// A pair the search may look at: both cells plain (no ice under or over), no stone, and
+// both holding a piece. A trial exchange with an empty cell (one that nothing can
+// refill, under a frozen row) can "make" a line the player can never swipe: such a
+// hint would keep a board without moves from being dealt anew, for good.
 bool searchable(int r0, int c0, int r1, int c1) {
     const Tiles* t0 = GameScene::tile_Array[r0][c0];
     const Tiles* t1 = GameScene::tile_Array[r1][c1];
-    return t0 != nullptr && t1 != nullptr && GameScene::candy_List[r0][c0] != nullptr &&
-           GameScene::candy_List[r1][c1] != nullptr && GameScene::stones[r0][c0] == 0 &&
-           GameScene::stones[r1][c1] == 0 && t0->kind == 1 && t1->kind == 1;
+    const Candy* p0 = GameScene::candy_List[r0][c0];
+    const Candy* p1 = GameScene::candy_List[r1][c1];
+    return t0 != nullptr && t1 != nullptr && p0 != nullptr && p1 != nullptr && p0->color >= 1 &&
+           p1->color >= 1 && GameScene::stones[r0][c0] == 0 && GameScene::stones[r1][c1] == 0 &&
+           t0->kind == 1 && t1->kind == 1;
 }
 
 // Would exchanging a and b make a line of three anywhere on the board?
