@@ -2,6 +2,7 @@
 #include "sim/script.h"
 
 #include "game/core/constants.h"
+#include "game/levelend/progress_store.h"
 #include "platform/base/random.h"
 #include "platform/engine/events.h"
 
@@ -111,6 +112,7 @@ Status runLevel(const Line& l) {
     if (l.args() != 1 || !toInt(l.w[1], INT32_MIN, INT32_MAX, level)) {
         return l.usage("level N");
     }
+    isles::loadProgress(); // no menus on the way: the saved progress is loaded here
     if (!l.harness.startLevel(static_cast<int>(level))) {
         return l.fail(ScriptRunner::LevelNotLoaded, "level " + l.w[1] + " could not be loaded");
     }
@@ -122,6 +124,7 @@ Status runLevelFile(const Line& l) {
     if (l.args() != 3 || l.w[2] != "as" || !toInt(l.w[3], INT32_MIN, INT32_MAX, level)) {
         return l.usage("level-file PATH as N");
     }
+    isles::loadProgress();
     if (!l.harness.startLevelFile(l.w[1], static_cast<int>(level))) {
         return l.fail(ScriptRunner::LevelNotLoaded,
                       "level file " + l.w[1] + " could not be loaded");
