@@ -4,12 +4,15 @@
 #include "game/core/constants.h"
 #include "platform/engine/events.h"
 #include "platform/engine/random.h"
+#include "platform/host/host_bridge.h"
+#include "sim/press_targets.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -240,6 +243,32 @@ ScriptRunner::Status ScriptRunner::runLine(const std::string& rawLine, int n) {
             return usage("key back");
         }
         harness_.keyBack();
+        return Ok;
+    }
+    if (cmd == "press") {
+        if (args != 1) {
+            return usage("press NAME");
+        }
+        const std::optional<engine::Vec2> at = pressPoint(w[1]);
+        if (!at) {
+            return fail(ScriptError, n,
+                        "nothing called \"" + w[1] + "\" is on screen to press (" + pressNames() +
+                            ")");
+        }
+        harness_.tap(at->x, at->y);
+        return Ok;
+    }
+    if (cmd == "host") {
+        if (args != 2 || w[1] != "video" || (w[2] != "yes" && w[2] != "no")) {
+            return usage("host video yes|no");
+        }
+        engine::StandInHost* host = harness_.standInHost();
+        if (host == nullptr) {
+            return fail(ScriptError, n,
+                        "\"host video\" sets the runner's stand-in host; the desktop game "
+                        "answers with --no-video instead");
+        }
+        host->setVideoAvailable(w[2] == "yes");
         return Ok;
     }
     if (cmd == "dump") {
