@@ -54,7 +54,8 @@ bool RewardVideoOverlay::init(float seconds) {
     const engine::Vec2 centre = origin + engine::Vec2(visible.width, visible.height) * 0.5f;
     addText(this, "Rewarded video", 56.0f, centre + engine::Vec2(0.0f, 160.0f));
     countdown_ = addText(this, std::to_string(shownSeconds()), 160.0f, centre);
-    addText(this, "five more moves when it ends", 32.0f, centre - engine::Vec2(0.0f, 160.0f));
+    addText(this, "your 5 more moves wait on the board", 32.0f,
+            centre - engine::Vec2(0.0f, 160.0f));
 
     // The Skip button: a light box with its word, near the bottom right corner.
     const engine::Vec2 skipCentre =
