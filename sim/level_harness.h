@@ -83,6 +83,9 @@ public:
 
     engine::HeadlessLoop& loop() { return loop_; }
     engine::StandInHost& host();
+    // The installed host when it is a stand-in (nullptr when another backend, such as
+    // the desktop game's, answers the calls).
+    engine::StandInHost* standInHost() const;
 
     // --- starting levels --------------------------------------------------------------
     // Sets Controller::levelNo, replaces the running scene with the gameplay scene

@@ -353,7 +353,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     installAudio(game.options.mute);
-    desktop::installDesktopHost([&game] { game.quit = true; });
+    desktop::installDesktopHost(!game.options.noVideo, [&game] { game.quit = true; });
 
     int status = 0;
     {
