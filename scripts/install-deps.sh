@@ -11,6 +11,7 @@ PACKAGES=(
   libcairo2-dev libvorbis-dev libogg-dev libmp3lame-dev
   fonts-dejavu-core
   xvfb xauth
+  dpkg-dev file desktop-file-utils appstream xdotool
 )
 
 missing=()

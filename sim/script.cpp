@@ -201,13 +201,15 @@ ScriptRunner::Status ScriptRunner::runLine(const std::string& rawLine, int n) {
         harness_.touch(static_cast<int>(r), static_cast<int>(c));
         return Ok;
     }
-    if (cmd == "drag" || cmd == "tap") {
+    if (cmd == "drag" || cmd == "tap" || cmd == "press") {
         double x = 0, y = 0;
         if (args != 2 || !toNumber(w[1], x) || !toNumber(w[2], y)) {
-            return usage(cmd == "drag" ? "drag DX DY" : "tap X Y");
+            return usage(cmd == "drag" ? "drag DX DY" : cmd == "tap" ? "tap X Y" : "press X Y");
         }
         if (cmd == "drag") {
             harness_.drag(static_cast<float>(x), static_cast<float>(y));
+        } else if (cmd == "press") {
+            harness_.press(static_cast<float>(x), static_cast<float>(y));
         } else {
             harness_.tap(static_cast<float>(x), static_cast<float>(y));
         }

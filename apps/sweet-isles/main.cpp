@@ -21,6 +21,7 @@
 #include "platform/host/desktop/stats_overlay.h"
 #include "platform/render/gles2/gles2_renderer.h"
 #include "platform/store/key_value_store.h"
+#include "play_recording.h"
 #include "sim/level_harness.h"
 #include "sim/script.h"
 
@@ -33,6 +34,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -178,7 +180,9 @@ int run(Game& game, GameApplication& app) {
     desktop::InputTranslator input([&game](const engine::Vec2& p) {
         return game.view != nullptr ? game.view->windowToFramePixels(p) : p;
     });
-    const bool fixedStep = !game.options.screenshot.empty();
+    const bool shooting = !game.options.screenshot.empty();
+    // Screenshots and recorded plays run on game time: one frame interval a frame.
+    const bool fixedStep = shooting || !game.options.record.empty();
     const double wantSeconds = game.options.afterSeconds.value_or(0.0);
     const long wantFrames = game.options.afterFrames.value_or(0);
     long frames = 0;
@@ -212,7 +216,7 @@ int run(Game& game, GameApplication& app) {
         dt = std::clamp(dt, 0.0, kMaxFrameSeconds);
         last = now;
 
-        if (fixedStep && !game.captureThisFrame && !game.captureDone) {
+        if (shooting && !game.captureThisFrame && !game.captureDone) {
             const bool due = wantFrames > 0 ? frames + 1 >= wantFrames
                                             : director->getTotalTime() + dt >= wantSeconds - 1e-9;
             if (due) {
@@ -236,10 +240,10 @@ int run(Game& game, GameApplication& app) {
             fpsFrames = 0;
         }
 
-        if (fixedStep && game.captureDone) {
+        if (shooting && game.captureDone) {
             return game.captureOk ? 0 : 1;
         }
-        if (!fixedStep) {
+        if (!shooting) {
             // Without vsync (some X servers) keep to the frame interval.
             const double spent = double(SDL_GetPerformanceCounter() - now) / double(ticksPerSecond);
             if (spent < interval * 0.9) {
@@ -356,7 +360,8 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         GameApplication app;
-        GameApplication::setStartLevel(game.options.level);
+        // A recorded play starts its level itself, as the runner does.
+        GameApplication::setStartLevel(game.options.record.empty() ? game.options.level : 0);
         const engine::Size windowSize(float(game.options.windowWidth),
                                       float(game.options.windowHeight));
         GameApplication::setViewFactory([&game, windowSize](const std::string& name) {
@@ -380,10 +385,18 @@ int main(int argc, char** argv) {
             status = 1;
         } else {
             game.overlay = std::make_unique<desktop::StatsOverlay>();
-            status = game.options.script.empty() ? -1 : playScript(game);
+            PlayRecording recording;
+            if (!game.options.record.empty()) {
+                const std::uint32_t seed =
+                    game.options.seed ? *game.options.seed : std::random_device{}();
+                status = recording.begin(game.options.record, seed, game.options.level) ? -1 : 2;
+            } else {
+                status = game.options.script.empty() ? -1 : playScript(game);
+            }
             if (status < 0) {
                 status = run(game, app);
             }
+            recording.end();
         }
         GameApplication::setViewFactory(nullptr);
         shutdown(game);
