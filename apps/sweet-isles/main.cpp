@@ -19,6 +19,7 @@
 #include "platform/host/desktop/sdl_input.h"
 #include "platform/host/desktop/sdl_view.h"
 #include "platform/host/desktop/stats_overlay.h"
+#include "platform/host/desktop/window_state.h"
 #include "platform/render/gles2/gles2_renderer.h"
 #include "platform/store/key_value_store.h"
 #include "play_recording.h"
@@ -77,6 +78,7 @@ struct Game {
     bool background = false;
     bool captureThisFrame = false;
     std::string capturePath;
+    std::string windowStatePath; // "" = the window's place is not kept
     bool captureDone = false;
     bool captureOk = false;
     int exitCode = 0;
@@ -116,13 +118,28 @@ struct Game {
     }
 };
 
+// The window crops the design to its shape (no border), as a phone does; a fullscreen
+// desktop screen is wider than the game, so there the whole design is shown between
+// black bars instead of losing its top and bottom (and the map's settings button).
+void fitDesignToScreen(const desktop::SdlView& view) {
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size design = director->getDesignResolutionSize();
+    director->setDesignResolutionSize(design.width, design.height,
+                                      view.isFullscreen() ? engine::ResolutionPolicy::ShowAll
+                                                          : engine::ResolutionPolicy::NoBorder);
+}
+
 void handleWindowEvent(const SDL_WindowEvent& e, Game& game, GameApplication& app,
                        desktop::InputTranslator& input) {
     switch (e.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
         game.view->refreshFrameSize();
+        game.view->noteWindowMoved();
         engine::Director::getInstance()->updateDesignResolution();
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        game.view->noteWindowMoved();
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
@@ -162,6 +179,10 @@ void handleEvent(const SDL_Event& event, Game& game, GameApplication& app,
     case SDL_KEYDOWN:
         if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F3 && game.overlay) {
             game.overlay->toggle();
+        }
+        if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11 && game.view) {
+            game.view->toggleFullscreen();
+            fitDesignToScreen(*game.view);
         }
         if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F12 &&
             game.options.screenshot.empty()) {
@@ -256,8 +277,8 @@ int run(Game& game, GameApplication& app) {
 
 // The player's saved progress: --store, else $XDG_DATA_HOME (or ~/.local/share)
 // /sweet-isles/progress.xml. Without a home folder the game still runs and keeps its
-// progress for this run only.
-void openProgressStore(const std::string& requested) {
+// progress for this run only. Returns the file's path ("" when there is none).
+std::string openProgressStore(const std::string& requested) {
     namespace fs = std::filesystem;
     fs::path path = requested;
     if (path.empty()) {
@@ -269,7 +290,7 @@ void openProgressStore(const std::string& requested) {
             path = fs::path(home) / ".local" / "share" / "sweet-isles" / "progress.xml";
         } else {
             engine::log("store: no home folder; progress is kept for this run only");
-            return;
+            return "";
         }
     }
     std::error_code ec;
@@ -279,9 +300,10 @@ void openProgressStore(const std::string& requested) {
     if (ec) {
         engine::log("store: cannot create \"" + path.parent_path().string() + "\" (" +
                     ec.message() + "); progress is kept for this run only");
-        return;
+        return "";
     }
     engine::KeyValueStore::getInstance()->open(path.string());
+    return path.string();
 }
 
 // Plays the --script scenario in the window, frame by frame on game time. With
@@ -312,6 +334,9 @@ int playScript(Game& game) {
 }
 
 void shutdown(Game& game) {
+    if (game.view != nullptr && !game.windowStatePath.empty()) {
+        desktop::saveWindowState(game.windowStatePath, game.view->placement());
+    }
     engine::Director* director = engine::Director::getInstance();
     director->setRenderer(nullptr);
     game.overlay.reset();
@@ -348,7 +373,11 @@ int main(int argc, char** argv) {
         engine::seedRandom(*game.options.seed);
     }
     engine::FileUtils::getInstance()->setAssetRoot(engine::FileUtils::locateAssetRoot(program));
-    openProgressStore(game.options.storePath);
+    const std::string progressPath = openProgressStore(game.options.storePath);
+    // Screenshot runs always open the same window and leave the saved place alone.
+    if (!progressPath.empty() && game.options.screenshot.empty()) {
+        game.windowStatePath = desktop::windowStatePathFor(progressPath);
+    }
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "%s (%s)\n", kNoDisplay, SDL_GetError());
@@ -372,6 +401,11 @@ int main(int argc, char** argv) {
             }
             game.view = view;
             game.view->setBeforeSwap([&game] { game.beforeSwap(); });
+            if (!game.windowStatePath.empty()) {
+                if (const auto saved = desktop::loadWindowState(game.windowStatePath)) {
+                    view->restorePlacement(*saved, game.options.windowWidth > 0);
+                }
+            }
             game.renderer = std::make_unique<engine::Gles2Renderer>();
             engine::Director::getInstance()->setRenderer(game.renderer.get());
             return static_cast<engine::View*>(view);
@@ -384,6 +418,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "sweet-isles: the OpenGL ES 2 renderer could not start\n");
             status = 1;
         } else {
+            fitDesignToScreen(*game.view); // a window restored fullscreen
             game.overlay = std::make_unique<desktop::StatsOverlay>();
             PlayRecording recording;
             if (!game.options.record.empty()) {

@@ -161,7 +161,9 @@ std::string usageText(const std::string& program) {
            "  --record FILE        write the play on --level N as a script (seed, level,\n"
            "                       every touch, drag, release and back key with its timing)\n"
            "                       that isles-sim FILE and --script FILE replay\n"
-           "keys: F3 frame statistics, F12 screenshot-NNN.png, Escape/Backspace back\n";
+           "keys: F3 frame statistics, F11 fullscreen, F12 screenshot-NNN.png,\n"
+           "      Escape/Backspace back\n"
+           "the window's place is kept beside the progress file (progress.window)\n";
 }
 
 } // namespace desktop
