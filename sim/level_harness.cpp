@@ -589,6 +589,10 @@ void LevelHarness::tap(float x, float y) {
     step(1);
 }
 
+void LevelHarness::press(float x, float y) {
+    tapDown(engine::Vec2(x, y));
+}
+
 void LevelHarness::keyBack() {
     loop_.keyPress(engine::KeyCode::Back);
     loop_.keyRelease(engine::KeyCode::Back);

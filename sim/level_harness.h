@@ -139,6 +139,8 @@ public:
     void swipe(int r, int c, Direction d);
     // Touch and release at a screen point, one frame after it.
     void tap(float x, float y);
+    // A finger goes down at a screen point (design points, y up) and stays down.
+    void press(float x, float y);
     void keyBack();
 
     // --- observing --------------------------------------------------------------------

@@ -289,9 +289,19 @@ Status runKey(const Line& l) {
     return Ok;
 }
 
+// press X Y: a finger goes down at a screen point (recorded plays); press NAME: the
+// named button on screen is tapped.
 Status runPress(const Line& l) {
+    if (l.args() == 2) {
+        float x = 0, y = 0;
+        if (!twoNumbers(l, x, y)) {
+            return l.usage("press X Y or press NAME");
+        }
+        l.harness.press(x, y);
+        return Ok;
+    }
     if (l.args() != 1) {
-        return l.usage("press NAME");
+        return l.usage("press X Y or press NAME");
     }
     const std::optional<engine::Vec2> at = pressPoint(l.w[1]);
     if (!at) {
@@ -345,7 +355,7 @@ constexpr std::array kCommands{
     Command{"release", runRelease},      // release: the finger is lifted
     Command{"swipe", runSwipe},          // swipe R C DIR: touch, drag 40 points, release
     Command{"key", runKey},              // key back: the back key
-    Command{"press", runPress},          // press NAME: taps a named button on screen
+    Command{"press", runPress},          // press X Y | NAME: finger down at a point, or a named button tapped
     Command{"host", runHost},            // host video yes|no: the stand-in host's answer
     Command{"dump", runDump},            // dump: one JSON object of the state
 };

@@ -23,6 +23,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -39,7 +40,9 @@ void run(sim::LevelHarness& harness, const std::string& script) {
 
 // A level file written next to the test's store, for `level-file ... as N`.
 std::string writeLevel(const sim::LevelSpec& spec, const std::string& name) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+    // Named by process: the cases of one fixture run side by side under ctest -j.
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name);
     std::ofstream(path) << spec.toJson();
     return path.string();
 }
