@@ -31,9 +31,10 @@ constexpr int kHighestCellCode = 8;  // 6..8 start with a level item
 constexpr int kHighestBlockerCode = 30;
 
 // What a level may ask for. The game lives with these: the move bonus queues one action
-// per move left, scores are summed in int, and a level of no moves or a negative target
-// could never be played or would be won before the first swipe.
-constexpr int kFewestMoves = 1;
+// per move left, scores are summed in int, negative moves never run out and a negative
+// target is met before the first swipe. No moves at all is a level that ends at the
+// first check, which the game handles.
+constexpr int kFewestMoves = 0;
 constexpr int kMostMoves = 999;
 constexpr int kHighestTarget = 100'000'000;
 constexpr int kMostPiecesPerTarget = 9'999;

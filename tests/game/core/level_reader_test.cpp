@@ -138,11 +138,10 @@ TEST_F(LevelReaderTest, ValuesOutsideThePlayableBoundsAreRefusedNamingTheValue) 
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"\"move\":2147483647", "\"move\" is 2147483647, outside 1..999"},
-        {"\"move\":2147483647,\"target\":-1", "\"move\" is 2147483647, outside 1..999"},
-        {"\"move\":-5", "\"move\" is -5, outside 1..999"},
-        {"\"move\":0", "\"move\" is 0, outside 1..999"},
-        {"\"move\":1000", "\"move\" is 1000, outside 1..999"},
+        {"\"move\":2147483647", "\"move\" is 2147483647, outside 0..999"},
+        {"\"move\":2147483647,\"target\":-1", "\"move\" is 2147483647, outside 0..999"},
+        {"\"move\":-5", "\"move\" is -5, outside 0..999"},
+        {"\"move\":1000", "\"move\" is 1000, outside 0..999"},
         {"\"target\":-1", "\"target\" is -1, outside 0..100000000"},
         {"\"target\":100000001", "\"target\" is 100000001, outside 0..100000000"},
         {"\"a\":" + kGoodA + target2WithFirst + "-1" + zeros21,
@@ -165,7 +164,7 @@ TEST_F(LevelReaderTest, ValuesOutsideThePlayableBoundsAreRefusedNamingTheValue) 
 TEST_F(LevelReaderTest, ValuesOnTheBoundsAreAccepted) {
     const std::string zeros21 = ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]";
     for (const std::string& members :
-         {std::string("\"move\":1,\"target\":0"), std::string("\"move\":999,\"target\":100000000"),
+         {std::string("\"move\":0,\"target\":0"), std::string("\"move\":999,\"target\":100000000"),
           "\"target_2\":[9999" + zeros21}) {
         SCOPED_TRACE(members);
         loadReference();
