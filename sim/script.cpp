@@ -2,6 +2,7 @@
 #include "sim/script.h"
 
 #include "game/core/constants.h"
+#include "platform/assets/input_file.h"
 #include "platform/engine/events.h"
 #include "platform/engine/random.h"
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -19,6 +21,9 @@ namespace sim {
 namespace {
 
 constexpr double kSettleLimit = 60.0;
+// The longest single wait: an hour of game time is far more than any scenario needs,
+// and keeps the frame count well inside an int.
+constexpr double kLongestWait = 3600.0;
 
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
@@ -121,6 +126,15 @@ ScriptRunner::Status ScriptRunner::runLine(const std::string& rawLine, int n) {
         if (args != 3 || w[2] != "as" || !toInt(w[3], INT32_MIN, INT32_MAX, level)) {
             return usage("level-file PATH as N");
         }
+        // A missing file is a level that cannot be loaded; a path that is there but is no
+        // readable regular file (a folder, a device such as /dev/zero, which never ends)
+        // is a mistake in the script, found before anything is read.
+        std::error_code ec;
+        if (std::filesystem::exists(w[1], ec)) {
+            if (const std::string problem = engine::regularFileProblem(w[1]); !problem.empty()) {
+                return fail(ScriptError, n, "level file " + w[1] + " " + problem);
+            }
+        }
         if (!harness_.startLevelFile(w[1], static_cast<int>(level))) {
             return fail(LevelNotLoaded, n, "level file " + w[1] + " could not be loaded");
         }
@@ -128,8 +142,8 @@ ScriptRunner::Status ScriptRunner::runLine(const std::string& rawLine, int n) {
     }
     if (cmd == "wait") {
         double s = 0;
-        if (args != 1 || !toNumber(w[1], s) || s < 0) {
-            return usage("wait SECONDS, not negative");
+        if (args != 1 || !toNumber(w[1], s) || s < 0 || s > kLongestWait) {
+            return usage("wait SECONDS, 0 to 3600");
         }
         harness_.wait(s);
         return Ok;
