@@ -3,10 +3,12 @@
 
 #include "platform/assets/file_utils.h"
 #include "platform/engine/log.h"
+#include "sim/level_harness.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 
 namespace fuzz {
@@ -56,6 +58,14 @@ std::string writeScratch(const std::string& name, const std::uint8_t* data, std:
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path;
+}
+
+sim::LevelHarness& sharedHarness() {
+    static const std::unique_ptr<sim::LevelHarness> harness = [] {
+        bootQuietly();
+        return std::make_unique<sim::LevelHarness>();
+    }();
+    return *harness;
 }
 
 } // namespace fuzz

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 
+namespace sim {
+class LevelHarness;
+}
+
 namespace fuzz {
 
 // Quiet log, asset root ($ISLES_ASSETS or the build's own) with the game's search
@@ -14,5 +18,7 @@ void bootQuietly();
 // Writes the input to `name` in the scratch folder and returns the absolute path.
 std::string writeScratch(const std::string& name, const std::uint8_t* data, std::size_t size);
 std::string scratchPath(const std::string& name);
+// One level harness for the whole run (booting the engine per input would be slow).
+sim::LevelHarness& sharedHarness();
 
 } // namespace fuzz

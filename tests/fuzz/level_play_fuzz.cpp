@@ -5,21 +5,12 @@
 
 #include "sim/level_harness.h"
 
-#include <memory>
 #include <string>
 
 namespace {
 
 constexpr int kMostSwipes = 6;
 constexpr double kSettleSeconds = 20;
-
-sim::LevelHarness& harness() {
-    static const std::unique_ptr<sim::LevelHarness> h = [] {
-        fuzz::bootQuietly();
-        return std::make_unique<sim::LevelHarness>();
-    }();
-    return *h;
-}
 
 } // namespace
 
@@ -29,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t split = input.find('\0');
     const std::string level = input.substr(0, split);
     const std::string moves = split == std::string::npos ? "" : input.substr(split + 1);
-    sim::LevelHarness& h = harness();
+    sim::LevelHarness& h = fuzz::sharedHarness();
     const int number = moves.empty() ? 7 : 1 + static_cast<unsigned char>(moves[0]) % 12;
     if (h.startLevelJson(level, number)) {
         for (std::size_t i = 1; i + 2 < moves.size() && i / 3 < kMostSwipes; i += 3) {
