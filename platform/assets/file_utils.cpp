@@ -1,7 +1,7 @@
 #include "platform/assets/file_utils.h"
 
 #include "platform/assets/input_file.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 #include <algorithm>
 #include <cstdlib>

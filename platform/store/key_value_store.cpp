@@ -3,7 +3,7 @@
 // the file.
 #include "platform/store/key_value_store.h"
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/store/durable_file.h"
 #include "platform/store/store_recovery.h"
 

@@ -2,7 +2,7 @@
 // text laid out with what it gave.
 #include "fuzz_support.h"
 
-#include "platform/engine/ref.h"
+#include "platform/base/ref.h"
 #include "platform/nodes/label.h"
 #include "platform/nodes/label_font.h"
 

@@ -2,7 +2,7 @@
 #include "fuzz_support.h"
 
 #include "platform/assets/file_utils.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "sim/level_harness.h"
 
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include "platform/assets/animation.h"
 #include "platform/assets/plist_reader.h"
 #include "platform/assets/sprite_frame.h"
-#include "platform/engine/ref.h"
+#include "platform/base/ref.h"
 #include "platform/nodes/particle_system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,6 +1,6 @@
 #include "platform/host/desktop/desktop_host.h"
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/host/host_bridge.h"
 
 #include <memory>
