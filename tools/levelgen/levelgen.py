@@ -495,11 +495,36 @@ def build(number, island, tier, shape, reservoir, recipes, tuning):
     return lv
 
 
+def tune(levels, rates, tuning):
+    """Moves each measured level's move count towards the middle of its band: a level
+    won too often loses moves, one won too rarely gains them, in steps that shrink as
+    the rate nears the band."""
+    for number, island, tier, shape, reservoir, recipes in levels:
+        rate = rates.get(str(number))
+        if rate is None:
+            continue
+        lo, hi = BANDS[tier]
+        middle = (lo + hi) / 200.0
+        inside = lo / 100.0 <= rate <= hi / 100.0
+        if inside and abs(rate - middle) < 0.15:
+            continue
+        moves = build(number, island, tier, shape, reservoir, recipes, tuning).moves
+        step = round(moves * (middle - rate) * 0.5)
+        if step == 0:
+            step = 1 if rate < middle else -1
+        step = max(-8, min(8, step))
+        entry = tuning.setdefault(str(number), {})
+        entry["moves"] = entry.get("moves", 0) + step
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=os.path.join(here, "..", "..", "levels"))
     parser.add_argument("--tuning", default=os.path.join(here, "tuning.json"))
+    parser.add_argument("--tune", metavar="RATES",
+                        help="a JSON object of measured greedy win rates (0..1) by level: "
+                             "moves are moved towards each level's band in the tuning file")
     parser.add_argument("--plan-table", action="store_true",
                         help="print the plan as a Markdown table instead of writing files")
     args = parser.parse_args()
@@ -510,6 +535,13 @@ def main():
     levels = plan()
     if len(levels) != 182:
         sys.exit("levelgen: the plan has %d levels, not 182" % len(levels))
+    if args.tune:
+        with open(args.tune) as f:
+            rates = json.load(f)
+        tune(levels, rates, tuning)
+        with open(args.tuning, "w") as f:
+            json.dump(tuning, f, indent=1, sort_keys=True, default=int)
+            f.write("\n")
     if args.plan_table:
         print("| level | island | tier | band % | shape | reservoir | brings |")
         print("|---|---|---|---|---|---|---|")
