@@ -25,4 +25,19 @@ if [ ! -x "$bot" ]; then
 fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-# BOT_GAMES_PLACEHOLDER
+# One greedy game per level on two workers; a level that does not load or a game that
+# hangs (no panel within 600 game seconds) makes the bot exit 1. The whole run is
+# bounded by the wall clock as well, so a stuck process cannot hold CI.
+status=0
+timeout 180 "$bot" --level-dir "$root/levels" --levels 1-192 --games 1 --policy greedy \
+  --jobs 2 --max-game-seconds 600 --out "$work" || status=$?
+if [ "$status" -eq 124 ]; then
+  echo "levels: FAIL: the bot did not finish one game of every level within 180 s" >&2
+  exit 1
+fi
+if [ "$status" -ne 0 ]; then
+  echo "levels: FAIL: the bot reported a level that does not load or a game that hangs" >&2
+  exit 1
+fi
+wins="$(awk -F, 'NR > 1 { w += $4 } END { print w + 0 }' "$work/report.csv")"
+echo "levels: 192 levels checked and each played once by the greedy bot ($wins won)"

@@ -495,6 +495,95 @@ def build(number, island, tier, shape, reservoir, recipes, tuning):
     return lv
 
 
+# Levels 1 to 10 were made by hand before the generator; the plan gives them a tier and
+# a band like every other level.
+FIRST_TEN = [
+    (1, B, "tutorial: a line of three"), (2, B, "tutorial: a line of four"),
+    (3, B, "tutorial: a line of five"), (4, B, "tutorial: a T or L shape"),
+    (5, N, "a shaped board; two colours"), (6, N, "a narrow board moved by gap; two colours"),
+    (7, H, "ice of 1 to 4 layers under 16 pieces"), (8, H, "stones and frozen pieces"),
+    (9, N, "two items brought down; collect badges"), (10, B, "score only, with stones"),
+]
+
+KIND_NAMES = {9: "row eliminators", 10: "column eliminators", 11: "T/L bombs",
+              12: "colour bombs", 17: "two line eliminators swapped",
+              18: "T/L bomb with a line", 19: "colour bomb with a line",
+              20: "two T/L bombs", 21: "colour bomb with a T/L bomb",
+              22: "two colour bombs"}
+CELL_NAMES = {-2: "chained", -3: "two layers over", -4: "three layers over",
+              -5: "four layers over"}
+
+
+def describe(recipe):
+    name, args = recipe[0], recipe[1:]
+    if name == "score":
+        return "score only"
+    if name == "colours":
+        return "%d colour%s" % (args[0], "s" if args[0] > 1 else "")
+    if name == "specials":
+        return ", ".join(KIND_NAMES[k] for k in args[0])
+    if name == "ice":
+        return "ice %d layer%s on %d cells" % (args[0], "s" if args[0] > 1 else "", args[1])
+    if name == "frozen":
+        return "%d frozen" % args[0]
+    if name == "chains":
+        return "%d %s" % (args[0], CELL_NAMES[args[1] if len(args) > 1 else -2])
+    if name == "stones":
+        return "%d stones of %d" % (args[0], args[1])
+    if name == "badges":
+        return "%d badges" % args[0]
+    if name == "items":
+        return "item%s %s%s" % ("s" if len(args[0]) > 1 else "", "+".join(str(k) for k in args[0]),
+                                " (x%d each)" % (1 + args[1]) if len(args) > 1 and args[1] else "")
+    if name == "combo":
+        return KIND_NAMES[args[0]]
+    return name
+
+
+def measured_rates(csv_path):
+    """Greedy and random win rates by level from docs/difficulty.csv, if it exists."""
+    rates = {}
+    if not os.path.exists(csv_path):
+        return rates
+    with open(csv_path) as f:
+        header = f.readline().strip().split(",")
+        for line in f:
+            row = dict(zip(header, line.strip().split(",")))
+            rates[int(row["level"])] = row
+    return rates
+
+
+def plan_table(levels, tuning, out):
+    here = os.path.dirname(os.path.abspath(__file__))
+    rates = measured_rates(os.path.join(here, "..", "..", "docs", "difficulty.csv"))
+    lines = ["| level | island | tier | planned greedy band | measured greedy | measured random "
+             "| moves | target | board | reservoir | asks for |",
+             "|---|---|---|---|---|---|---|---|---|---|---|"]
+    rows = [(n, 0, t, None, None, what) for n, t, what in FIRST_TEN]
+    rows += [(n, i, t, shape, res, ", ".join(describe(r) for r in recipes))
+             for n, i, t, shape, res, recipes in levels]
+    for number, island, tier, shape, reservoir, what in rows:
+        with open(os.path.join(out, "%d.json" % number)) as f:
+            d = json.load(f)
+        lo, hi = BANDS[tier]
+        m = rates.get(number, {})
+        fmt = lambda key: ("%d %%" % round(float(m[key]) * 100)) if key in m else "-"
+        lines.append("| %d | %d | %s | %d-%d %% | %s | %s | %d | %d | %s | %s | %s |" % (
+            number, island + 1, tier, lo, hi, fmt("greedy_win_rate"), fmt("random_win_rate"),
+            d["move"], d["target"], shape or "hand-made", reservoir or "hand-made", what))
+    return "\n".join(lines)
+
+
+def tier_of(number):
+    for n, t, _ in FIRST_TEN:
+        if n == number:
+            return t
+    for n, island, tier, *_ in plan():
+        if n == number:
+            return tier
+    return N
+
+
 def tune(levels, rates, tuning):
     """Moves each measured level's move count towards the middle of its band: a level
     won too often loses moves, one won too rarely gains them, in steps that shrink as
@@ -543,16 +632,10 @@ def main():
             json.dump(tuning, f, indent=1, sort_keys=True, default=int)
             f.write("\n")
     if args.plan_table:
-        print("| level | island | tier | band % | shape | reservoir | brings |")
-        print("|---|---|---|---|---|---|---|")
+        print(plan_table(levels, tuning, args.out))
+        return
     for number, island, tier, shape, reservoir, recipes in levels:
         lv = build(number, island, tier, shape, reservoir, recipes, tuning)
-        if args.plan_table:
-            lo, hi = BANDS[tier]
-            what = ", ".join(" ".join(str(x) for x in r) for r in recipes)
-            print("| %d | %d | %s | %d-%d | %s | %s | %s |" % (number, island + 1, tier, lo, hi,
-                                                          shape, reservoir, what))
-            continue
         with open(os.path.join(args.out, "%d.json" % number), "w") as f:
             f.write(lv.to_json())
 
