@@ -5,7 +5,9 @@
 #include "game/core/constants.h"
 #include "game/core/game_scene.h"
 #include "game/core/level_read_from_json.h"
+#include "game/core/my_sprite.h"
 #include "game/core/rirev_izova.h"
+#include "game/core/utility.h"
 #include "game/levelend/progress_store.h"
 #include "game/objectives/game_play_panels.h"
 #include "menus/island_page_view.h"
@@ -321,6 +323,36 @@ TEST_P(HintDueWhileResolving, TheBoardGoesOnToItsEnd) {
         ASSERT_TRUE(harness.settle(10));
         EXPECT_EQ(firstHole(), "");
     }
+}
+
+// Input can be back on while a cleared cell still waits for gravity (the settle
+// call-back of the previous fall runs while the next match resolves): a rocking that
+// started then kept the hole for good.
+TEST(HintDueWithInputOn, WhileACellWaitsForGravityLeavesNoHole) {
+    sim::LevelSpec spec;
+    spec.target = 10000000;
+    const std::string file = writeLevel(spec, "isles-hint-due-input-on.json");
+    sim::LevelHarness harness;
+    run(harness, "seed 6\nlevel-file " + file + " as 10\n");
+    ASSERT_TRUE(introOver(harness));
+    harness.setColors(sim::noRunColours());
+    harness.setPiece(0, 0, 4);
+    harness.setPiece(0, 1, 4);
+    harness.setPiece(1, 2, 4);
+    ASSERT_TRUE(harness.loop().runUntil(
+        [] {
+            return GameScene::gamePlayLayer->getNumberOfRunningActionsByTag(isles::kTagIdleWait) >
+                   0;
+        },
+        5.0));
+    harness.wait(3.95);
+    // A cleared cell whose pieces above are still landing, gravity's go-ahead up, input on.
+    harness.setPiece(5, 5, isles::kColorEmpty);
+    GameScene::candy_List[7][7]->sprite->runAction(engine::DelayTime::create(0.2f));
+    Utility::fill_Matrix = true;
+    ASSERT_TRUE(GameScene::isInputEnabled());
+    ASSERT_TRUE(harness.settle(10));
+    EXPECT_EQ(firstHole(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, HintDueWhileResolving,
