@@ -25,6 +25,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -39,9 +40,11 @@ void run(sim::LevelHarness& harness, const std::string& script) {
     ASSERT_EQ(runner.run(in), sim::ScriptRunner::Ok) << errors.str();
 }
 
-// A level file written next to the test's store, for `level-file ... as N`.
+// A level file in the temporary folder, for `level-file ... as N`; the process id keeps
+// tests running side by side apart.
 std::string writeLevel(const sim::LevelSpec& spec, const std::string& name) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name);
     std::ofstream(path) << spec.toJson();
     return path.string();
 }
