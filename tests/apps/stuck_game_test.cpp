@@ -40,14 +40,22 @@ void run(sim::LevelHarness& harness, const std::string& script) {
     ASSERT_EQ(runner.run(in), sim::ScriptRunner::Ok) << errors.str();
 }
 
-// A level file in the temporary folder, for `level-file ... as N`; the process id keeps
-// tests running side by side apart.
-std::string writeLevel(const sim::LevelSpec& spec, const std::string& name) {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name);
-    std::ofstream(path) << spec.toJson();
-    return path.string();
-}
+// A level file in the temporary folder for `level-file ... as N`, removed with the
+// object; the process id keeps tests running side by side apart.
+struct TempLevel {
+    std::string path;
+    TempLevel(const sim::LevelSpec& spec, const std::string& name)
+        : path((std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name))
+                   .string()) {
+        std::ofstream(path) << spec.toJson();
+    }
+    ~TempLevel() {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+    TempLevel(const TempLevel&) = delete;
+    TempLevel& operator=(const TempLevel&) = delete;
+};
 
 // Every visible cell that is not a gap holds a piece with its picture.
 std::string firstHole() {
@@ -140,7 +148,8 @@ TEST_P(TouchDuringCombination, TheBoardAlwaysRefillsAndSettlesFull) {
     sim::LevelSpec spec;
     spec.target = 10000000; // never won: input comes back after every settle
     spec.move = 30;
-    const std::string file = writeLevel(spec, "isles-touch-during-combination.json");
+    const TempLevel level(spec, "isles-touch-during-combination.json");
+    const std::string& file = level.path;
     for (int twentieths = 3; twentieths <= 20; ++twentieths) {
         const double touchAt = twentieths * 0.05;
         SCOPED_TRACE("touch " + std::to_string(touchAt) + " s after the swap");
@@ -212,7 +221,8 @@ TEST_P(DirectStart, AWinOnlyImprovesWhatWasStored) {
     sim::LevelSpec spec;
     spec.target = 1;
     spec.move = 2; // a short move bonus
-    const std::string file = writeLevel(spec, "isles-direct-start.json");
+    const TempLevel level(spec, "isles-direct-start.json");
+    const std::string& file = level.path;
     run(harness, "seed 4\nlevel-file " + file + " as 10\nsettle\n");
     harness.setColors(sim::noRunColours());
     // Row 0 reads 1 1 5 with a 1 above the 5: swiping it down makes a line.
@@ -255,7 +265,8 @@ TEST(HopelessBoard, EndsTheLevelWithAFailPanelThatOffersARetry) {
     for (int c = 0; c < 5; ++c) {
         spec.b[3][c + 1] = 0;
     }
-    const std::string file = writeLevel(spec, "isles-hopeless.json");
+    const TempLevel level(spec, "isles-hopeless.json");
+    const std::string& file = level.path;
     sim::LevelHarness harness;
     run(harness, "seed 2\nlevel-file " + file + " as 10\n");
     ASSERT_TRUE(introOver(harness));
@@ -295,7 +306,8 @@ TEST_P(HintDueWhileResolving, TheBoardGoesOnToItsEnd) {
     sim::LevelSpec spec;
     spec.target = GetParam().target;
     spec.move = 3; // a short move bonus
-    const std::string file = writeLevel(spec, "isles-hint-due.json");
+    const TempLevel level(spec, "isles-hint-due.json");
+    const std::string& file = level.path;
     sim::LevelHarness harness;
     run(harness, "seed 6\nlevel-file " + file + " as 10\n");
     ASSERT_TRUE(introOver(harness));
@@ -334,7 +346,8 @@ TEST_P(HintDueWhileResolving, TheBoardGoesOnToItsEnd) {
 TEST(HintDueWithInputOn, WhileACellWaitsForGravityLeavesNoHole) {
     sim::LevelSpec spec;
     spec.target = 10000000;
-    const std::string file = writeLevel(spec, "isles-hint-due-input-on.json");
+    const TempLevel level(spec, "isles-hint-due-input-on.json");
+    const std::string& file = level.path;
     sim::LevelHarness harness;
     run(harness, "seed 6\nlevel-file " + file + " as 10\n");
     ASSERT_TRUE(introOver(harness));
