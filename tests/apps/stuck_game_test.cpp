@@ -297,6 +297,26 @@ struct HintDue {
     int target; // 1: the cascade wins the level; huge: the level goes on
 };
 
+// Starts the level file as level 10 on a still board with one possible move at the
+// bottom left (4 4 5 with a 4 above the 5) and runs until the idle check has found it
+// and started the 4 s wait before the rocking.
+bool startWithHintPending(sim::LevelHarness& harness, const std::string& file) {
+    run(harness, "seed 6\nlevel-file " + file + " as 10\n");
+    if (!introOver(harness)) {
+        return false;
+    }
+    harness.setColors(sim::noRunColours());
+    harness.setPiece(0, 0, 4);
+    harness.setPiece(0, 1, 4);
+    harness.setPiece(1, 2, 4);
+    return harness.loop().runUntil(
+        [] {
+            return GameScene::gamePlayLayer->getNumberOfRunningActionsByTag(isles::kTagIdleWait) >
+                   0;
+        },
+        5.0);
+}
+
 class HintDueWhileResolving : public ::testing::TestWithParam<HintDue> {};
 
 // The rocking holds the board busy until a touch stops it; started with input off (a
@@ -309,20 +329,7 @@ TEST_P(HintDueWhileResolving, TheBoardGoesOnToItsEnd) {
     const TempLevel level(spec, "isles-hint-due.json");
     const std::string& file = level.path;
     sim::LevelHarness harness;
-    run(harness, "seed 6\nlevel-file " + file + " as 10\n");
-    ASSERT_TRUE(introOver(harness));
-    // One possible move at the bottom left: 4 4 5 with a 4 above the 5.
-    harness.setColors(sim::noRunColours());
-    harness.setPiece(0, 0, 4);
-    harness.setPiece(0, 1, 4);
-    harness.setPiece(1, 2, 4);
-    // The idle check finds the pair and starts the 4 s wait.
-    ASSERT_TRUE(harness.loop().runUntil(
-        [] {
-            return GameScene::gamePlayLayer->getNumberOfRunningActionsByTag(isles::kTagIdleWait) >
-                   0;
-        },
-        5.0));
+    ASSERT_TRUE(startWithHintPending(harness, file));
     harness.wait(3.9);
     // A line appears without a touch (as a cascade brings one): input goes off while it
     // resolves, and the wait ends meanwhile.
@@ -349,18 +356,7 @@ TEST(HintDueWithInputOn, WhileACellWaitsForGravityLeavesNoHole) {
     const TempLevel level(spec, "isles-hint-due-input-on.json");
     const std::string& file = level.path;
     sim::LevelHarness harness;
-    run(harness, "seed 6\nlevel-file " + file + " as 10\n");
-    ASSERT_TRUE(introOver(harness));
-    harness.setColors(sim::noRunColours());
-    harness.setPiece(0, 0, 4);
-    harness.setPiece(0, 1, 4);
-    harness.setPiece(1, 2, 4);
-    ASSERT_TRUE(harness.loop().runUntil(
-        [] {
-            return GameScene::gamePlayLayer->getNumberOfRunningActionsByTag(isles::kTagIdleWait) >
-                   0;
-        },
-        5.0));
+    ASSERT_TRUE(startWithHintPending(harness, file));
     harness.wait(3.95);
     // A cleared cell whose pieces above are still landing, gravity's go-ahead up, input on.
     harness.setPiece(5, 5, isles::kColorEmpty);
