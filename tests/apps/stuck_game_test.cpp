@@ -142,7 +142,8 @@ struct Combination {
 class TouchDuringCombination : public ::testing::TestWithParam<Combination> {};
 
 // The touch used to stop every pending step of the gameplay layer, among them the
-// go-ahead that lets gravity run once the rays have flown: the board stayed empty.
+// go-ahead that lets gravity run once the rays have flown: the board stayed empty. A
+// second swipe is a touch too, and input is back on once the exchange has ended.
 TEST_P(TouchDuringCombination, TheBoardAlwaysRefillsAndSettlesFull) {
     const Combination& combo = GetParam();
     sim::LevelSpec spec;
@@ -150,26 +151,33 @@ TEST_P(TouchDuringCombination, TheBoardAlwaysRefillsAndSettlesFull) {
     spec.move = 30;
     const TempLevel level(spec, "isles-touch-during-combination.json");
     const std::string& file = level.path;
-    for (int twentieths = 3; twentieths <= 20; ++twentieths) {
-        const double touchAt = twentieths * 0.05;
-        SCOPED_TRACE("touch " + std::to_string(touchAt) + " s after the swap");
-        sim::LevelHarness harness;
-        run(harness, "seed 9\nlevel-file " + file + " as 150\nsettle\n");
-        harness.setColors(sim::noRunColours());
-        harness.setPiece(3, 3, combo.firstColor, combo.firstSpecial);
-        harness.setPiece(3, 4, combo.secondColor, combo.secondSpecial);
-        harness.touch(3, 4);
-        harness.step(1);
-        harness.drag(-40, 0); // the swap is asked for here
-        harness.release();
-        harness.step(static_cast<int>(touchAt / kFrame + 0.5));
-        harness.touch(6, 6);
-        harness.step(1);
-        harness.release();
-        ASSERT_TRUE(harness.settle(30));
-        EXPECT_EQ(firstHole(), "");
-        EXPECT_TRUE(harness.game()->isLevelActive);
-    }
+    for (int gesture = 0; gesture < 2; ++gesture)
+        for (int twentieths = 3; twentieths <= 20; ++twentieths) {
+            const bool swipeAgain = gesture == 1;
+            const double touchAt = twentieths * 0.05;
+            SCOPED_TRACE(std::string(swipeAgain ? "swipe " : "touch ") + std::to_string(touchAt) +
+                         " s after the swap");
+            sim::LevelHarness harness;
+            run(harness, "seed 9\nlevel-file " + file + " as 150\nsettle\n");
+            harness.setColors(sim::noRunColours());
+            harness.setPiece(3, 3, combo.firstColor, combo.firstSpecial);
+            harness.setPiece(3, 4, combo.secondColor, combo.secondSpecial);
+            harness.touch(3, 4);
+            harness.step(1);
+            harness.drag(-40, 0); // the swap is asked for here
+            harness.release();
+            harness.step(static_cast<int>(touchAt / kFrame + 0.5));
+            harness.touch(6, 6);
+            harness.step(1);
+            if (swipeAgain) {
+                harness.drag(0, -40);
+                harness.step(1);
+            }
+            harness.release();
+            ASSERT_TRUE(harness.settle(30));
+            EXPECT_EQ(firstHole(), "");
+            EXPECT_TRUE(harness.game()->isLevelActive);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(
