@@ -4,7 +4,7 @@
 #include "game/core/game_scene.h"
 #include "game/core/rirev_izova.h"
 #include "menus/island_page_view.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/store/key_value_store.h"
 
 #include <cctype>

@@ -4,10 +4,10 @@
 #include "game/core/game_scene.h"
 #include "game/core/my_sprite.h"
 #include "game/core/utility.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
 #include "platform/engine/actions.h"
 #include "platform/engine/director.h"
-#include "platform/engine/log.h"
-#include "platform/engine/random.h"
 
 #include <algorithm>
 #include <functional>

@@ -29,7 +29,8 @@ public:
     std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& name) const;
 
     // Finds the built asset root: $ISLES_ASSETS, next to the executable
-    // (../assets from build/bin), or the compiled-in build folder.
+    // (../assets from build/bin, or ../share/sweet-isles when installed), or the
+    // compiled-in build folder.
     static std::string locateAssetRoot(const std::string& argv0);
 
 private:

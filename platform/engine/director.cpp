@@ -2,11 +2,11 @@
 // mapping of the frame to the design resolution.
 #include "platform/engine/director.h"
 
+#include "platform/base/log.h"
 #include "platform/engine/actions.h"
 #include "platform/engine/events.h"
-#include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
-#include "platform/nodes/quad_builder.h"
+#include "platform/render/quad_builder.h"
 #include "platform/render/renderer.h"
 
 #include <algorithm>

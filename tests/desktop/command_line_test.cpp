@@ -28,6 +28,11 @@ TEST(CommandLine, EveryOptionReachesItsField) {
     EXPECT_FALSE(r.options.afterFrames.has_value());
 }
 
+TEST(CommandLine, NoVideoIsAskedForByName) {
+    EXPECT_TRUE(parseCommandLine({"--no-video"}).options.noVideo);
+    EXPECT_FALSE(parseCommandLine({"--mute"}).options.noVideo);
+}
+
 TEST(CommandLine, StoreNamesTheProgressFile) {
     EXPECT_EQ(parseCommandLine({"--store", "/tmp/p.xml"}).options.storePath, "/tmp/p.xml");
     EXPECT_TRUE(parseCommandLine({}).options.storePath.empty());
@@ -39,6 +44,13 @@ TEST(CommandLine, ScriptWithScreenshotNeedsNoTime) {
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.script, "boards.txt");
     EXPECT_EQ(r.options.screenshot, "b.png");
+}
+
+TEST(CommandLine, RecordNamesTheScriptOfThePlayOnALevel) {
+    const auto r = parseCommandLine({"--level", "7", "--record", "play.txt", "--seed", "3"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.record, "play.txt");
+    EXPECT_EQ(r.options.level, 7);
 }
 
 TEST(CommandLine, NoArgumentsStartTheWorldMapInAFittedWindow) {
@@ -75,6 +87,11 @@ TEST(CommandLine, MalformedOrUnknownOptionsAreRefused) {
         {"--script", "--mute"},
         // the script decides when the picture is taken
         {"--script", "s.txt", "--screenshot", "a.png", "--after", "2"},
+        // a recorded play starts on a level, and is the player's own
+        {"--record", "play.txt"},
+        {"--record"},
+        {"--level", "3", "--record", "p.txt", "--script", "s.txt"},
+        {"--level", "3", "--record", "p.txt", "--screenshot", "a.png"},
     };
     for (const auto& args : cases) {
         std::string joined;

@@ -150,6 +150,16 @@ void drawGlyph(cairo_t* cr, Glyph glyph, double cx, double cy, double s) {
         cairo_line_to(cr, cx + s * 0.14, cy - s * 0.10);
         cairo_stroke(cr);
         break;
+    case Glyph::Help:
+        // A question mark: the hook, its stem and the dot.
+        cairo_set_line_width(cr, s * 0.09);
+        cairo_arc(cr, cx, cy - s * 0.13, s * 0.16, kPi * 1.05, kPi * 2.35);
+        cairo_line_to(cr, cx, cy + s * 0.10);
+        cairo_stroke(cr);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, cy + s * 0.25, s * 0.06, 0, 2 * kPi);
+        cairo_fill(cr);
+        break;
     }
     cairo_restore(cr);
 }
