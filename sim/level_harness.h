@@ -4,8 +4,8 @@
 // as JSON. The scenario runner isles-sim and every gameplay test are built on it.
 #pragma once
 
+#include "platform/base/types.h"
 #include "platform/engine/headless_loop.h"
-#include "platform/engine/types.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

@@ -3,7 +3,7 @@
 // does not need their coordinates.
 #pragma once
 
-#include "platform/engine/types.h"
+#include "platform/base/types.h"
 
 #include <optional>
 #include <string>

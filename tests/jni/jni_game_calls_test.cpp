@@ -4,7 +4,7 @@
 #include "tests/game/levelend/levelend_fixture.h"
 #include "tests/jni/jvm_fixture.h"
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 namespace {
 

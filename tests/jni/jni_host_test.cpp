@@ -2,7 +2,7 @@
 // skipped look-ups, throwing methods, calls from other threads, local references.
 #include "tests/jni/jvm_fixture.h"
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/host/host_bridge.h"
 
 #include <thread>

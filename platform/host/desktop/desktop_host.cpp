@@ -1,7 +1,7 @@
 // The desktop host's answers to the game's host calls.
 #include "platform/host/desktop/desktop_host.h"
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/host/desktop/reward_video_overlay.h"
 #include "platform/host/desktop/web_addresses.h"
 

@@ -3,7 +3,7 @@
 
 #include "platform/engine/director.h"
 #include "platform/engine/events.h"
-#include "platform/engine/ref.h"
+#include "platform/base/ref.h"
 #include "platform/nodes/label.h"
 
 #include <cmath>

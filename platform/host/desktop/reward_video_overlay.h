@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/engine/node.h"
-#include "platform/engine/types.h"
+#include "platform/base/types.h"
 
 namespace engine {
 class Label;

@@ -1,7 +1,7 @@
 // Starting the desktop's opener program.
 #include "platform/host/desktop/web_opener.h"
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The JNI host backend: look up, call, clear what Java threw, release the class.
 #include "platform/host/jni/jni_host.h"
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 #include <atomic>
 #include <memory>
