@@ -28,7 +28,7 @@ std::string writeLevel(const sim::LevelSpec& spec, const std::string& name) {
 void BM_SteadyStatePlay(benchmark::State& state) {
     sim::LevelSpec spec;
     spec.move = 300;
-    spec.target = 2000000000;
+    spec.target = 100000000; // the highest target a level file may ask for
     const std::string file = writeLevel(spec, "long");
     bot::GameSetup setup;
     setup.levelFile = file;

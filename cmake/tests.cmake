@@ -24,3 +24,9 @@ isles_test_area(isles_game_tests DIRS game menus LIBS isles_sim isles_game isles
 isles_test_area(isles_sim_tests DIRS apps LIBS isles_sim isles_game isles_platform)
 isles_test_area(isles_asset_tests DIRS tools LIBS isles_platform)
 isles_test_area(isles_bot_tests DIRS bot LIBS isles_bot isles_sim isles_game isles_platform)
+isles_test_area(isles_levelcheck_tests DIRS levelcheck LIBS isles_levelcheck)
+if(TARGET isles_levelcheck_tests)
+  target_compile_definitions(isles_levelcheck_tests PRIVATE
+    ISLES_LEVELCHECK_BIN="$<TARGET_FILE:isles-levelcheck>")
+  add_dependencies(isles_levelcheck_tests isles-levelcheck)
+endif()

@@ -338,7 +338,8 @@ bool findHintPair(const Board& board, Pos& first, Pos& second) {
     auto searchable = [&board](int r0, int c0, int r1, int c1) {
         const Cell& a = board[r0][c0];
         const Cell& b = board[r1][c1];
-        return a.stone == 0 && b.stone == 0 && a.kind == 1 && b.kind == 1;
+        return a.color >= 1 && b.color >= 1 && a.stone == 0 && b.stone == 0 && a.kind == 1 &&
+               b.kind == 1;
     };
     auto makesMatch = [&trial](int r0, int c0, int r1, int c1) {
         Cell& a = trial[r0][c0];

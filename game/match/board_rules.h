@@ -77,8 +77,8 @@ bool isLegalSwap(const Board& board, Pos a, Pos b);
 // Every accepted swap, (row, column) to its upper or right neighbour, bottom row first.
 std::vector<std::pair<Pos, Pos>> legalSwaps(const Board& board);
 
-// The hint search: pairs of plain cells (no ice, no stone) tried upward then across,
-// the last pair found wins; false when there is none.
+// The hint search: pairs of plain cells (no ice, no stone) that both hold a piece,
+// tried upward then across, the last pair found wins; false when there is none.
 bool findHintPair(const Board& board, Pos& first, Pos& second);
 
 // --- gravity -------------------------------------------------------------------------

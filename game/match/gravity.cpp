@@ -9,8 +9,8 @@
 #include "game/match/board_rules.h"
 #include "game/match/live_board.h"
 #include "game/objectives/special_target_sprite.h"
-#include "platform/engine/log.h"
-#include "platform/engine/random.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -52,7 +52,7 @@ TEST_F(BotGame, WinsATrivialLevelInEveryGameAndAnImpossibleOneInNone) {
     trivial.target = 1;
     sim::LevelSpec impossible;
     impossible.move = 30;
-    impossible.target = 2000000000;
+    impossible.target = 100000000; // the highest target a level file may ask for
     const std::string trivialFile = level(trivial, "trivial");
     const std::string impossibleFile = level(impossible, "impossible");
     for (bot::Policy policy : {bot::Policy::Greedy, bot::Policy::Random}) {
@@ -62,7 +62,7 @@ TEST_F(BotGame, WinsATrivialLevelInEveryGameAndAnImpossibleOneInNone) {
             EXPECT_TRUE(won.loaded && won.won && !won.hung) << won.problem;
             EXPECT_GT(won.score, 0);
             const bot::GameResult lost = play(impossibleFile, 60, policy, g);
-            EXPECT_TRUE(lost.loaded && !lost.won && !lost.hung) << lost.problem;
+            EXPECT_TRUE(lost.loaded && !lost.won && !lost.hung) << "[" << lost.problem << "]";
             EXPECT_EQ(lost.movesLeft, 0);
             EXPECT_EQ(lost.movesPlayed, 30);
         }
