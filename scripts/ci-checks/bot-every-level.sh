@@ -2,7 +2,8 @@
 # Every shipped level must load and play to its win or fail panel: the bot plays each
 # level file in the build's asset root once (greedy, fixed seed). A level that does not
 # load, a game that hangs or a board that gets stuck fails the check with the bot's
-# message. Cost: about 0.1 s of CPU per level (192 levels: about 10 s on 2 cores).
+# message. Cost: about 0.06 s of CPU per level (192 levels: 15 s on 2 cores, measured
+# with `taskset -c 0,1`).
 # Usage: bot-every-level.sh BUILD_DIR
 set -euo pipefail
 build="${1:?usage: bot-every-level.sh BUILD_DIR}"
