@@ -15,7 +15,8 @@ endif()
 file(GLOB ISLES_DESKTOP_APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/apps/sweet-isles/*.cpp)
 if(ISLES_DESKTOP_APP_SOURCES AND ISLES_DESKTOP_SOURCES)
   add_executable(sweet-isles ${ISLES_DESKTOP_APP_SOURCES})
-  target_link_libraries(sweet-isles PRIVATE isles_desktop isles_sim isles_game isles_platform)
+  target_link_libraries(sweet-isles PRIVATE isles_desktop isles_sim isles_menus isles_game
+    isles_platform)
   add_dependencies(sweet-isles isles_assets)
 endif()
 

@@ -20,6 +20,7 @@ function(isles_test_area name)
 endfunction()
 
 isles_test_area(isles_platform_tests DIRS platform LIBS isles_platform)
-isles_test_area(isles_game_tests DIRS game menus LIBS isles_sim isles_game isles_platform)
+isles_test_area(isles_game_tests DIRS game LIBS isles_sim isles_game isles_platform)
+isles_test_area(isles_menus_tests DIRS menus LIBS isles_sim isles_menus isles_game isles_platform)
 isles_test_area(isles_sim_tests DIRS apps LIBS isles_sim isles_game isles_platform)
 isles_test_area(isles_asset_tests DIRS tools LIBS isles_platform)

@@ -2,11 +2,11 @@
 // stars, fireworks, and the buttons back to the world map or level selection.
 #include "game/core/game_scene.h"
 #include "game/core/level_read_from_json.h"
+#include "game/core/navigation.h"
 #include "game/core/rirev_izova.h"
 #include "game/levelend/level_end_helpers.h"
 #include "game/levelend/progress_store.h"
 #include "menus/island_page_view.h"
-#include "menus/level_page_view.h"
 #include "platform/audio/audio.h"
 #include "platform/base/log.h"
 #include "platform/engine/actions.h"
@@ -174,17 +174,18 @@ enum class Exit { Home, Next, Retry };
 engine::Scene* sceneAfter(Exit exit, int level) {
     switch (exit) {
     case Exit::Home:
-        return IslandPageView::createScene();
+        return isles::sceneFor(isles::Destination::WorldMap);
     case Exit::Next:
         LevelReadFromJson::drawing_Gap = 0;
         // The last level of an island leads back to the map.
-        return level % isles::kLevelsPerIsland != 0 ? LevelPageView::createScene()
-                                                    : IslandPageView::createScene();
+        return level % isles::kLevelsPerIsland != 0
+                   ? isles::sceneFor(isles::Destination::LevelSelection)
+                   : IslandPageView::createScene();
     case Exit::Retry:
         LevelReadFromJson::drawing_Gap = 0;
-        return LevelPageView::createScene();
+        return isles::sceneFor(isles::Destination::LevelSelection);
     }
-    return IslandPageView::createScene();
+    return isles::sceneFor(isles::Destination::WorldMap);
 }
 
 } // namespace
