@@ -30,6 +30,63 @@ void drive(FiniteTimeAction* part, double local, bool eased) {
 
 } // namespace
 
+// --- what the composites share ------------------------------------------------------
+
+CompositeAction::~CompositeAction() {
+    for (FiniteTimeAction* part : parts_) {
+        part->release();
+    }
+}
+
+void CompositeAction::setParts(const std::vector<FiniteTimeAction*>& parts) {
+    for (FiniteTimeAction* part : parts) {
+        part->retain();
+    }
+    for (FiniteTimeAction* part : parts_) {
+        part->release();
+    }
+    parts_ = parts;
+    states_.assign(parts_.size(), PartState::Idle);
+}
+
+void CompositeAction::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    states_.assign(parts_.size(), PartState::Idle);
+}
+
+void CompositeAction::stop() {
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        finish(i);
+    }
+    ActionInterval::stop();
+}
+
+void CompositeAction::advanceTo(double seconds) {
+    clock_ = seconds;
+    seek(clampedClock(), false);
+}
+
+void CompositeAction::update(float t) {
+    seek(double(t) * double(duration_), true);
+}
+
+void CompositeAction::enter(std::size_t i, Node* target) {
+    if (states_[i] == PartState::Idle) {
+        states_[i] = PartState::Active;
+        parts_[i]->startWithTarget(target);
+    } else if (states_[i] == PartState::Stopped) {
+        states_[i] = PartState::Active; // coming back after the composite was stopped
+        parts_[i]->setTarget(target);
+    }
+}
+
+void CompositeAction::finish(std::size_t i) {
+    if (states_[i] == PartState::Active) {
+        states_[i] = PartState::Stopped;
+        parts_[i]->stop();
+    }
+}
+
 // --- sequence --------------------------------------------------------------------------
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
@@ -45,54 +102,23 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
         log("Sequence: one of the parts is missing; no sequence made");
         return false;
     }
-    for (FiniteTimeAction* part : actions_) {
-        part->release();
-    }
-    actions_ = actions;
+    setParts(actions);
     starts_.clear();
     double total = 0.0;
-    for (FiniteTimeAction* part : actions_) {
-        part->retain();
+    for (FiniteTimeAction* part : parts_) {
         starts_.push_back(total);
         total += double(part->getDuration());
     }
-    states_.assign(actions_.size(), PartState::Idle);
     return initWithDuration(float(total));
 }
 
-Sequence::~Sequence() {
-    for (FiniteTimeAction* part : actions_) {
-        part->release();
-    }
-}
-
 void Sequence::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    states_.assign(actions_.size(), PartState::Idle);
+    CompositeAction::startWithTarget(target);
     current_ = 0;
 }
 
-void Sequence::stop() {
-    for (std::size_t i = 0; i < actions_.size(); ++i) {
-        if (states_[i] == PartState::Active) {
-            states_[i] = PartState::Stopped;
-            actions_[i]->stop();
-        }
-    }
-    ActionInterval::stop();
-}
-
-void Sequence::advanceTo(double seconds) {
-    clock_ = seconds;
-    seek(clampedClock(), false);
-}
-
-void Sequence::update(float t) {
-    seek(double(t) * double(duration_), true);
-}
-
 void Sequence::seek(double seconds, bool eased) {
-    const std::size_t n = actions_.size();
+    const std::size_t n = parts_.size();
     Node* const target = target_;
     if (n == 0 || !target) {
         return;
@@ -102,22 +128,7 @@ void Sequence::seek(double seconds, bool eased) {
     // once, with the saved target (the action manager keeps it alive until the end of
     // the frame's update); no part that would go on running is started.
     const unsigned run = runs_;
-    auto end = [&](std::size_t i) { return starts_[i] + double(actions_[i]->getDuration()); };
-    auto enter = [&](std::size_t i) {
-        if (states_[i] == PartState::Idle) {
-            states_[i] = PartState::Active;
-            actions_[i]->startWithTarget(target);
-        } else if (states_[i] == PartState::Stopped) {
-            states_[i] = PartState::Active;
-            actions_[i]->setTarget(target);
-        }
-    };
-    auto finish = [&](std::size_t i) {
-        if (states_[i] == PartState::Active) {
-            states_[i] = PartState::Stopped;
-            actions_[i]->stop();
-        }
-    };
+    auto end = [&](std::size_t i) { return starts_[i] + double(parts_[i]->getDuration()); };
 
     // The part that owns this moment: every part before it has reached its end.
     std::size_t now = current_;
@@ -130,16 +141,16 @@ void Sequence::seek(double seconds, bool eased) {
     // An ease swinging back rewinds the later parts to their beginning.
     for (std::size_t i = current_; i > now; --i) {
         if (states_[i] != PartState::Idle && target_) {
-            enter(i);
-            actions_[i]->advanceTo(seconds - starts_[i]);
+            enter(i, target);
+            parts_[i]->advanceTo(seconds - starts_[i]);
             if (runs_ != run) {
                 return;
             }
         }
     }
     for (std::size_t i = current_; i < now; ++i) {
-        enter(i);
-        actions_[i]->advanceTo(double(actions_[i]->getDuration()));
+        enter(i, target);
+        parts_[i]->advanceTo(double(parts_[i]->getDuration()));
         if (runs_ != run) {
             return;
         }
@@ -150,8 +161,8 @@ void Sequence::seek(double seconds, bool eased) {
     if (stopped && !reached(seconds, end(now))) {
         return;
     }
-    enter(now);
-    drive(actions_[now], seconds - starts_[now], eased);
+    enter(now, target);
+    drive(parts_[now], seconds - starts_[now], eased);
     if (runs_ != run) {
         return;
     }
@@ -162,8 +173,8 @@ void Sequence::seek(double seconds, bool eased) {
 
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> parts;
-    parts.reserve(actions_.size());
-    for (FiniteTimeAction* part : actions_) {
+    parts.reserve(parts_.size());
+    for (FiniteTimeAction* part : parts_) {
         parts.push_back(part->clone());
     }
     return copyTag(Sequence::create(parts), *this);
@@ -171,8 +182,8 @@ Sequence* Sequence::clone() const {
 
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> parts;
-    parts.reserve(actions_.size());
-    for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) {
+    parts.reserve(parts_.size());
+    for (auto it = parts_.rbegin(); it != parts_.rend(); ++it) {
         FiniteTimeAction* back = (*it)->reverse();
         if (!back) {
             return nullptr;
@@ -197,47 +208,12 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
         log("Spawn: one of the parts is missing; no spawn made");
         return false;
     }
-    for (FiniteTimeAction* part : actions_) {
-        part->release();
-    }
-    actions_ = actions;
+    setParts(actions);
     float longest = 0.0f;
-    for (FiniteTimeAction* part : actions_) {
-        part->retain();
+    for (FiniteTimeAction* part : parts_) {
         longest = std::max(longest, part->getDuration());
     }
-    states_.assign(actions_.size(), PartState::Idle);
     return initWithDuration(longest);
-}
-
-Spawn::~Spawn() {
-    for (FiniteTimeAction* part : actions_) {
-        part->release();
-    }
-}
-
-void Spawn::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    states_.assign(actions_.size(), PartState::Idle);
-}
-
-void Spawn::stop() {
-    for (std::size_t i = 0; i < actions_.size(); ++i) {
-        if (states_[i] == PartState::Active) {
-            states_[i] = PartState::Stopped;
-            actions_[i]->stop();
-        }
-    }
-    ActionInterval::stop();
-}
-
-void Spawn::advanceTo(double seconds) {
-    clock_ = seconds;
-    seek(clampedClock(), false);
-}
-
-void Spawn::update(float t) {
-    seek(double(t) * double(duration_), true);
 }
 
 void Spawn::seek(double seconds, bool eased) {
@@ -246,8 +222,8 @@ void Spawn::seek(double seconds, bool eased) {
         return;
     }
     const unsigned run = runs_;
-    for (std::size_t i = 0; i < actions_.size(); ++i) {
-        FiniteTimeAction* part = actions_[i];
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        FiniteTimeAction* part = parts_[i];
         const double length = part->getDuration();
         const bool ended = reached(seconds, length);
         // The longest parts carry an ease's overshoot; shorter ones rest at their end.
@@ -256,13 +232,7 @@ void Spawn::seek(double seconds, bool eased) {
         if ((stopped && !ended) || (ended && !longest && states_[i] == PartState::Stopped)) {
             continue;
         }
-        if (states_[i] == PartState::Idle) {
-            states_[i] = PartState::Active;
-            part->startWithTarget(target);
-        } else if (states_[i] == PartState::Stopped) {
-            states_[i] = PartState::Active;
-            part->setTarget(target);
-        }
+        enter(i, target);
         if (ended && !longest) {
             part->advanceTo(length);
         } else {
@@ -271,17 +241,16 @@ void Spawn::seek(double seconds, bool eased) {
         if (runs_ != run) {
             return;
         }
-        if (states_[i] == PartState::Active && ((ended && !longest) || target_ == nullptr)) {
-            states_[i] = PartState::Stopped;
-            part->stop();
+        if ((ended && !longest) || target_ == nullptr) {
+            finish(i);
         }
     }
 }
 
 Spawn* Spawn::clone() const {
     std::vector<FiniteTimeAction*> parts;
-    parts.reserve(actions_.size());
-    for (FiniteTimeAction* part : actions_) {
+    parts.reserve(parts_.size());
+    for (FiniteTimeAction* part : parts_) {
         parts.push_back(part->clone());
     }
     return copyTag(Spawn::create(parts), *this);
@@ -290,8 +259,8 @@ Spawn* Spawn::clone() const {
 Spawn* Spawn::reverse() const {
     // Played backwards, a shorter part runs at the end of the spawn, so it waits first.
     std::vector<FiniteTimeAction*> parts;
-    parts.reserve(actions_.size());
-    for (FiniteTimeAction* part : actions_) {
+    parts.reserve(parts_.size());
+    for (FiniteTimeAction* part : parts_) {
         FiniteTimeAction* back = part->reverse();
         if (!back) {
             return nullptr;
@@ -316,42 +285,15 @@ bool Repeat::init(FiniteTimeAction* action, unsigned times) {
         log("Repeat: no action to repeat");
         return false;
     }
-    action->retain();
-    if (inner_) {
-        inner_->release();
-    }
-    inner_ = action;
+    setParts({action});
     times_ = times;
     return initWithDuration(float(double(action->getDuration()) * times));
 }
 
-Repeat::~Repeat() {
-    if (inner_) {
-        inner_->release();
-    }
-}
-
 void Repeat::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    CompositeAction::startWithTarget(target);
     round_ = 0;
-    innerStarted_ = false;
     zeroRoundsRun_ = false;
-}
-
-void Repeat::stop() {
-    if (innerStarted_ && inner_->getTarget()) {
-        inner_->stop();
-    }
-    ActionInterval::stop();
-}
-
-void Repeat::advanceTo(double seconds) {
-    clock_ = seconds;
-    seek(clampedClock(), false);
-}
-
-void Repeat::update(float t) {
-    seek(double(t) * double(duration_), true);
 }
 
 void Repeat::seek(double seconds, bool eased) {
@@ -360,21 +302,12 @@ void Repeat::seek(double seconds, bool eased) {
         return;
     }
     const unsigned run = runs_;
-    auto enter = [&] {
-        if (!innerStarted_) {
-            innerStarted_ = true;
-            inner_->startWithTarget(target);
-        } else if (!inner_->getTarget()) {
-            inner_->setTarget(target); // coming back after the repeat was stopped
-        }
-    };
+    // A round ends with the inner action stopped and waiting to start afresh.
     auto endRound = [&] {
-        innerStarted_ = false;
-        if (inner_->getTarget()) {
-            inner_->stop();
-        }
+        finish(0);
+        states_[0] = PartState::Idle;
     };
-    const double length = inner_->getDuration();
+    const double length = inner()->getDuration();
     if (length <= kEps) {
         // Rounds of no length all happen at once, each exactly once.
         if (zeroRoundsRun_) {
@@ -383,8 +316,8 @@ void Repeat::seek(double seconds, bool eased) {
         zeroRoundsRun_ = true;
         for (unsigned r = 0; r < times_; ++r) {
             round_ = r;
-            enter();
-            inner_->advanceTo(length);
+            enter(0, target);
+            inner()->advanceTo(length);
             if (runs_ != run) {
                 return;
             }
@@ -395,8 +328,8 @@ void Repeat::seek(double seconds, bool eased) {
     const double whole = std::floor((seconds + kEps) / length);
     const unsigned now = unsigned(std::clamp(whole, 0.0, double(times_ - 1)));
     while (round_ < now) {
-        enter();
-        inner_->advanceTo(length);
+        enter(0, target);
+        inner()->advanceTo(length);
         if (runs_ != run) {
             return;
         }
@@ -408,8 +341,8 @@ void Repeat::seek(double seconds, bool eased) {
     if (target_ == nullptr && !reached(local, length)) {
         return;
     }
-    enter();
-    drive(inner_, local, eased);
+    enter(0, target);
+    drive(inner(), local, eased);
     if (runs_ != run) {
         return;
     }
@@ -419,11 +352,11 @@ void Repeat::seek(double seconds, bool eased) {
 }
 
 Repeat* Repeat::clone() const {
-    return copyTag(Repeat::create(inner_->clone(), times_), *this);
+    return copyTag(Repeat::create(inner()->clone(), times_), *this);
 }
 
 Repeat* Repeat::reverse() const {
-    FiniteTimeAction* back = inner_->reverse();
+    FiniteTimeAction* back = inner()->reverse();
     return back ? copyTag(Repeat::create(back, times_), *this) : nullptr;
 }
 
