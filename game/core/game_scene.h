@@ -190,6 +190,9 @@ public:
     // Input switch for the whole application (the engine's single dispatcher).
     static void setInputEnabled(bool on);
     static bool isInputEnabled();
+    // The end of a gesture: the selected piece is let go and the one-swap lock opens,
+    // so the next touch starts afresh.
+    static void endGesture();
     // Whether sound effects play (IslandPageView::soundVolume), and the one way the
     // gameplay plays an effect: once, not looping, pitch 1, pan 1, gain 1.
     static void playEffect(const std::string& file);

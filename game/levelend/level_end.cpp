@@ -33,7 +33,6 @@ constexpr float kConversionStep = 0.2f;
 constexpr float kFiringDelayStep = 0.25f;
 constexpr float kFiringPassInterval = 2.0f;
 
-using isles::clearTouch;
 using isles::panelsLayerOf;
 using isles::visibleCentre;
 
@@ -147,7 +146,7 @@ void GameScene::check_level_completed_or_not() {
 
 void GameScene::showContinueOffer() {
     setInputEnabled(true);
-    clearTouch();
+    GameScene::endGesture();
     engine::Layer* panels = panelsLayerOf(*this);
     if (panels == nullptr) {
         ResultFailPanel();

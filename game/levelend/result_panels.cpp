@@ -6,6 +6,7 @@
 #include "game/core/rirev_izova.h"
 #include "game/levelend/level_end_helpers.h"
 #include "game/levelend/progress_store.h"
+#include "game/objectives/target_kinds.h"
 #include "menus/island_page_view.h"
 #include "platform/audio/audio.h"
 #include "platform/base/log.h"
@@ -38,12 +39,10 @@ constexpr int kResultExitTag = 5000;
 constexpr const char* kPanelName = "targetwinpanel";
 constexpr const char* kBackdropName = "backScreen";
 constexpr const char* kResultLayerName = "resultLayer";
-constexpr const char* kScoreFont = "res/assests/score.fnt";
 constexpr const char* kToastFirework = "res/particle/Toast_Firework.plist";
 constexpr const char* kCeremonyFirework = "res/particle/Ceremony_Firework.plist";
 constexpr const char* kButtonParticle = "res/particle2.plist";
 
-using isles::clearTouch;
 using isles::visibleCentre;
 
 void pauseSounds() {
@@ -134,7 +133,8 @@ engine::Sprite* buildPanel(engine::Layer* resultLayer, int score) {
     panel->setName(kPanelName);
     resultLayer->addChild(panel, kPanelZ);
     const engine::Size size = panel->getContentSize();
-    if (engine::Label* label = engine::Label::createWithBMFont(kScoreFont, std::to_string(score))) {
+    if (engine::Label* label = engine::Label::createWithBMFont(std::string(isles::kScoreFont),
+                                                               std::to_string(score))) {
         label->setScale(kPanelScoreScale);
         label->setPosition({0.5f * size.width, 0.45f * size.height});
         panel->addChild(label, kOnPanelZ);
@@ -231,7 +231,7 @@ void GameScene::ResultPanel() {
         {engine::DelayTime::create(1.0f), addBackdrop(panels, kWinBackdropZ), entry(),
          engine::DelayTime::create(0.5f), engine::CallFunc::create([this] {
              setInputEnabled(true);
-             clearTouch();
+             GameScene::endGesture();
              resultPanelShown = true;
          })}));
     panels->addChild(resultLayer, kResultLayerZ);
@@ -290,7 +290,7 @@ void GameScene::ResultFailPanel() {
          engine::DelayTime::create(1.5f), addBackdrop(panels, kFailBackdropZ), entry(),
          engine::DelayTime::create(0.5f), engine::CallFunc::create([] {
              setInputEnabled(true);
-             clearTouch();
+             GameScene::endGesture();
          })}));
     panels->addChild(resultLayer, kResultLayerZ);
 
