@@ -126,6 +126,9 @@ void GameScene::check_level_completed_or_not() {
         }
         praisePoints = 0;
         if (hintCheck) {
+            // The hint search runs the full detection pass on each trial swap: when a
+            // trial matches, input goes off at once and the refill flag rises 0.32 s
+            // later (a gravity pass on a board with nothing to fall), as after a move.
             hints();
             hint_or_shuffle();
             hintCheck = false;
