@@ -10,6 +10,7 @@
 #include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
 #include "menus/island_page_view.h"
+#include "menus/menu_scenes.h"
 #include "platform/assets/animation.h"
 #include "platform/assets/asset_check.h"
 #include "platform/assets/file_utils.h"
@@ -293,6 +294,8 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
     IslandPageView::soundVolume = true;
     RirevIzova::no_of_stars.fill(0);
     RirevIzova::bestScores.fill(0);
+    // Leaving a level goes to the real menus, as in the game.
+    installMenuScenes();
 
     engine::seedRandom(options.seed);
     director->runWithScene(engine::Scene::create());

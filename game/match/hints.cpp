@@ -294,6 +294,8 @@ void GameScene::shuffle(bool showBanner) {
     // line), so it is kept only when no clean deal with a real move turns up.
     std::vector<int> withRun;
     bool found = false;
+    // Each hints() below runs the full detection pass on its trial swaps (input off, the
+    // refill flag up 0.32 s later when one matches), as at the call in the level-end check.
     for (int deal = 0; deal < maxDeals && !found; ++deal) {
         std::vector<int> colours = coloursOf(dealt);
         std::shuffle(colours.begin(), colours.end(), engine::randomEngine());
