@@ -326,6 +326,9 @@ private:
         }
         script << "dump\n";
         b.script = script.str();
+        if (options_.onBreak) {
+            options_.onBreak(b);
+        }
         report_.breaks.push_back(std::move(b));
     }
 
@@ -449,6 +452,10 @@ SoakReport runSoak(const SoakOptions& options) {
             const int level = levels[(start - 1) % levels.size()];
             LevelRun run(options, report, pick);
             const int made = run.play(level, seed * 7919u + start, perSeed - done);
+            if (options.progress != nullptr && (done + made) / 1000 > done / 1000) {
+                *options.progress << "seed " << seed << ": " << done + made << " swipes"
+                                  << std::endl;
+            }
             done += made;
             fruitless = made > 0 ? 0 : fruitless + 1;
             if (fruitless > static_cast<int>(levels.size()) * 2) {
