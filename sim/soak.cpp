@@ -36,11 +36,17 @@ std::string at(int r, int c) {
     return " at " + std::to_string(r) + "," + std::to_string(c);
 }
 
+bool isItem(int color) {
+    return color >= 6 && color <= 8;
+}
+
+// A piece a swipe can move: plain, and with `specials` also a level item or a colour
+// bomb; not under a lock or a stone.
 bool movable(int r, int c, bool specials) {
     const Candy* piece = GameScene::candy_List[r][c];
     const bool plain = piece->color >= 1 && piece->color <= 5;
-    const bool bomb = specials && piece->color == isles::kColorBomb;
-    return piece->sprite && (plain || bomb) && GameScene::tile_Array[r][c]->kind >= 1 &&
+    const bool other = specials && (piece->color == isles::kColorBomb || isItem(piece->color));
+    return piece->sprite && (plain || other) && GameScene::tile_Array[r][c]->kind >= 1 &&
            GameScene::stones[r][c] == 0;
 }
 
@@ -92,10 +98,11 @@ std::vector<SoakSwipe> legalSwipes(bool specials) {
                 }
                 Candy* a = GameScene::candy_List[r][c];
                 Candy* b = GameScene::candy_List[r2][c2];
-                const bool special =
-                    specials && (a->color == isles::kColorBomb || b->color == isles::kColorBomb ||
-                                 (a->specialType > 0 && b->specialType > 0));
-                if (special) {
+                const bool bomb = a->color == isles::kColorBomb || b->color == isles::kColorBomb;
+                if (bomb && (isItem(a->color) || isItem(b->color))) {
+                    continue; // the one exchange the game refuses outright
+                }
+                if (specials && (bomb || (a->specialType > 0 && b->specialType > 0))) {
                     out.push_back({r, c, dir});
                     continue;
                 }

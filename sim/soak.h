@@ -19,8 +19,8 @@ struct SoakSwipe {
 };
 
 // Every exchange of two neighbours on the visible board that the game accepts as a
-// move: plain pieces that make a run, and (with `specials`) a colour bomb with a plain
-// piece or a special, or two specials side by side.
+// move: plain pieces that make a run, and (with `specials`) also level items that make
+// one, a colour bomb with a plain piece or a special, or two specials side by side.
 std::vector<SoakSwipe> legalSwipes(bool specials = false);
 
 // Score reached and every target counter at zero.
