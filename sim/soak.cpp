@@ -451,12 +451,16 @@ SoakReport runSoak(const SoakOptions& options) {
     }
     const int seeds = static_cast<int>(options.seeds.size());
     const int perSeed = (options.swipes + seeds - 1) / seeds;
-    for (const std::uint32_t seed : options.seeds) {
+    for (std::size_t k = 0; k < options.seeds.size(); ++k) {
+        const std::uint32_t seed = options.seeds[k];
+        // Each seed starts at its own share of the levels, so that the seeds together
+        // reach every level even when one seed's swipes run out before the last level.
+        const std::size_t offset = k * levels.size() / options.seeds.size();
         std::mt19937 pick(seed);
         int done = 0;
         int fruitless = 0; // level starts in a row that allowed no swipe
         for (std::uint32_t start = 1; done < perSeed; ++start) {
-            const int level = levels[(start - 1) % levels.size()];
+            const int level = levels[(offset + start - 1) % levels.size()];
             LevelRun run(options, report, pick);
             const int made = run.play(level, seed * 7919u + start, perSeed - done);
             if (options.progress != nullptr && (done + made) / 1000 > done / 1000) {
