@@ -206,7 +206,7 @@ def items(lv, s, kinds, extra=0):
 
 def combo(lv, s, kind):
     lv.counts[kind - 1] = 1
-    return {17: 26, 18: 28, 19: 85, 20: 30, 21: 110, 22: 60}[kind]
+    return {17: 26, 18: 28, 19: 85, 20: 30, 21: 60, 22: 60}[kind]
 
 
 # --- the plan ---------------------------------------------------------------------------
@@ -413,7 +413,7 @@ def island_four():
         (N, "ring", "full", [("items", [8], 1), ("chains", 6, -4)]),
         (H, "full", "stairs", [("specials", [9, 12]), ("ice", 3, 10)]),
         (B, "six", "full", [("score",)]),
-        (N, "full", "full", [("combo", 21), ("badges", 3)]),
+        (N, "full", "full", [("combo", 18), ("badges", 3)]),
         # 163..168
         (N, "band", "full", [("frozen", 10), ("colours", 1)]),
         (H, "full", "full", [("stones", 8, 7), ("ice", 2, 8)]),
@@ -432,14 +432,14 @@ def island_four():
         (N, "full", "full", [("items", [7, 8], 1)]),
         (H, "ring", "full", [("ice", 4, 12), ("badges", 4)]),
         (B, "seven_diamond", "full", [("colours", 1)]),
-        (N, "full", "deep_middle", [("combo", 21), ("stones", 4, 4)]),
+        (N, "full", "deep_middle", [("combo", 20), ("stones", 4, 4)]),
         (N, "twin", "full", [("frozen", 10), ("specials", [10])]),
         (H, "full", "full", [("stones", 4, 9), ("chains", 6, -3)]),
         # 181..192: the last stretch of the game
         (B, "corners", "full", [("score",)]),
         (N, "full", "full", [("combo", 17), ("ice", 4, 8)]),
         (H, "band", "full", [("items", [6, 7], 1), ("stones", 4, 5)]),
-        (N, "full", "stairs", [("combo", 22), ("frozen", 6)]),
+        (N, "full", "stairs", [("combo", 17), ("frozen", 6)]),
         (B, "full", "full", [("colours", 2)]),
         (H, "split", "full", [("ice", 4, 12), ("stones", 6, 6), ("colours", 1)]),
         (N, "full", "full", [("combo", 18), ("badges", 4)]),
