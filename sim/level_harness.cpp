@@ -10,9 +10,11 @@
 #include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
 #include "menus/island_page_view.h"
+#include "menus/menu_scenes.h"
 #include "platform/assets/animation.h"
 #include "platform/assets/asset_check.h"
 #include "platform/assets/file_utils.h"
+#include "platform/assets/input_file.h"
 #include "platform/assets/sprite_frame.h"
 #include "platform/audio/headless/headless_audio.h"
 #include "platform/base/log.h"
@@ -290,6 +292,8 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
     IslandPageView::soundVolume = true;
     RirevIzova::no_of_stars.fill(0);
     RirevIzova::bestScores.fill(0);
+    // Leaving a level goes to the real menus, as in the game.
+    installMenuScenes();
 
     engine::seedRandom(options.seed);
     director->runWithScene(engine::Scene::create());
@@ -369,9 +373,14 @@ bool LevelHarness::startLevelJson(const std::string& json, int n) {
 }
 
 bool LevelHarness::startLevelFile(const std::string& path, int n) {
+    // Looked at before it is read: a folder or a device is no level file.
+    if (const std::string problem = engine::regularFileProblem(path); !problem.empty()) {
+        engine::log("Level file \"" + path + "\": the path " + problem);
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        engine::log("Level file \"" + path + "\": the file does not exist");
+        engine::log("Level file \"" + path + "\": the file cannot be read");
         return false;
     }
     std::ostringstream text;

@@ -48,6 +48,15 @@ bool cellAt(const engine::Vec2& at, int& row, int& column) {
     return false;
 }
 
+// True when the whole design area is on screen, as in the runner's view.
+bool showsWholeDesign() {
+    const engine::Director* director = engine::Director::getInstance();
+    const engine::Size design = director->getDesignResolutionSize();
+    const engine::Size visible = director->getVisibleSize();
+    return std::fabs(visible.width - design.width) < 0.5f &&
+           std::fabs(visible.height - design.height) < 0.5f;
+}
+
 } // namespace
 
 PlayRecorder::PlayRecorder(std::ostream& out) : out_(out) {}
@@ -109,12 +118,19 @@ void PlayRecorder::onTouch(engine::EventTouch::Code code, const engine::Vec2& at
     switch (code) {
     case engine::EventTouch::Code::Began: {
         int row = 0, column = 0;
-        // On the board the replay touches the cell's centre: the same piece, and drags
-        // keep their distances, whatever the window's shape was.
-        if (cellAt(at, row, column)) {
+        const bool onCell = cellAt(at, row, column);
+        if (onCell && !showsWholeDesign()) {
+            // The runner shows the whole design; this window shows less of it, so
+            // points do not carry over. On the board the replay touches the cell's
+            // centre: the same piece, and the drags keep their distances.
             out_ << "touch " << row << " " << column << "\n";
         } else {
-            out_ << "press " << number(at.x) << " " << number(at.y) << "\n";
+            // The same points on the same screen: exact, buttons over the board too.
+            out_ << "press " << number(at.x) << " " << number(at.y);
+            if (onCell) {
+                out_ << "  # on cell " << row << " " << column;
+            }
+            out_ << "\n";
         }
         touching_ = true;
         down_ = last_ = at;

@@ -1,6 +1,8 @@
 // Writes what a player does as a scenario script: the seed and the level the play
 // starts with, then every touch, drag, release and back key with the frames between
 // them, so isles-sim and the desktop game's --script replay the play frame for frame.
+// Touches are screen points ("press X Y"); in a window that crops the design they are
+// board cells ("touch R C") where they land on the board.
 #pragma once
 
 #include "platform/engine/events.h"

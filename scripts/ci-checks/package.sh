@@ -3,7 +3,7 @@
 # (apt-get -f install brings what is missing), validates the desktop entry and the
 # AppStream metainfo, starts the installed game (no ISLES_ASSETS: it must find its own
 # assets) under a virtual X server and checks its first screen, then removes the
-# package again. Needs root. Usage: package.sh BUILD_DIR
+# package again. Needs root (or sudo). Usage: package.sh BUILD_DIR
 # Set ISLES_XVFB_DISPLAY=N to run the X server on display N instead of a free one.
 set -euo pipefail
 build="$(cd "${1:?usage: package.sh BUILD_DIR}" && pwd)"
@@ -18,7 +18,11 @@ fail() {
 for tool in dpkg apt-get cpack desktop-file-validate appstreamcli xvfb-run; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/install-deps.sh installs it)"
 done
-[ "$(id -u)" -eq 0 ] || fail "installing a package needs root"
+SUDO=()
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null 2>&1 || fail "installing a package needs root (or sudo)"
+  SUDO=(sudo)
+fi
 if dpkg-query -W -f='${Status}' sweet-isles 2>/dev/null | grep -q "ok installed"; then
   fail "a sweet-isles package is already installed here; this check leaves it alone"
 fi
@@ -27,7 +31,7 @@ work="$(mktemp -d)"
 installed=0
 cleanup() {
   if [ "$installed" -eq 1 ]; then
-    dpkg -r sweet-isles >"$work/remove.log" 2>&1 || cat "$work/remove.log" >&2
+    "${SUDO[@]}" dpkg -r sweet-isles >"$work/remove.log" 2>&1 || cat "$work/remove.log" >&2
   fi
   rm -rf "$work"
 }
@@ -47,8 +51,8 @@ esac
 
 echo "package: installing"
 installed=1
-if ! dpkg -i "$deb" >"$work/install.log" 2>&1; then
-  DEBIAN_FRONTEND=noninteractive apt-get -f install -y -q >>"$work/install.log" 2>&1 ||
+if ! "${SUDO[@]}" dpkg -i "$deb" >"$work/install.log" 2>&1; then
+  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -f install -y -q >>"$work/install.log" 2>&1 ||
     { cat "$work/install.log" >&2; fail "the package could not be installed"; }
 fi
 dpkg-query -W -f='${Status}' sweet-isles | grep -q "ok installed" || fail "not installed"
@@ -89,7 +93,7 @@ fi
   --region 20,1060,120,60 --region 628,1060,120,60 || fail "the installed game's first screen"
 
 echo "package: removing"
-dpkg -r sweet-isles >"$work/remove.log" 2>&1 || { cat "$work/remove.log" >&2; fail "dpkg -r"; }
+"${SUDO[@]}" dpkg -r sweet-isles >"$work/remove.log" 2>&1 || { cat "$work/remove.log" >&2; fail "dpkg -r"; }
 installed=0
 [ ! -e /usr/bin/sweet-isles ] || fail "/usr/bin/sweet-isles is still there after removal"
 echo "package: ok"

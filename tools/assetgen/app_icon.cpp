@@ -34,20 +34,17 @@ Canvas appIconCanvas(int size) {
     cairo_stroke(cr);
 
     // The island: sand with a rim of grass.
-    cairo_save(cr);
-    cairo_translate(cr, s * 0.5, s * 0.70);
-    cairo_scale(cr, s * 0.40, s * 0.14);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
-    setColor(cr, colors::sand);
-    cairo_fill(cr);
-    cairo_save(cr);
-    cairo_translate(cr, s * 0.5, s * 0.64);
-    cairo_scale(cr, s * 0.30, s * 0.08);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
-    setColor(cr, colors::grass);
-    cairo_fill(cr);
+    auto oval = [cr](double cx, double cy, double rx, double ry, Rgba colour) {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, rx, ry);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+        cairo_restore(cr);
+        setColor(cr, colour);
+        cairo_fill(cr);
+    };
+    oval(s * 0.5, s * 0.70, s * 0.40, s * 0.14, colors::sand);
+    oval(s * 0.5, s * 0.64, s * 0.30, s * 0.08, colors::grass);
 
     // Three candies standing on it, the middle one raised.
     drawPiece(cr, 5, s * 0.27, s * 0.50, s * 0.30);

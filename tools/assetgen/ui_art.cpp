@@ -167,15 +167,24 @@ void drawGlyph(cairo_t* cr, Glyph glyph, double cx, double cy, double s) {
 } // namespace
 
 Canvas topBoardCanvas(BoardKind kind) {
-    const int w = kind == BoardKind::Target ? 380 : 170, h = 130;
+    // The game puts its labels at fixed places on these boards (shown at scale 0.9 on
+    // a 1136-point-high screen): the score 0.18 of the board's height above its
+    // centre, the moves 0.033 of the screen's height above it (41.7 pixels here), the
+    // target icons 40 points above it. The boards are tall enough to hold all of them,
+    // and each digit well is centred on its label.
+    const int w = kind == BoardKind::Target ? 380 : 170, h = 160;
+    constexpr double kScoreWellCentre = 160 * 0.5 - 160 * 0.18 / 0.9;
+    constexpr double kMovesWellCentre = 160 * 0.5 - 1136 * 0.033 / 0.9;
     Canvas c(w, h);
     cairo_t* cr = c.cr();
     panelBox(cr, 4, 4, w - 8, h - 12, 26, kPanelTop, kPanelBottom, kPanelRim, 6);
     const char* caption = kind == BoardKind::Target  ? "TARGETS"
                           : kind == BoardKind::Score ? "SCORE"
                                                      : "MOVES";
-    if (kind != BoardKind::Target) {
-        well(cr, 18, 30, w - 36, 52);
+    if (kind == BoardKind::Score) {
+        well(cr, 18, kScoreWellCentre - 24, w - 36, 48); // digits at scale 0.6
+    } else if (kind == BoardKind::Moves) {
+        well(cr, 18, kMovesWellCentre - 29, w - 36, 58); // digits at scale 0.9
     }
     drawText(cr, caption, w / 2.0, h - 28, captionStyle(22), w - 30);
     return c;

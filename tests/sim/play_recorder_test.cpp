@@ -2,6 +2,7 @@
 // and the script run again from a fresh start ends on the very same state; the lines
 // written for touches off the board, releases away from the last drag and the back key.
 #include "platform/base/random.h"
+#include "platform/engine/director.h"
 #include "sim/level_harness.h"
 #include "sim/play_recorder.h"
 #include "sim/script.h"
@@ -79,62 +80,86 @@ std::string withoutEvents(const std::string& dump) {
     return at == std::string::npos ? dump : dump.substr(0, at);
 }
 
-TEST(PlayRecorder, RecordedPlayReplaysToTheSameFinalDump) {
+// Records a play on level 10 in a view of the given frame size; returns the script
+// and the state the play ended on.
+struct Recorded {
+    std::string script;
+    std::string end;
+    int moves = 0;
+};
+
+Recorded recordPlay(const engine::Size& frame) {
     constexpr std::uint32_t kSeed = 21;
     constexpr int kLevel = 10;
     std::ostringstream script;
-    std::string recordedEnd;
-    int movesMade = 0;
-    {
-        sim::LevelHarness harness;
-        sim::PlayRecorder recorder(script);
-        recorder.writeHeader(kSeed, kLevel);
-        engine::seedRandom(kSeed);
-        ASSERT_TRUE(harness.startLevel(kLevel));
-        recorder.start();
-        ASSERT_TRUE(harness.settle());
-        // A touch beside the board that goes nowhere, then three matching moves made
-        // the way a hand makes them: small steps over several frames.
-        harness.press(20.0f, 20.0f);
-        harness.step(2);
-        harness.release();
-        for (int i = 0; i < 3; ++i) {
-            const std::optional<Move> move = findMove(harness.dumpJson());
-            if (!move) {
-                break;
-            }
-            harness.touch(move->row, move->column);
-            harness.step(1);
-            for (float d : {12.5f, 25.0f, 37.5f}) {
-                const bool right = move->direction == sim::Direction::Right;
-                harness.drag(right ? d : 0.0f, right ? 0.0f : d);
-                harness.step(1);
-            }
-            harness.release();
-            harness.wait(0.4);
-            ASSERT_TRUE(harness.settle());
-            ++movesMade;
+    Recorded r;
+    sim::LevelHarness harness;
+    engine::Director* director = engine::Director::getInstance();
+    director->getOpenGLView()->setFrameSize(frame);
+    director->updateDesignResolution();
+    sim::PlayRecorder recorder(script);
+    recorder.writeHeader(kSeed, kLevel);
+    engine::seedRandom(kSeed);
+    EXPECT_TRUE(harness.startLevel(kLevel));
+    recorder.start();
+    EXPECT_TRUE(harness.settle());
+    // A touch beside the board that goes nowhere, then three matching moves made the
+    // way a hand makes them: small steps over several frames.
+    harness.press(director->getVisibleOrigin().x + 20.0f, director->getVisibleOrigin().y + 20.0f);
+    harness.step(2);
+    harness.release();
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<Move> move = findMove(harness.dumpJson());
+        if (!move) {
+            break;
         }
-        recorder.finish();
-        recordedEnd = harness.dumpJson();
+        harness.touch(move->row, move->column);
+        harness.step(1);
+        for (float d : {12.5f, 25.0f, 37.5f}) {
+            const bool right = move->direction == sim::Direction::Right;
+            harness.drag(right ? d : 0.0f, right ? 0.0f : d);
+            harness.step(1);
+        }
+        harness.release();
+        harness.wait(0.4);
+        EXPECT_TRUE(harness.settle());
+        ++r.moves;
     }
-    ASSERT_GE(movesMade, 1) << "no matching move found on level " << kLevel;
+    recorder.finish();
+    r.end = harness.dumpJson();
+    r.script = script.str();
+    return r;
+}
 
-    std::ostringstream dumps, errors;
-    {
-        sim::LevelHarness harness;
-        sim::ScriptRunner runner(harness, dumps, errors);
-        std::istringstream in(script.str());
-        ASSERT_EQ(runner.run(in), sim::ScriptRunner::Ok) << errors.str() << script.str();
+TEST(PlayRecorder, RecordedPlayReplaysToTheSameFinalDump) {
+    // The runner's own shape (points carry over) and a wider window that crops the
+    // design's top and bottom (board touches are written as cells).
+    struct Case {
+        engine::Size frame;
+        const char* boardTouch;
+    };
+    for (const Case& c : {Case{{768, 1136}, "  # on cell "}, Case{{1000, 1136}, "\ntouch "}}) {
+        SCOPED_TRACE(c.frame.width);
+        const Recorded recorded = recordPlay(c.frame);
+        ASSERT_GE(recorded.moves, 1) << "no matching move found";
+        EXPECT_NE(recorded.script.find(c.boardTouch), std::string::npos) << recorded.script;
+
+        std::ostringstream dumps, errors;
+        {
+            sim::LevelHarness harness;
+            sim::ScriptRunner runner(harness, dumps, errors);
+            std::istringstream in(recorded.script);
+            ASSERT_EQ(runner.run(in), sim::ScriptRunner::Ok) << errors.str() << recorded.script;
+        }
+        std::string replayedEnd = dumps.str();
+        ASSERT_FALSE(replayedEnd.empty());
+        replayedEnd.pop_back(); // the newline after the dump
+        EXPECT_EQ(withoutEvents(replayedEnd), withoutEvents(recorded.end)) << recorded.script;
+        rapidjson::Document end;
+        end.Parse(replayedEnd.c_str());
+        EXPECT_LT(end["moves"].GetInt(), 30) << "the replayed moves were not made";
+        EXPECT_GT(end["score"].GetInt(), 0);
     }
-    std::string replayedEnd = dumps.str();
-    ASSERT_FALSE(replayedEnd.empty());
-    replayedEnd.pop_back(); // the newline after the dump
-    EXPECT_EQ(withoutEvents(replayedEnd), withoutEvents(recordedEnd)) << script.str();
-    rapidjson::Document end;
-    end.Parse(replayedEnd.c_str());
-    EXPECT_LT(end["moves"].GetInt(), 30) << "the replayed moves were not made";
-    EXPECT_GT(end["score"].GetInt(), 0);
 }
 
 TEST(PlayRecorder, WritesPressesOffTheBoardLateReleasesAndTheBackKey) {
