@@ -502,14 +502,14 @@ def build(number, island, tier, shape, reservoir, recipes, tuning):
     return lv
 
 
-# Levels 1 to 10 were made by hand before the generator; the plan gives them a tier and
-# a band like every other level.
+# Levels 1 to 10 were made by hand before the generator and are kept as they are; their
+# tier is the one the bot measures them in (an opening tour: breathers but for level 8).
 FIRST_TEN = [
     (1, B, "tutorial: a line of three"), (2, B, "tutorial: a line of four"),
     (3, B, "tutorial: a line of five"), (4, B, "tutorial: a T or L shape"),
-    (5, N, "a shaped board; two colours"), (6, N, "a narrow board moved by gap; two colours"),
-    (7, H, "ice of 1 to 4 layers under 16 pieces"), (8, H, "stones and frozen pieces"),
-    (9, N, "two items brought down; collect badges"), (10, B, "score only, with stones"),
+    (5, B, "a shaped board; two colours"), (6, B, "a narrow board moved by gap; two colours"),
+    (7, B, "ice of 1 to 4 layers under 16 pieces"), (8, N, "stones and frozen pieces"),
+    (9, B, "two items brought down; collect badges"), (10, B, "score only, with stones"),
 ]
 
 KIND_NAMES = {9: "row eliminators", 10: "column eliminators", 11: "T/L bombs",
@@ -638,6 +638,7 @@ def main():
         with open(args.tuning, "w") as f:
             json.dump(tuning, f, indent=1, sort_keys=True, default=int)
             f.write("\n")
+        return
     if args.plan_table:
         print(plan_table(levels, tuning, args.out))
         return
