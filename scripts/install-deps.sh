@@ -7,10 +7,11 @@ PACKAGES=(
   build-essential cmake pkg-config clang-format
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   rapidjson-dev libpugixml-dev libpng-dev libjpeg-dev libfreetype-dev zlib1g-dev
-  libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri
+  libsdl2-dev libsdl2-mixer-dev libx11-dev libgles-dev libegl-dev libgl1-mesa-dri
   libcairo2-dev libvorbis-dev libogg-dev libmp3lame-dev
   fonts-dejavu-core
   xvfb xauth
+  openjdk-17-jdk-headless
   dpkg-dev file desktop-file-utils appstream xdotool
 )
 

@@ -15,9 +15,9 @@
 #include "platform/assets/file_utils.h"
 #include "platform/assets/sprite_frame.h"
 #include "platform/audio/headless/headless_audio.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
 #include "platform/engine/director.h"
-#include "platform/engine/log.h"
-#include "platform/engine/random.h"
 #include "platform/host/host_bridge.h"
 #include "platform/render/headless/headless_renderer.h"
 #include "platform/store/key_value_store.h"
@@ -225,6 +225,7 @@ fs::path makeTempDir() {
 void LevelHarness::attach() {
     impl_->logSink =
         engine::addLogSink([this](const std::string& line) { pushEvent("log " + line); });
+    engine::Host::setObserver([this](const std::string& method) { pushEvent("host " + method); });
     impl_->baseSearchPaths = engine::FileUtils::getInstance()->getSearchPaths();
     preloadFrames();
     impl_->tempDir = makeTempDir();
@@ -254,6 +255,8 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
     engine::setLogToStderr(options.logToStderr);
     impl_->logSink =
         engine::addLogSink([this](const std::string& line) { pushEvent("log " + line); });
+    // Every host call is an event, whichever backend answers it.
+    engine::Host::setObserver([this](const std::string& method) { pushEvent("host " + method); });
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const char* env = std::getenv("ISLES_ASSETS");
@@ -269,7 +272,6 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
     engine::Audio::install(
         std::make_unique<RecordingAudio>([this](std::string e) { pushEvent(std::move(e)); }));
     auto host = std::make_unique<engine::StandInHost>();
-    host->setOnCall([this](const std::string& method) { pushEvent("host " + method); });
     impl_->host = host.get();
     engine::Host::install(std::move(host));
 
@@ -298,6 +300,7 @@ LevelHarness::~LevelHarness() {
     if (impl_->attached) {
         // The game goes on as the script left it; only the harness's own traces go.
         engine::removeLogSink(impl_->logSink);
+        engine::Host::setObserver(nullptr);
         engine::FileUtils::getInstance()->setSearchPaths(impl_->baseSearchPaths);
         std::error_code ec;
         if (!impl_->tempDir.empty()) {
@@ -310,6 +313,7 @@ LevelHarness::~LevelHarness() {
     engine::AutoreleasePool::drain();
     engine::Audio::install(std::make_unique<engine::HeadlessAudio>());
     engine::Host::install(std::make_unique<engine::StandInHost>());
+    engine::Host::setObserver(nullptr);
     engine::removeLogSink(impl_->logSink);
     engine::setLogToStderr(true);
     engine::FileUtils::getInstance()->setSearchPaths(impl_->baseSearchPaths);
@@ -322,6 +326,10 @@ LevelHarness::~LevelHarness() {
 
 engine::StandInHost& LevelHarness::host() {
     return *impl_->host;
+}
+
+engine::StandInHost* LevelHarness::standInHost() const {
+    return dynamic_cast<engine::StandInHost*>(&engine::Host::get());
 }
 
 // --- levels ---------------------------------------------------------------------------------

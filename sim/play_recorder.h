@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/engine/events.h"
-#include "platform/engine/types.h"
+#include "platform/base/types.h"
 
 #include <cstdint>
 #include <iosfwd>

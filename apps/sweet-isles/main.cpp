@@ -9,12 +9,14 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/sdl/sdl_mixer_audio.h"
 #include "platform/audio/sdl/silent_audio.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
+#include "platform/base/ref.h"
 #include "platform/engine/director.h"
-#include "platform/engine/log.h"
-#include "platform/engine/random.h"
-#include "platform/engine/ref.h"
 #include "platform/host/desktop/command_line.h"
 #include "platform/host/desktop/desktop_host.h"
+#include "platform/host/desktop/display_loss.h"
+#include "platform/host/desktop/quit_signals.h"
 #include "platform/host/desktop/screenshot.h"
 #include "platform/host/desktop/sdl_input.h"
 #include "platform/host/desktop/sdl_view.h"
@@ -212,7 +214,7 @@ int run(Game& game, GameApplication& app) {
     double fpsWindowStart = 0.0;
     long fpsFrames = 0;
 
-    while (!game.quit) {
+    while (!game.quit && !desktop::quitSignalled()) {
         SDL_Event event;
         if (!director->isAnimating()) {
             // In the background nothing runs: wait for the window to come back.
@@ -384,7 +386,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     installAudio(game.options.mute);
-    desktop::installDesktopHost([&game] { game.quit = true; });
+    desktop::installDesktopHost(!game.options.noVideo, [&game] { game.quit = true; });
 
     int status = 0;
     {
@@ -418,6 +420,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "sweet-isles: the OpenGL ES 2 renderer could not start\n");
             status = 1;
         } else {
+            desktop::exitWhenDisplayIsLost();
+            desktop::installQuitSignals();
             fitDesignToScreen(*game.view); // a window restored fullscreen
             game.overlay = std::make_unique<desktop::StatsOverlay>();
             PlayRecording recording;

@@ -1,6 +1,6 @@
 #include "play_recording.h"
 
-#include "platform/engine/random.h"
+#include "platform/base/random.h"
 
 #include <cstdio>
 #include <iostream>

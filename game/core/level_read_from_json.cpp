@@ -6,8 +6,8 @@
 #include "game/core/game_scene.h"
 #include "game/core/tiles.h"
 #include "platform/assets/file_utils.h"
-#include "platform/engine/log.h"
-#include "platform/engine/random.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>

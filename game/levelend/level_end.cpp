@@ -6,10 +6,10 @@
 #include "game/levelend/level_end_helpers.h"
 #include "game/objectives/game_play_panels.h"
 #include "game/objectives/special_target_sprite.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
 #include "platform/engine/actions.h"
 #include "platform/engine/director.h"
-#include "platform/engine/log.h"
-#include "platform/engine/random.h"
 #include "platform/nodes/sprite.h"
 #include "platform/ui/button.h"
 

@@ -1,6 +1,6 @@
 #include "platform/assets/file_utils.h"
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -5,8 +5,8 @@
 // resolution with the no-border policy (cover the screen, keep the aspect, crop).
 #pragma once
 
+#include "platform/base/types.h"
 #include "platform/engine/node.h"
-#include "platform/engine/types.h"
 
 #include <memory>
 #include <string>

@@ -4,8 +4,8 @@
 // may add and remove listeners (and nodes) freely; removed ones are not called again.
 #include "platform/engine/events.h"
 
+#include "platform/base/log.h"
 #include "platform/engine/director.h"
-#include "platform/engine/log.h"
 #include "platform/engine/node.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 // a global switch that turns all dispatch off and on at once.
 #pragma once
 
-#include "platform/engine/ref.h"
-#include "platform/engine/types.h"
+#include "platform/base/ref.h"
+#include "platform/base/types.h"
 
 #include <functional>
 #include <memory>

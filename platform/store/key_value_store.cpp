@@ -2,7 +2,7 @@
 // value kept as text. Writes go to "<file>.tmp" and are renamed over the file.
 #include "platform/store/key_value_store.h"
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 #include <cerrno>
 #include <charconv>

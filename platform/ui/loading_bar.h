@@ -2,7 +2,7 @@
 // (or right to left).
 #pragma once
 
-#include "platform/engine/types.h"
+#include "platform/base/types.h"
 #include "platform/ui/widget.h"
 
 #include <string>

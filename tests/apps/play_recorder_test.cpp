@@ -1,8 +1,8 @@
 // Recorded plays: a play driven through the dispatcher is written down as a script,
 // and the script run again from a fresh start ends on the very same state; the lines
 // written for touches off the board, releases away from the last drag and the back key.
+#include "platform/base/random.h"
 #include "platform/engine/director.h"
-#include "platform/engine/random.h"
 #include "sim/level_harness.h"
 #include "sim/play_recorder.h"
 #include "sim/script.h"

@@ -28,6 +28,11 @@ TEST(CommandLine, EveryOptionReachesItsField) {
     EXPECT_FALSE(r.options.afterFrames.has_value());
 }
 
+TEST(CommandLine, NoVideoIsAskedForByName) {
+    EXPECT_TRUE(parseCommandLine({"--no-video"}).options.noVideo);
+    EXPECT_FALSE(parseCommandLine({"--mute"}).options.noVideo);
+}
+
 TEST(CommandLine, StoreNamesTheProgressFile) {
     EXPECT_EQ(parseCommandLine({"--store", "/tmp/p.xml"}).options.storePath, "/tmp/p.xml");
     EXPECT_TRUE(parseCommandLine({}).options.storePath.empty());

@@ -68,6 +68,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.help = true;
         } else if (arg == "--mute") {
             o.mute = true;
+        } else if (arg == "--no-video") {
+            o.noVideo = true;
         } else if (arg == "--level" || arg == "--seed" || arg == "--window" ||
                    arg == "--screenshot" || arg == "--after" || arg == "--frames" ||
                    arg == "--script" || arg == "--store" || arg == "--record") {
@@ -149,6 +151,8 @@ std::string usageText(const std::string& program) {
            "  --level N            start level N after loading (instead of the world map)\n"
            "  --seed S             seed the game's random source\n"
            "  --mute               no sound\n"
+           "  --no-video           no rewarded video: out of moves, the fail panel comes\n"
+           "                       at once instead of the offer of five more moves\n"
            "  --window WxH         window size in pixels (default: fits the screen)\n"
            "  --screenshot PATH    save the frame as a PNG and exit, after\n"
            "      --after SECONDS  this much game time (default 0: the first frame), or\n"

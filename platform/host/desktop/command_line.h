@@ -14,6 +14,7 @@ struct Options {
     int level = 0; // 0 = the world map after loading
     std::optional<std::uint32_t> seed;
     bool mute = false;
+    bool noVideo = false;                  // the host answers that no rewarded video is to be had
     int windowWidth = 0, windowHeight = 0; // 0 = fit the screen
     std::string screenshot;                // "" = none
     std::optional<double> afterSeconds;    // game time before the screenshot

@@ -1,6 +1,6 @@
 #include "platform/host/desktop/sdl_view.h"
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 #include <algorithm>
 #include <cmath>

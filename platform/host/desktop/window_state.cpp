@@ -1,6 +1,6 @@
 #include "platform/host/desktop/window_state.h"
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 #include <algorithm>
 #include <charconv>

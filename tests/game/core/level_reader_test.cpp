@@ -3,7 +3,7 @@
 #include "core_fixture.h"
 
 #include "game/core/tiles.h"
-#include "platform/engine/random.h"
+#include "platform/base/random.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The process-wide Mersenne Twister and its uniform integer draws.
-#include "platform/engine/random.h"
+#include "platform/base/random.h"
 
 #include <utility>
 

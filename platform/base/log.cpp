@@ -1,5 +1,5 @@
 // Log lines to standard error and to the installed sinks.
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 #include <cstdarg>
 #include <cstdio>

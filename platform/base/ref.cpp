@@ -1,7 +1,7 @@
 // Reference counting and the end-of-frame autorelease pool.
-#include "platform/engine/ref.h"
+#include "platform/base/ref.h"
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 namespace engine {
 

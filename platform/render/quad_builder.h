@@ -3,7 +3,7 @@
 // rectangle of the texture and one premultiplied colour.
 #pragma once
 
-#include "platform/engine/types.h"
+#include "platform/base/types.h"
 #include "platform/render/renderer.h"
 
 #include <cstdint>

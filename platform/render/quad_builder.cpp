@@ -1,4 +1,4 @@
-#include "platform/nodes/quad_builder.h"
+#include "platform/render/quad_builder.h"
 
 #include "platform/render/texture.h"
 

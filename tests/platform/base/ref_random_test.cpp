@@ -1,5 +1,5 @@
-#include "platform/engine/random.h"
-#include "platform/engine/ref.h"
+#include "platform/base/random.h"
+#include "platform/base/ref.h"
 
 #include <gtest/gtest.h>
 
