@@ -55,9 +55,6 @@ target_include_directories(isles_jni_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(isles_jni_tests PRIVATE
   ISLES_JNI_TEST_CLASSES="${ISLES_JNI_TEST_CLASSES}")
 add_dependencies(isles_jni_tests isles_jni_test_classes isles_assets)
-# The JVM uses SIGSEGV on purpose (null checks, safepoints) and keeps its own memory
-# to the end: the sanitizers must leave both to it.
+# tests/jni/sanitizer_options.cpp leaves the JVM its signals and its memory under ASan.
 gtest_discover_tests(isles_jni_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  PROPERTIES ENVIRONMENT
-    "ISLES_ASSETS=${ISLES_ASSET_DIR};ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:abort_on_error=1"
-  DISCOVERY_TIMEOUT 60)
+  PROPERTIES ENVIRONMENT "ISLES_ASSETS=${ISLES_ASSET_DIR}" DISCOVERY_TIMEOUT 60)

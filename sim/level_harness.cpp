@@ -13,6 +13,7 @@
 #include "platform/assets/animation.h"
 #include "platform/assets/asset_check.h"
 #include "platform/assets/file_utils.h"
+#include "platform/assets/input_file.h"
 #include "platform/assets/sprite_frame.h"
 #include "platform/audio/headless/headless_audio.h"
 #include "platform/base/log.h"
@@ -369,9 +370,14 @@ bool LevelHarness::startLevelJson(const std::string& json, int n) {
 }
 
 bool LevelHarness::startLevelFile(const std::string& path, int n) {
+    // Looked at before it is read: a folder or a device is no level file.
+    if (const std::string problem = engine::regularFileProblem(path); !problem.empty()) {
+        engine::log("Level file \"" + path + "\": the path " + problem);
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        engine::log("Level file \"" + path + "\": the file does not exist");
+        engine::log("Level file \"" + path + "\": the file cannot be read");
         return false;
     }
     std::ostringstream text;

@@ -3,6 +3,7 @@
 
 #include "game/core/constants.h"
 #include "game/levelend/progress_store.h"
+#include "platform/assets/input_file.h"
 #include "platform/base/random.h"
 #include "platform/engine/events.h"
 #include "platform/host/host_bridge.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -25,6 +27,9 @@ namespace sim {
 namespace {
 
 constexpr double kSettleLimit = 60.0;
+// The longest single wait: an hour of game time is far more than any scenario needs,
+// and keeps the frame count well inside an int.
+constexpr double kLongestWait = 3600.0;
 
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
@@ -127,6 +132,15 @@ Status runLevelFile(const Line& l) {
     if (l.args() != 3 || l.w[2] != "as" || !toInt(l.w[3], INT32_MIN, INT32_MAX, level)) {
         return l.usage("level-file PATH as N");
     }
+    // A missing file is a level that cannot be loaded; a path that is there but is no
+    // readable regular file (a folder, a device such as /dev/zero, which never ends) is a
+    // mistake in the script, found before anything is read.
+    std::error_code ec;
+    if (std::filesystem::exists(l.w[1], ec)) {
+        if (const std::string problem = engine::regularFileProblem(l.w[1]); !problem.empty()) {
+            return l.error("level file " + l.w[1] + " " + problem);
+        }
+    }
     isles::loadProgress();
     if (!l.harness.startLevelFile(l.w[1], static_cast<int>(level))) {
         return l.fail(ScriptRunner::LevelNotLoaded,
@@ -137,8 +151,8 @@ Status runLevelFile(const Line& l) {
 
 Status runWait(const Line& l) {
     double s = 0;
-    if (l.args() != 1 || !toNumber(l.w[1], s) || s < 0) {
-        return l.usage("wait SECONDS, not negative");
+    if (l.args() != 1 || !toNumber(l.w[1], s) || s < 0 || s > kLongestWait) {
+        return l.usage("wait SECONDS, 0 to 3600");
     }
     l.harness.wait(s);
     return Ok;

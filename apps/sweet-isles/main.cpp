@@ -368,13 +368,22 @@ int main(int argc, char** argv) {
         std::fputs(desktop::usageText(program).c_str(), stdout);
         return 0;
     }
+    const desktop::StartupProblem problem = desktop::checkStartup(
+        parsed.options, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    std::string assetError;
+    const std::string assetRoot = engine::FileUtils::locateAssetRoot(program, &assetError);
+    if (problem.exitStatus != 0 || !assetError.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(),
+                     (problem.exitStatus != 0 ? problem.message : assetError).c_str());
+        return problem.exitStatus != 0 ? problem.exitStatus : 1;
+    }
 
     Game game;
     game.options = parsed.options;
     if (game.options.seed) {
         engine::seedRandom(*game.options.seed);
     }
-    engine::FileUtils::getInstance()->setAssetRoot(engine::FileUtils::locateAssetRoot(program));
+    engine::FileUtils::getInstance()->setAssetRoot(assetRoot);
     const std::string progressPath = openProgressStore(game.options.storePath);
     // Screenshot runs always open the same window and leave the saved place alone.
     if (!progressPath.empty() && game.options.screenshot.empty()) {

@@ -1,5 +1,6 @@
 #include "platform/assets/file_utils.h"
 
+#include "platform/assets/input_file.h"
 #include "platform/base/log.h"
 
 #include <algorithm>
@@ -154,8 +155,15 @@ std::optional<std::string> FileUtils::getStringFromFile(const std::string& name)
     return std::string(bytes->begin(), bytes->end());
 }
 
-std::string FileUtils::locateAssetRoot(const std::string& argv0) {
-    if (const char* env = std::getenv("ISLES_ASSETS"); env && *env && isDirectory(env)) {
+std::string FileUtils::locateAssetRoot(const std::string& argv0, std::string* error) {
+    if (const char* env = std::getenv("ISLES_ASSETS"); env && *env) {
+        // Set by a person on purpose: a wrong folder is an error, not a hint to ignore.
+        if (const std::string problem = assetFolderProblem(env); !problem.empty()) {
+            if (error != nullptr) {
+                *error = "ISLES_ASSETS=\"" + std::string(env) + "\": the folder " + problem;
+            }
+            return "";
+        }
         return stripTrailingSlashes(env);
     }
     std::error_code ec;

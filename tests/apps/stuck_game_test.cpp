@@ -5,7 +5,9 @@
 #include "game/core/constants.h"
 #include "game/core/game_scene.h"
 #include "game/core/level_read_from_json.h"
+#include "game/core/my_sprite.h"
 #include "game/core/rirev_izova.h"
+#include "game/core/utility.h"
 #include "game/levelend/progress_store.h"
 #include "game/objectives/game_play_panels.h"
 #include "menus/island_page_view.h"
@@ -38,14 +40,22 @@ void run(sim::LevelHarness& harness, const std::string& script) {
     ASSERT_EQ(runner.run(in), sim::ScriptRunner::Ok) << errors.str();
 }
 
-// A level file written next to the test's store, for `level-file ... as N`.
-std::string writeLevel(const sim::LevelSpec& spec, const std::string& name) {
-    // Named by process: the cases of one fixture run side by side under ctest -j.
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name);
-    std::ofstream(path) << spec.toJson();
-    return path.string();
-}
+// A level file in the temporary folder for `level-file ... as N`, removed with the
+// object; the process id keeps tests running side by side apart.
+struct TempLevel {
+    std::string path;
+    TempLevel(const sim::LevelSpec& spec, const std::string& name)
+        : path((std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name))
+                   .string()) {
+        std::ofstream(path) << spec.toJson();
+    }
+    ~TempLevel() {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+    TempLevel(const TempLevel&) = delete;
+    TempLevel& operator=(const TempLevel&) = delete;
+};
 
 // Every visible cell that is not a gap holds a piece with its picture.
 std::string firstHole() {
@@ -132,33 +142,42 @@ struct Combination {
 class TouchDuringCombination : public ::testing::TestWithParam<Combination> {};
 
 // The touch used to stop every pending step of the gameplay layer, among them the
-// go-ahead that lets gravity run once the rays have flown: the board stayed empty.
+// go-ahead that lets gravity run once the rays have flown: the board stayed empty. A
+// second swipe is a touch too, and input is back on once the exchange has ended.
 TEST_P(TouchDuringCombination, TheBoardAlwaysRefillsAndSettlesFull) {
     const Combination& combo = GetParam();
     sim::LevelSpec spec;
     spec.target = 10000000; // never won: input comes back after every settle
     spec.move = 30;
-    const std::string file = writeLevel(spec, "isles-touch-during-combination.json");
-    for (int twentieths = 3; twentieths <= 20; ++twentieths) {
-        const double touchAt = twentieths * 0.05;
-        SCOPED_TRACE("touch " + std::to_string(touchAt) + " s after the swap");
-        sim::LevelHarness harness;
-        run(harness, "seed 9\nlevel-file " + file + " as 150\nsettle\n");
-        harness.setColors(sim::noRunColours());
-        harness.setPiece(3, 3, combo.firstColor, combo.firstSpecial);
-        harness.setPiece(3, 4, combo.secondColor, combo.secondSpecial);
-        harness.touch(3, 4);
-        harness.step(1);
-        harness.drag(-40, 0); // the swap is asked for here
-        harness.release();
-        harness.step(static_cast<int>(touchAt / kFrame + 0.5));
-        harness.touch(6, 6);
-        harness.step(1);
-        harness.release();
-        ASSERT_TRUE(harness.settle(30));
-        EXPECT_EQ(firstHole(), "");
-        EXPECT_TRUE(harness.game()->isLevelActive);
-    }
+    const TempLevel level(spec, "isles-touch-during-combination.json");
+    const std::string& file = level.path;
+    for (int gesture = 0; gesture < 2; ++gesture)
+        for (int twentieths = 3; twentieths <= 20; ++twentieths) {
+            const bool swipeAgain = gesture == 1;
+            const double touchAt = twentieths * 0.05;
+            SCOPED_TRACE(std::string(swipeAgain ? "swipe " : "touch ") + std::to_string(touchAt) +
+                         " s after the swap");
+            sim::LevelHarness harness;
+            run(harness, "seed 9\nlevel-file " + file + " as 150\nsettle\n");
+            harness.setColors(sim::noRunColours());
+            harness.setPiece(3, 3, combo.firstColor, combo.firstSpecial);
+            harness.setPiece(3, 4, combo.secondColor, combo.secondSpecial);
+            harness.touch(3, 4);
+            harness.step(1);
+            harness.drag(-40, 0); // the swap is asked for here
+            harness.release();
+            harness.step(static_cast<int>(touchAt / kFrame + 0.5));
+            harness.touch(6, 6);
+            harness.step(1);
+            if (swipeAgain) {
+                harness.drag(0, -40);
+                harness.step(1);
+            }
+            harness.release();
+            ASSERT_TRUE(harness.settle(30));
+            EXPECT_EQ(firstHole(), "");
+            EXPECT_TRUE(harness.game()->isLevelActive);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -210,7 +229,8 @@ TEST_P(DirectStart, AWinOnlyImprovesWhatWasStored) {
     sim::LevelSpec spec;
     spec.target = 1;
     spec.move = 2; // a short move bonus
-    const std::string file = writeLevel(spec, "isles-direct-start.json");
+    const TempLevel level(spec, "isles-direct-start.json");
+    const std::string& file = level.path;
     run(harness, "seed 4\nlevel-file " + file + " as 10\nsettle\n");
     harness.setColors(sim::noRunColours());
     // Row 0 reads 1 1 5 with a 1 above the 5: swiping it down makes a line.
@@ -253,7 +273,8 @@ TEST(HopelessBoard, EndsTheLevelWithAFailPanelThatOffersARetry) {
     for (int c = 0; c < 5; ++c) {
         spec.b[3][c + 1] = 0;
     }
-    const std::string file = writeLevel(spec, "isles-hopeless.json");
+    const TempLevel level(spec, "isles-hopeless.json");
+    const std::string& file = level.path;
     sim::LevelHarness harness;
     run(harness, "seed 2\nlevel-file " + file + " as 10\n");
     ASSERT_TRUE(introOver(harness));
@@ -284,6 +305,26 @@ struct HintDue {
     int target; // 1: the cascade wins the level; huge: the level goes on
 };
 
+// Starts the level file as level 10 on a still board with one possible move at the
+// bottom left (4 4 5 with a 4 above the 5) and runs until the idle check has found it
+// and started the 4 s wait before the rocking.
+bool startWithHintPending(sim::LevelHarness& harness, const std::string& file) {
+    run(harness, "seed 6\nlevel-file " + file + " as 10\n");
+    if (!introOver(harness)) {
+        return false;
+    }
+    harness.setColors(sim::noRunColours());
+    harness.setPiece(0, 0, 4);
+    harness.setPiece(0, 1, 4);
+    harness.setPiece(1, 2, 4);
+    return harness.loop().runUntil(
+        [] {
+            return GameScene::gamePlayLayer->getNumberOfRunningActionsByTag(isles::kTagIdleWait) >
+                   0;
+        },
+        5.0);
+}
+
 class HintDueWhileResolving : public ::testing::TestWithParam<HintDue> {};
 
 // The rocking holds the board busy until a touch stops it; started with input off (a
@@ -293,22 +334,10 @@ TEST_P(HintDueWhileResolving, TheBoardGoesOnToItsEnd) {
     sim::LevelSpec spec;
     spec.target = GetParam().target;
     spec.move = 3; // a short move bonus
-    const std::string file = writeLevel(spec, "isles-hint-due.json");
+    const TempLevel level(spec, "isles-hint-due.json");
+    const std::string& file = level.path;
     sim::LevelHarness harness;
-    run(harness, "seed 6\nlevel-file " + file + " as 10\n");
-    ASSERT_TRUE(introOver(harness));
-    // One possible move at the bottom left: 4 4 5 with a 4 above the 5.
-    harness.setColors(sim::noRunColours());
-    harness.setPiece(0, 0, 4);
-    harness.setPiece(0, 1, 4);
-    harness.setPiece(1, 2, 4);
-    // The idle check finds the pair and starts the 4 s wait.
-    ASSERT_TRUE(harness.loop().runUntil(
-        [] {
-            return GameScene::gamePlayLayer->getNumberOfRunningActionsByTag(isles::kTagIdleWait) >
-                   0;
-        },
-        5.0));
+    ASSERT_TRUE(startWithHintPending(harness, file));
     harness.wait(3.9);
     // A line appears without a touch (as a cascade brings one): input goes off while it
     // resolves, and the wait ends meanwhile.
@@ -324,6 +353,26 @@ TEST_P(HintDueWhileResolving, TheBoardGoesOnToItsEnd) {
         ASSERT_TRUE(harness.settle(10));
         EXPECT_EQ(firstHole(), "");
     }
+}
+
+// Input can be back on while a cleared cell still waits for gravity (the settle
+// call-back of the previous fall runs while the next match resolves): a rocking that
+// started then kept the hole for good.
+TEST(HintDueWithInputOn, WhileACellWaitsForGravityLeavesNoHole) {
+    sim::LevelSpec spec;
+    spec.target = 10000000;
+    const TempLevel level(spec, "isles-hint-due-input-on.json");
+    const std::string& file = level.path;
+    sim::LevelHarness harness;
+    ASSERT_TRUE(startWithHintPending(harness, file));
+    harness.wait(3.95);
+    // A cleared cell whose pieces above are still landing, gravity's go-ahead up, input on.
+    harness.setPiece(5, 5, isles::kColorEmpty);
+    GameScene::candy_List[7][7]->sprite->runAction(engine::DelayTime::create(0.2f));
+    Utility::fill_Matrix = true;
+    ASSERT_TRUE(GameScene::isInputEnabled());
+    ASSERT_TRUE(harness.settle(10));
+    EXPECT_EQ(firstHole(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, HintDueWhileResolving,

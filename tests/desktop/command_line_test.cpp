@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,53 @@ TEST(CommandLine, MalformedOrUnknownOptionsAreRefused) {
             joined += a + " ";
         }
         EXPECT_NE(parseCommandLine(args).error, "") << "accepted: " << joined;
+    }
+}
+
+// Checked before a window opens: each problem has its message and exit status.
+TEST(Startup, AScriptThatIsNoFileOrAMissingDisplayStopsTheGame) {
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* display;
+        const char* wayland;
+        int status;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"no display", {}, nullptr, nullptr, 1, "no display (neither DISPLAY nor"},
+        {"empty display variables", {"--level", "3"}, "", "", 1, "no display"},
+        {"an X display", {}, ":200", nullptr, 0, ""},
+        {"a Wayland display", {}, nullptr, "wayland-0", 0, ""},
+        {"a screenshot runs off screen", {"--screenshot", "a.png"}, nullptr, nullptr, 0, ""},
+        {"a script that is a folder",
+         {"--script", folder},
+         ":200",
+         nullptr,
+         2,
+         "the script \"" + folder + "\" is a folder, not a file"},
+        {"a script that is a device",
+         {"--script", "/dev/zero"},
+         ":200",
+         nullptr,
+         2,
+         "the script \"/dev/zero\" is not a regular file"},
+        {"a missing script",
+         {"--script", "/no/such/script.txt"},
+         ":200",
+         nullptr,
+         2,
+         "the script \"/no/such/script.txt\" does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto parsed = parseCommandLine(c.args);
+        ASSERT_EQ(parsed.error, "");
+        const desktop::StartupProblem problem =
+            desktop::checkStartup(parsed.options, c.display, c.wayland);
+        EXPECT_EQ(problem.exitStatus, c.status);
+        EXPECT_EQ(problem.message.substr(0, c.message.size()), c.message);
     }
 }
 

@@ -94,12 +94,15 @@ TEST_F(JniGameCallsTest, TheWorldMapsButtonsAndBackKeyReachTheirMethods) {
     tapCentre(map->settingsButton);
     harness->wait(1.0); // the drop-down has opened
     RecordingHost::takeCalls();
+    take("host ");
     tapCentre(map->rateButton);
     tapCentre(map->shareButton);
     tapCentre(map->privacyButton);
     harness->keyBack();
     EXPECT_EQ(RecordingHost::takeCalls(), (Calls{"rateMe on main", "shareApp on main",
                                                  "privacyPolicy on main", "closeApp on main"}));
+    // The runner's events list the calls whichever backend answers them.
+    EXPECT_EQ(take("host "), (Calls{"rateMe", "shareApp", "privacyPolicy", "closeApp"}));
 }
 
 } // namespace

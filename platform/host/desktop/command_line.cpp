@@ -1,5 +1,7 @@
 #include "platform/host/desktop/command_line.h"
 
+#include "platform/assets/input_file.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -143,6 +145,25 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         result.error = "--record is for the player's own play; drop --script and --screenshot";
     }
     return result;
+}
+
+StartupProblem checkStartup(const Options& options, const char* x11Display,
+                            const char* waylandDisplay) {
+    if (!options.script.empty()) {
+        // A folder would open and play as an empty script.
+        if (const std::string problem = engine::regularFileProblem(options.script);
+            !problem.empty()) {
+            return {"the script \"" + options.script + "\" " + problem, 2};
+        }
+    }
+    const auto set = [](const char* v) { return v != nullptr && *v != '\0'; };
+    // Without one SDL quietly opens a hidden window and the game would run unseen for ever.
+    if (options.screenshot.empty() && !set(x11Display) && !set(waylandDisplay)) {
+        return {"no display (neither DISPLAY nor WAYLAND_DISPLAY is set): run it on a desktop "
+                "or under xvfb-run; only --screenshot runs without one",
+                1};
+    }
+    return {};
 }
 
 std::string usageText(const std::string& program) {

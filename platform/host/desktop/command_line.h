@@ -31,6 +31,16 @@ struct ParseResult {
 };
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
+
+// What stops the game before it opens a window, from the options and the environment:
+// a --script that is not a readable file (exit status 2), or no display to open a window
+// on (status 1; only --screenshot runs without one, off screen). Status 0: go on.
+struct StartupProblem {
+    std::string message;
+    int exitStatus = 0;
+};
+StartupProblem checkStartup(const Options& options, const char* x11Display,
+                            const char* waylandDisplay);
 std::string usageText(const std::string& program);
 
 } // namespace desktop

@@ -23,6 +23,7 @@ public:
     // Puts a new overlay on the running scene; nullptr when no scene runs.
     static RewardVideoOverlay* showOnRunningScene(float seconds = kSeconds);
 
+    using engine::LayerColor::init;
     bool init(float seconds);
     // Whole seconds still shown on the countdown.
     int shownSeconds() const;

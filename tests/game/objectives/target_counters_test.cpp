@@ -5,6 +5,7 @@
 #include "game/core/utility.h"
 #include "objectives_fixture.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -61,8 +62,10 @@ TEST_F(TargetCountersTest, CompletedCounterCountsNothingMoreAndFliesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GameScene* g = start({{3, c.count}, {9, 4}});
+        // Level files hold no negative counts, so that one is set on the live counter.
+        GameScene* g = start({{3, std::max(c.count, 1)}, {9, 4}});
         ASSERT_NE(g, nullptr);
+        slotOfKind(3)->remaining = c.count;
         collectSounds();
         for (int i = 0; i < c.bookings; ++i) {
             g->setTargetCandylabel(3, 2, 5);
