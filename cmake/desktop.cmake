@@ -3,10 +3,11 @@
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11) # the lost-display handler
 isles_sources(ISLES_DESKTOP_SOURCES DIRS ${ISLES_DESKTOP_BACKEND_DIRS})
 add_library(isles_desktop STATIC ${ISLES_DESKTOP_SOURCES})
 target_link_libraries(isles_desktop PUBLIC isles_platform PkgConfig::SDL2 PkgConfig::SDL2_MIXER
-  PkgConfig::GLESV2)
+  PkgConfig::GLESV2 PkgConfig::X11)
 
 isles_sources(ISLES_DESKTOP_APP_SOURCES DIRS apps/sweet-isles)
 add_executable(sweet-isles ${ISLES_DESKTOP_APP_SOURCES})

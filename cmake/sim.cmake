@@ -8,3 +8,8 @@ isles_sources(ISLES_SIM_APP_SOURCES DIRS apps/isles-sim)
 add_executable(isles-sim ${ISLES_SIM_APP_SOURCES})
 target_link_libraries(isles-sim PRIVATE isles_sim isles_menus isles_game isles_platform)
 add_dependencies(isles-sim isles_assets)
+
+# The long soak (docs/soak.md).
+add_executable(isles-soak ${PROJECT_SOURCE_DIR}/apps/isles-soak/main.cpp)
+target_link_libraries(isles-soak PRIVATE isles_sim isles_menus isles_game isles_platform)
+add_dependencies(isles-soak isles_assets)

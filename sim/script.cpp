@@ -2,15 +2,21 @@
 #include "sim/script.h"
 
 #include "game/core/constants.h"
+#include "game/levelend/progress_store.h"
+#include "platform/assets/input_file.h"
 #include "platform/base/random.h"
 #include "platform/engine/events.h"
+#include "platform/host/host_bridge.h"
+#include "sim/press_targets.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -21,6 +27,9 @@ namespace sim {
 namespace {
 
 constexpr double kSettleLimit = 60.0;
+// The longest single wait: an hour of game time is far more than any scenario needs,
+// and keeps the frame count well inside an int.
+constexpr double kLongestWait = 3600.0;
 
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
@@ -111,6 +120,7 @@ Status runLevel(const Line& l) {
     if (l.args() != 1 || !toInt(l.w[1], INT32_MIN, INT32_MAX, level)) {
         return l.usage("level N");
     }
+    isles::loadProgress(); // no menus on the way: the saved progress is loaded here
     if (!l.harness.startLevel(static_cast<int>(level))) {
         return l.fail(ScriptRunner::LevelNotLoaded, "level " + l.w[1] + " could not be loaded");
     }
@@ -122,6 +132,16 @@ Status runLevelFile(const Line& l) {
     if (l.args() != 3 || l.w[2] != "as" || !toInt(l.w[3], INT32_MIN, INT32_MAX, level)) {
         return l.usage("level-file PATH as N");
     }
+    // A missing file is a level that cannot be loaded; a path that is there but is no
+    // readable regular file (a folder, a device such as /dev/zero, which never ends) is a
+    // mistake in the script, found before anything is read.
+    std::error_code ec;
+    if (std::filesystem::exists(l.w[1], ec)) {
+        if (const std::string problem = engine::regularFileProblem(l.w[1]); !problem.empty()) {
+            return l.error("level file " + l.w[1] + " " + problem);
+        }
+    }
+    isles::loadProgress();
     if (!l.harness.startLevelFile(l.w[1], static_cast<int>(level))) {
         return l.fail(ScriptRunner::LevelNotLoaded,
                       "level file " + l.w[1] + " could not be loaded");
@@ -131,8 +151,8 @@ Status runLevelFile(const Line& l) {
 
 Status runWait(const Line& l) {
     double s = 0;
-    if (l.args() != 1 || !toNumber(l.w[1], s) || s < 0) {
-        return l.usage("wait SECONDS, not negative");
+    if (l.args() != 1 || !toNumber(l.w[1], s) || s < 0 || s > kLongestWait) {
+        return l.usage("wait SECONDS, 0 to 3600");
     }
     l.harness.wait(s);
     return Ok;
@@ -283,6 +303,42 @@ Status runKey(const Line& l) {
     return Ok;
 }
 
+// press X Y: a finger goes down at a screen point (recorded plays); press NAME: the
+// named button on screen is tapped.
+Status runPress(const Line& l) {
+    if (l.args() == 2) {
+        float x = 0, y = 0;
+        if (!twoNumbers(l, x, y)) {
+            return l.usage("press X Y or press NAME");
+        }
+        l.harness.press(x, y);
+        return Ok;
+    }
+    if (l.args() != 1) {
+        return l.usage("press X Y or press NAME");
+    }
+    const std::optional<engine::Vec2> at = pressPoint(l.w[1]);
+    if (!at) {
+        return l.error("nothing called \"" + l.w[1] + "\" is on screen to press (" +
+                       pressNames() + ")");
+    }
+    l.harness.tap(at->x, at->y);
+    return Ok;
+}
+
+Status runHost(const Line& l) {
+    if (l.args() != 2 || l.w[1] != "video" || (l.w[2] != "yes" && l.w[2] != "no")) {
+        return l.usage("host video yes|no");
+    }
+    engine::StandInHost* host = l.harness.standInHost();
+    if (host == nullptr) {
+        return l.error("\"host video\" sets the runner's stand-in host; the desktop game "
+                       "answers with --no-video instead");
+    }
+    host->setVideoAvailable(l.w[2] == "yes");
+    return Ok;
+}
+
 Status runDump(const Line& l) {
     if (l.args() != 0) {
         return l.usage("dump");
@@ -313,6 +369,8 @@ constexpr std::array kCommands{
     Command{"release", runRelease},      // release: the finger is lifted
     Command{"swipe", runSwipe},          // swipe R C DIR: touch, drag 40 points, release
     Command{"key", runKey},              // key back: the back key
+    Command{"press", runPress},          // press X Y | NAME: finger down at a point, or a named button tapped
+    Command{"host", runHost},            // host video yes|no: the stand-in host's answer
     Command{"dump", runDump},            // dump: one JSON object of the state
 };
 

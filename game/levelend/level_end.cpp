@@ -281,7 +281,7 @@ void GameScene::specialCandiesRemove() {
         return;
     }
     panels->runAction(engine::Sequence::create(
-        {engine::CallFunc::create([this, panels] {
+        {engine::CallFunc::create([panels] {
              engine::Sprite* nice = engine::Sprite::createWithSpriteFrameName("nice.png");
              if (nice == nullptr) {
                  return;

@@ -294,6 +294,7 @@ void Director::setNextScene() {
     running_ = next;
     next->onEnter();
     if (running_ == next && next->isRunning()) {
+        dispatcher_->setEnabled(true); // every scene starts with input on
         next->onEnterTransitionDidFinish();
     }
 }
@@ -308,6 +309,7 @@ void Director::transitionFinished(TransitionFade* transition) {
     transition->onExit();
     transition->cleanup();
     if (running_ == in && in->isRunning()) {
+        dispatcher_->setEnabled(true); // every scene starts with input on
         in->onEnterTransitionDidFinish();
     }
 }

@@ -51,6 +51,7 @@ class TransitionFade : public Scene {
 public:
     static TransitionFade* create(float duration, Scene* scene,
                                   const Color3B& color = Color3B::black());
+    using Scene::init;
     bool init(float duration, Scene* scene, const Color3B& color);
     ~TransitionFade() override;
     Scene* getInScene() const { return in_; }
