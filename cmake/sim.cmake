@@ -10,6 +10,7 @@ target_link_libraries(isles-sim PRIVATE isles_sim isles_menus isles_game isles_p
 add_dependencies(isles-sim isles_assets)
 
 # The long soak (docs/soak.md).
-add_executable(isles-soak ${PROJECT_SOURCE_DIR}/apps/isles-soak/main.cpp)
+isles_sources(ISLES_SOAK_APP_SOURCES DIRS apps/isles-soak)
+add_executable(isles-soak ${ISLES_SOAK_APP_SOURCES})
 target_link_libraries(isles-soak PRIVATE isles_sim isles_menus isles_game isles_platform)
 add_dependencies(isles-soak isles_assets)
