@@ -1,5 +1,5 @@
 # One benchmark executable per bench/*.cpp (Google Benchmark), named bench_<file>.
-file(GLOB ISLES_BENCH_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
+isles_sources(ISLES_BENCH_SOURCES DIRS bench)
 foreach(src ${ISLES_BENCH_SOURCES})
   get_filename_component(stem ${src} NAME_WE)
   add_executable(bench_${stem} ${src})

@@ -12,6 +12,8 @@ PACKAGES=(
   libcairo2-dev libvorbis-dev libogg-dev libmp3lame-dev
   fonts-dejavu-core
   xvfb xauth
+  openjdk-17-jdk-headless
+  dpkg-dev file desktop-file-utils appstream xdotool
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
 #include "menus/island_page_view.h"
+#include "menus/menu_scenes.h"
 #include "platform/assets/animation.h"
 #include "platform/assets/asset_check.h"
 #include "platform/assets/file_utils.h"
@@ -226,6 +227,7 @@ fs::path makeTempDir() {
 void LevelHarness::attach() {
     impl_->logSink =
         engine::addLogSink([this](const std::string& line) { pushEvent("log " + line); });
+    engine::Host::setObserver([this](const std::string& method) { pushEvent("host " + method); });
     impl_->baseSearchPaths = engine::FileUtils::getInstance()->getSearchPaths();
     preloadFrames();
     impl_->tempDir = makeTempDir();
@@ -255,6 +257,8 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
     engine::setLogToStderr(options.logToStderr);
     impl_->logSink =
         engine::addLogSink([this](const std::string& line) { pushEvent("log " + line); });
+    // Every host call is an event, whichever backend answers it.
+    engine::Host::setObserver([this](const std::string& method) { pushEvent("host " + method); });
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const char* env = std::getenv("ISLES_ASSETS");
@@ -270,7 +274,6 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
     engine::Audio::install(
         std::make_unique<RecordingAudio>([this](std::string e) { pushEvent(std::move(e)); }));
     auto host = std::make_unique<engine::StandInHost>();
-    host->setOnCall([this](const std::string& method) { pushEvent("host " + method); });
     impl_->host = host.get();
     engine::Host::install(std::move(host));
 
@@ -289,6 +292,8 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
     IslandPageView::soundVolume = true;
     RirevIzova::no_of_stars.fill(0);
     RirevIzova::bestScores.fill(0);
+    // Leaving a level goes to the real menus, as in the game.
+    installMenuScenes();
 
     engine::seedRandom(options.seed);
     director->runWithScene(engine::Scene::create());
@@ -299,6 +304,7 @@ LevelHarness::~LevelHarness() {
     if (impl_->attached) {
         // The game goes on as the script left it; only the harness's own traces go.
         engine::removeLogSink(impl_->logSink);
+        engine::Host::setObserver(nullptr);
         engine::FileUtils::getInstance()->setSearchPaths(impl_->baseSearchPaths);
         std::error_code ec;
         if (!impl_->tempDir.empty()) {
@@ -311,6 +317,7 @@ LevelHarness::~LevelHarness() {
     engine::AutoreleasePool::drain();
     engine::Audio::install(std::make_unique<engine::HeadlessAudio>());
     engine::Host::install(std::make_unique<engine::StandInHost>());
+    engine::Host::setObserver(nullptr);
     engine::removeLogSink(impl_->logSink);
     engine::setLogToStderr(true);
     engine::FileUtils::getInstance()->setSearchPaths(impl_->baseSearchPaths);
@@ -323,6 +330,10 @@ LevelHarness::~LevelHarness() {
 
 engine::StandInHost& LevelHarness::host() {
     return *impl_->host;
+}
+
+engine::StandInHost* LevelHarness::standInHost() const {
+    return dynamic_cast<engine::StandInHost*>(&engine::Host::get());
 }
 
 // --- levels ---------------------------------------------------------------------------------
@@ -585,6 +596,10 @@ void LevelHarness::tap(float x, float y) {
     tapDown(engine::Vec2(x, y));
     release();
     step(1);
+}
+
+void LevelHarness::press(float x, float y) {
+    tapDown(engine::Vec2(x, y));
 }
 
 void LevelHarness::keyBack() {

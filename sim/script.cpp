@@ -6,6 +6,8 @@
 #include "platform/assets/input_file.h"
 #include "platform/base/random.h"
 #include "platform/engine/events.h"
+#include "platform/host/host_bridge.h"
+#include "sim/press_targets.h"
 
 #include <array>
 #include <charconv>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -300,6 +303,42 @@ Status runKey(const Line& l) {
     return Ok;
 }
 
+// press X Y: a finger goes down at a screen point (recorded plays); press NAME: the
+// named button on screen is tapped.
+Status runPress(const Line& l) {
+    if (l.args() == 2) {
+        float x = 0, y = 0;
+        if (!twoNumbers(l, x, y)) {
+            return l.usage("press X Y or press NAME");
+        }
+        l.harness.press(x, y);
+        return Ok;
+    }
+    if (l.args() != 1) {
+        return l.usage("press X Y or press NAME");
+    }
+    const std::optional<engine::Vec2> at = pressPoint(l.w[1]);
+    if (!at) {
+        return l.error("nothing called \"" + l.w[1] + "\" is on screen to press (" +
+                       pressNames() + ")");
+    }
+    l.harness.tap(at->x, at->y);
+    return Ok;
+}
+
+Status runHost(const Line& l) {
+    if (l.args() != 2 || l.w[1] != "video" || (l.w[2] != "yes" && l.w[2] != "no")) {
+        return l.usage("host video yes|no");
+    }
+    engine::StandInHost* host = l.harness.standInHost();
+    if (host == nullptr) {
+        return l.error("\"host video\" sets the runner's stand-in host; the desktop game "
+                       "answers with --no-video instead");
+    }
+    host->setVideoAvailable(l.w[2] == "yes");
+    return Ok;
+}
+
 Status runDump(const Line& l) {
     if (l.args() != 0) {
         return l.usage("dump");
@@ -330,6 +369,8 @@ constexpr std::array kCommands{
     Command{"release", runRelease},      // release: the finger is lifted
     Command{"swipe", runSwipe},          // swipe R C DIR: touch, drag 40 points, release
     Command{"key", runKey},              // key back: the back key
+    Command{"press", runPress},          // press X Y | NAME: finger down at a point, or a named button tapped
+    Command{"host", runHost},            // host video yes|no: the stand-in host's answer
     Command{"dump", runDump},            // dump: one JSON object of the state
 };
 

@@ -286,11 +286,7 @@ void GameScene::onBoardSettled() {
     }
     if (LevelReadFromJson::moves >= 1) {
         setInputEnabled(true);
-        if (touchedColumn != nullptr && touchedRow != nullptr) {
-            touchedColumn = nullptr;
-            touchedRow = nullptr;
-        }
-        moved = false;
+        endGesture();
     }
     const bool targetsDone = std::all_of(targetSlots.begin(), targetSlots.end(),
                                          [](const auto& s) { return !s || s->remaining == 0; });

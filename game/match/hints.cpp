@@ -129,6 +129,33 @@ bool hasStandingRun() {
     return false;
 }
 
+// Cleared cells still waiting for their pieces: gravity's go-ahead is up, or a hole has
+// a piece free to fall (or the reservoir) right above it. Input can be back on then (a
+// settle call-back of the previous fall), yet the board is not settled.
+bool clearWaitingForGravity() {
+    if (Utility::fill_Matrix) {
+        return true;
+    }
+    for (int r = 0; r < isles::kVisibleRows; ++r) {
+        for (int c = 0; c < isles::kColumns; ++c) {
+            const Candy* piece = GameScene::candy_List[r][c];
+            const Candy* above = GameScene::candy_List[r + 1][c];
+            const Tiles* tile = GameScene::tile_Array[r][c];
+            const Tiles* aboveTile = GameScene::tile_Array[r + 1][c];
+            if (piece == nullptr || above == nullptr || tile == nullptr || aboveTile == nullptr ||
+                tile->kind == 0 || GameScene::stones[r][c] != 0 ||
+                piece->color != isles::kColorEmpty) {
+                continue;
+            }
+            const bool aboveFree = r + 1 >= isles::kVisibleRows || GameScene::stones[r + 1][c] == 0;
+            if (above->color >= 1 && aboveTile->kind >= 1 && aboveFree) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void showNoMoreMatchBanner(engine::Layer* layer) {
     if (layer == nullptr) {
         return;
@@ -258,10 +285,11 @@ void GameScene::rockHint() {
         return;
     }
     // The rocking holds the board busy until a touch stops it, so it may start only when
-    // a touch can come: a level still being played, not already won (a cascade may win
-    // it during the wait), with input on (off while a match resolves). Otherwise the
-    // next idle check searches again.
-    if (!isLevelActive || levelComplete() || !isInputEnabled()) {
+    // a touch can come and nothing else is due: a level still being played, not already
+    // won (a cascade may win it during the wait), input on (off while a match resolves)
+    // and no cleared cell waiting for gravity. Otherwise the next idle check searches
+    // again.
+    if (!isLevelActive || levelComplete() || !isInputEnabled() || clearWaitingForGravity()) {
         hintCheck = true;
         return;
     }
@@ -293,6 +321,8 @@ void GameScene::shuffle(bool showBanner) {
     // line), so it is kept only when no clean deal with a real move turns up.
     std::vector<int> withRun;
     bool found = false;
+    // Each hints() below runs the full detection pass on its trial swaps (input off, the
+    // refill flag up 0.32 s later when one matches), as at the call in the level-end check.
     for (int deal = 0; deal < maxDeals && !found; ++deal) {
         std::vector<int> colours = coloursOf(dealt);
         std::shuffle(colours.begin(), colours.end(), engine::randomEngine());

@@ -172,9 +172,13 @@ std::string FileUtils::locateAssetRoot(const std::string& argv0, std::string* er
         exe = fs::path(argv0);
     }
     if (!exe.empty()) {
-        fs::path candidate = exe.parent_path() / ".." / "assets";
-        if (isDirectory(candidate.string())) {
-            return fs::weakly_canonical(candidate, ec).string();
+        // The build tree (build/bin next to build/assets), then an installed game
+        // (PREFIX/bin next to PREFIX/share/sweet-isles).
+        for (const char* relative : {"assets", "share/sweet-isles"}) {
+            fs::path candidate = exe.parent_path() / ".." / relative;
+            if (isDirectory(candidate.string())) {
+                return fs::weakly_canonical(candidate, ec).string();
+            }
         }
     }
     return ISLES_DEFAULT_ASSET_ROOT;

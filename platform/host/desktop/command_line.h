@@ -14,12 +14,14 @@ struct Options {
     int level = 0; // 0 = the world map after loading
     std::optional<std::uint32_t> seed;
     bool mute = false;
+    bool noVideo = false;                  // the host answers that no rewarded video is to be had
     int windowWidth = 0, windowHeight = 0; // 0 = fit the screen
     std::string screenshot;                // "" = none
     std::optional<double> afterSeconds;    // game time before the screenshot
     std::optional<long> afterFrames;       // or frames before it
     std::string script;                    // scenario played in the window first, "" = none
     std::string storePath;                 // saved progress; "" = the player's data folder
+    std::string record;                    // the play written down as a script, "" = none
     bool help = false;
 };
 

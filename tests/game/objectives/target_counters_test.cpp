@@ -201,5 +201,38 @@ TEST_F(TargetCountersTest, ScoreOnlyLevelShowsTheTargetScoreAndNoCounters) {
     EXPECT_FALSE(showsTarget(panels()));
 }
 
+TEST_F(TargetCountersTest, ScoreOnlyTargetKeepsItsPlaceAndShrinksOnlyWhenItWouldLeaveTheScreen) {
+    struct Case {
+        int target;
+        bool shrinks;
+    };
+    const std::array<Case, 4> cases{
+        {{3000, false}, {45000, false}, {250000, true}, {12345678, true}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        ASSERT_NE(start({}, c.target), nullptr);
+        engine::Label* label = nullptr;
+        for (engine::Node* child : panels()->getChildren()) {
+            auto* l = dynamic_cast<engine::Label*>(child);
+            if (l && l->getString() == std::to_string(c.target)) {
+                label = l;
+            }
+        }
+        ASSERT_NE(label, nullptr);
+        const auto* director = engine::Director::getInstance();
+        const engine::Vec2 o = director->getVisibleOrigin();
+        const engine::Size v = director->getVisibleSize();
+        EXPECT_FLOAT_EQ(label->getPositionX(), o.x + v.width * 0.8f);
+        EXPECT_FLOAT_EQ(label->getPositionY(), o.y + v.height * 0.96f);
+        if (c.shrinks) {
+            EXPECT_LT(label->getScale(), 1.3f);
+        } else {
+            EXPECT_FLOAT_EQ(label->getScale(), 1.3f);
+        }
+        const float halfWidth = label->getContentSize().width * label->getScale() * 0.5f;
+        EXPECT_LE(label->getPositionX() + halfWidth, o.x + v.width) << "cut off at the right edge";
+    }
+}
+
 } // namespace
 } // namespace objectives_test
