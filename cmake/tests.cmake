@@ -25,6 +25,7 @@ isles_test_area(isles_game_tests DIRS game LIBS isles_sim isles_game isles_platf
 isles_test_area(isles_menus_tests DIRS menus LIBS isles_sim isles_menus isles_game isles_platform)
 isles_test_area(isles_sim_tests DIRS sim LIBS isles_sim isles_game isles_platform)
 isles_test_area(isles_asset_tests DIRS tools LIBS isles_platform)
+isles_test_area(isles_bot_tests DIRS bot LIBS isles_bot isles_sim isles_game isles_platform)
 isles_test_area(isles_levelcheck_tests DIRS levelcheck LIBS isles_levelcheck)
 if(TARGET isles_levelcheck_tests)
   target_compile_definitions(isles_levelcheck_tests PRIVATE

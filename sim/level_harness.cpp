@@ -248,8 +248,10 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
     view->setFrameSize(engine::Size(kDesignWidth, kDesignHeight));
     director->setOpenGLView(view);
     view->release();
-    impl_->renderer = std::make_unique<engine::HeadlessRenderer>();
-    director->setRenderer(impl_->renderer.get());
+    if (options.draw) {
+        impl_->renderer = std::make_unique<engine::HeadlessRenderer>();
+        director->setRenderer(impl_->renderer.get());
+    }
     director->setAnimationInterval(kFrame);
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                       engine::ResolutionPolicy::NoBorder);

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -38,6 +39,9 @@ public:
 private:
     std::string root_;
     std::vector<std::string> searchPaths_{""};
+    // Names already resolved under the current root and search paths (a changed root or
+    // search path forgets them); a remembered path is used while its file is still there.
+    mutable std::unordered_map<std::string, std::string> resolved_;
 };
 
 } // namespace engine
