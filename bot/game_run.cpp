@@ -69,6 +69,7 @@ Goals goalsOf(const GameScene& g) {
             goals.remaining[slot->kind] += slot->remaining;
         }
     }
+    goals.movesLeft = LevelReadFromJson::moves;
     return goals;
 }
 

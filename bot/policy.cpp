@@ -4,6 +4,8 @@
 #include "game/objectives/target_kinds.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -35,7 +37,107 @@ int stonesBeside(const rules::Board& board, const std::vector<rules::Pos>& clear
     return static_cast<int>(hit.size());
 }
 
+// Colour bombs are kept for a combination that needs one until this few moves are left.
+constexpr int kSpendBombMoves = 5;
+
+// Which specials (by type 1..4) the open combination targets still need.
+std::array<bool, 5> wantedSpecials(const Goals& g) {
+    std::array<bool, 5> want{};
+    const auto need = [&](int kind, std::initializer_list<int> types) {
+        if (g.remaining[kind] > 0) {
+            for (int t : types) {
+                want[t] = true;
+            }
+        }
+    };
+    constexpr int line = isles::kSpecialRow, column = isles::kSpecialColumn;
+    constexpr int shape = isles::kSpecialTL, bomb = isles::kSpecialColorBomb;
+    need(isles::kTargetLineLine, {line, column});
+    need(isles::kTargetTLLine, {shape, line, column});
+    need(isles::kTargetBombLine, {bomb, line, column});
+    need(isles::kTargetTLTL, {shape});
+    need(isles::kTargetBombTL, {bomb, shape});
+    need(isles::kTargetBombBomb, {bomb});
+    return want;
+}
+
+bool wantsCombo(const Goals& g, int kind) {
+    return kind != 0 && g.remaining[kind] > 0;
+}
+
+bool savesBombs(const Goals& g) {
+    return g.remaining[isles::kTargetBombLine] > 0 || g.remaining[isles::kTargetBombTL] > 0 ||
+           g.remaining[isles::kTargetBombBomb] > 0;
+}
+
+// Specials left on the settled board side by side (`adjacent`) or two cells apart
+// (`near`) whose swap would book an open combination target.
+void countWantedPairs(const rules::Board& board, const Goals& g, Outcome& out) {
+    const auto special = [&](int r, int c) {
+        return r < isles::kVisibleRows && c < isles::kColumns && board[r][c].drawn &&
+                       board[r][c].kind >= 1
+                   ? board[r][c].special
+                   : 0;
+    };
+    for (int r = 0; r < isles::kVisibleRows; ++r) {
+        for (int c = 0; c < isles::kColumns; ++c) {
+            const int s = special(r, c);
+            if (s == 0) {
+                continue;
+            }
+            if (wantsCombo(g, comboKind(s, special(r + 1, c)))) {
+                ++out.wantedPairs;
+            }
+            if (wantsCombo(g, comboKind(s, special(r, c + 1)))) {
+                ++out.wantedPairs;
+            }
+            for (auto [dr, dc] : {std::pair{2, 0}, std::pair{0, 2}, std::pair{1, 1}}) {
+                if (wantsCombo(g, comboKind(s, special(r + dr, c + dc)))) {
+                    ++out.nearPairs;
+                }
+            }
+            if (c >= 1 && wantsCombo(g, comboKind(s, special(r + 1, c - 1)))) {
+                ++out.nearPairs;
+            }
+        }
+    }
+}
+
+// The cell of a long run that becomes its special: the swapped cell on the swap's own
+// pass, the run's first cell in a cascade; none when the swap made the run elsewhere.
+std::optional<rules::Pos> specialCell(const rules::Run& run, const Swap& swap, bool swapPass) {
+    if (!swapPass) {
+        return run.front();
+    }
+    for (rules::Pos p : run) {
+        if (p == swap.first || p == swap.second) {
+            return p;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+int comboKind(int a, int b) {
+    const auto isLine = [](int s) { return s == isles::kSpecialRow || s == isles::kSpecialColumn; };
+    if (a == 0 || b == 0) {
+        return 0;
+    }
+    const int bombs = (a == isles::kSpecialColorBomb) + (b == isles::kSpecialColorBomb);
+    const int shapes = (a == isles::kSpecialTL) + (b == isles::kSpecialTL);
+    const int lines = isLine(a) + isLine(b);
+    if (bombs == 2) {
+        return isles::kTargetBombBomb;
+    }
+    if (bombs == 1) {
+        return shapes == 1 ? isles::kTargetBombTL : isles::kTargetBombLine;
+    }
+    if (shapes == 2) {
+        return isles::kTargetTLTL;
+    }
+    return lines == 2 ? isles::kTargetLineLine : isles::kTargetTLLine;
+}
 
 const char* policyName(Policy p) {
     return p == Policy::Greedy ? "greedy" : "random";
@@ -62,6 +164,9 @@ Outcome simulate(const rules::Board& start, const Swap& swap, const Goals& goals
         // Combinations clear a great deal; the look-ahead counts what the bomb's partner
         // colour covers and leaves the rest to the game.
         out.specialSwap = true;
+        out.combo = comboKind(a.special, b.special);
+        out.bombOnPlain = (a.color == isles::kColorBomb) != (b.color == isles::kColorBomb) &&
+                          (a.special == 0 || b.special == 0);
         const int partner = a.color == isles::kColorBomb ? b.color : a.color;
         for (int r = 0; r < isles::kVisibleRows; ++r) {
             for (int c = 0; c < isles::kColumns; ++c) {
@@ -79,17 +184,42 @@ Outcome simulate(const rules::Board& start, const Swap& swap, const Goals& goals
     std::swap(a.color, b.color);
     std::swap(a.special, b.special);
 
+    const std::array<bool, 5> wanted = wantedSpecials(goals);
     rules::Matches m;
     std::vector<rules::FallStep> steps;
     std::vector<rules::Pos> cleared;
+    // The specials a pass makes: where, which type, and the colour they keep.
+    std::vector<std::pair<rules::Pos, std::pair<int, int>>> made;
     for (int pass = 0; pass < kMaxCascades; ++pass) {
         rules::findMatches(board, m);
         if (!m.any()) {
             break;
         }
         ++out.cascades;
-        out.specialsMade += static_cast<int>(m.rowEliminators.size() + m.columnEliminators.size() +
-                                             m.colorBombs.size() + m.shapes.size());
+        const int lines = static_cast<int>(m.rowEliminators.size() + m.columnEliminators.size());
+        const int shapes = static_cast<int>(m.shapes.size());
+        const int bombs = static_cast<int>(m.colorBombs.size());
+        out.linesMade += lines;
+        out.shapesMade += shapes;
+        out.bombsMade += bombs;
+        out.specialsMade += lines + shapes + bombs;
+        made.clear();
+        const auto place = [&](const std::vector<rules::Run>& runs, int type) {
+            for (const rules::Run& run : runs) {
+                if (const auto at = specialCell(run, swap, pass == 0)) {
+                    const int colour = type == isles::kSpecialColorBomb
+                                           ? isles::kColorBomb
+                                           : board[at->row][at->column].color;
+                    made.push_back({*at, {type, colour}});
+                }
+            }
+        };
+        place(m.colorBombs, isles::kSpecialColorBomb);
+        place(m.rowEliminators, isles::kSpecialColumn); // a horizontal four
+        place(m.columnEliminators, isles::kSpecialRow);
+        for (rules::Pos p : m.crossings) {
+            made.push_back({p, {isles::kSpecialTL, board[p.row][p.column].color}});
+        }
         cleared.clear();
         for (const auto* list : {&m.horizontal, &m.vertical}) {
             for (rules::Pos p : *list) {
@@ -107,6 +237,9 @@ Outcome simulate(const rules::Board& start, const Swap& swap, const Goals& goals
             }
             if (cell.special != 0) {
                 ++out.specialsFired;
+                if (cell.special >= 1 && cell.special <= 4 && wanted[cell.special]) {
+                    ++out.wantedFired;
+                }
             }
             if (cell.kind >= 2 || cell.kind < 0) {
                 ++out.blockersHit;
@@ -116,6 +249,14 @@ Outcome simulate(const rules::Board& start, const Swap& swap, const Goals& goals
             }
             cell.color = isles::kColorEmpty;
             cell.special = 0;
+        }
+        for (const auto& [at, what] : made) {
+            rules::Cell& cell = board[at.row][at.column];
+            if (cell.kind >= 1 && cell.color == isles::kColorEmpty) {
+                cell.special = what.first;
+                cell.color = what.second;
+                cell.drawn = true;
+            }
         }
         rules::planFalls(board, steps);
         for (const rules::FallStep& s : steps) {
@@ -129,6 +270,9 @@ Outcome simulate(const rules::Board& start, const Swap& swap, const Goals& goals
                 board[0][c].color = isles::kColorEmpty;
             }
         }
+    }
+    if (wanted != std::array<bool, 5>{}) {
+        countWantedPairs(board, goals, out);
     }
     return out;
 }
@@ -159,6 +303,28 @@ double value(const Outcome& o, const Goals& g) {
     if (o.specialSwap) {
         v += wantsCombos ? 60.0 : 25.0;
     }
+    if (!wantsCombos) {
+        return v;
+    }
+    // Playing for the open combinations: make the wanted one at once, keep colour bombs
+    // for it, make the specials it needs and leave them side by side.
+    if (wantsCombo(g, o.combo)) {
+        v += 1000.0;
+    }
+    if (o.bombOnPlain && savesBombs(g) && g.movesLeft > kSpendBombMoves) {
+        v -= 200.0;
+    }
+    const std::array<bool, 5> wanted = wantedSpecials(g);
+    if (wanted[isles::kSpecialRow]) {
+        v += 40.0 * o.linesMade;
+    }
+    if (wanted[isles::kSpecialTL]) {
+        v += 40.0 * o.shapesMade;
+    }
+    if (wanted[isles::kSpecialColorBomb]) {
+        v += 80.0 * o.bombsMade;
+    }
+    v += 400.0 * o.wantedPairs + 30.0 * o.nearPairs - 30.0 * o.wantedFired;
     return v;
 }
 
@@ -173,7 +339,7 @@ std::optional<Swap> choose(const rules::Board& board, const Goals& goals, Policy
         return swaps[pick(rng)];
     }
     // Best value first; among equals the draw decides, so two games of one level differ.
-    double best = -1.0;
+    double best = std::numeric_limits<double>::lowest();
     std::vector<std::size_t> ties;
     for (std::size_t i = 0; i < swaps.size(); ++i) {
         const double v = value(simulate(board, swaps[i], goals), goals);

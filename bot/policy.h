@@ -18,10 +18,17 @@ enum class Policy { Greedy, Random };
 const char* policyName(Policy p);
 bool parsePolicy(const std::string& text, Policy& out);
 
-// What the level still asks for: the remaining count of each target kind 1..22.
+// What the level still asks for: the remaining count of each target kind 1..22, and the
+// moves the player has left (a bot saving a colour bomb for a combination spends it
+// when the level is nearly out of moves).
 struct Goals {
     std::array<int, 23> remaining{};
+    int movesLeft = 1000;
 };
+
+// The combination target (17..22) that swapping two cells with these specials books, or
+// 0 when the pair is no combination (a plain piece, or a colour bomb with a plain piece).
+int comboKind(int specialA, int specialB);
 
 using Swap = std::pair<rules::Pos, rules::Pos>;
 
@@ -31,11 +38,19 @@ struct Outcome {
     int targetPieces = 0; // cleared pieces of a colour the targets ask for
     int cascades = 0;
     int specialsMade = 0;
+    int linesMade = 0;  // row and column eliminators made
+    int shapesMade = 0; // T/L bombs made
+    int bombsMade = 0;  // colour bombs made
     int specialsFired = 0;
+    int wantedFired = 0; // fired specials an open combination target still needs
     int blockersHit = 0;
     int itemsDown = 0;    // rows level items came down
     int itemsArrived = 0; // level items that reached the bottom row
     bool specialSwap = false;
+    int combo = 0;            // the combination kind the swap books (17..22), 0 none
+    bool bombOnPlain = false; // a colour bomb spent on a plain piece
+    int wantedPairs = 0;      // specials left side by side that make an open combination
+    int nearPairs = 0;        // such specials two cells apart
 };
 
 // Plays the swap on a copy of the board and resolves the cascades it starts, using the

@@ -1,0 +1,158 @@
+// The greedy policy playing for combination targets on hand-set boards: it swaps a colour
+// bomb with the special a target asks for instead of firing it on a plain piece, keeps
+// the bomb while such a target is open, and spends it when the level is nearly out of
+// moves or no other move is left.
+#include "bot/policy.h"
+
+#include "game/objectives/target_kinds.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+using rules::Pos;
+
+// Every cell exists and holds a drawn plain piece; the colours step by two along a row
+// and by one up a column, so nothing stands in a line and no swap of two plain pieces
+// makes one.
+rules::Board quietBoard() {
+    rules::Board board;
+    for (int r = 0; r < isles::kRows; ++r) {
+        for (int c = 0; c < isles::kColumns; ++c) {
+            board[r][c] = rules::Cell{1 + (r + 2 * c) % 5, 0, 1, 0, true};
+        }
+    }
+    return board;
+}
+
+void put(rules::Board& board, int row, int column, int special) {
+    rules::Cell& cell = board[row][column];
+    cell.special = special;
+    if (special == isles::kSpecialColorBomb) {
+        cell.color = isles::kColorBomb;
+    }
+}
+
+bool sameSwap(const bot::Swap& s, Pos a, Pos b) {
+    return (s.first == a && s.second == b) || (s.first == b && s.second == a);
+}
+
+bot::Goals goalsFor(int kind, int movesLeft = 30) {
+    bot::Goals goals;
+    if (kind != 0) {
+        goals.remaining[kind] = 1;
+    }
+    goals.movesLeft = movesLeft;
+    return goals;
+}
+
+// A colour bomb at (0,0) with a plain piece above it at (1,0) and, at (0,1), the special
+// each combination target asks for. Firing the bomb on the plain piece clears more of
+// the board, so without a combination target the bot does that.
+TEST(GreedyCombos, SwapsTheBombWithTheSpecialTheTargetAsksFor) {
+    const struct {
+        int partner;
+        int kind;
+    } cases[] = {
+        {isles::kSpecialRow, isles::kTargetBombLine},
+        {isles::kSpecialColumn, isles::kTargetBombLine},
+        {isles::kSpecialTL, isles::kTargetBombTL},
+        {isles::kSpecialColorBomb, isles::kTargetBombBomb},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        rules::Board board = quietBoard();
+        put(board, 0, 0, isles::kSpecialColorBomb);
+        put(board, 0, 1, c.partner);
+        // Make the plain partner's colour the commonest, so a bomb on it looks best.
+        const int plain = board[1][0].color;
+        for (int r = 2; r < isles::kVisibleRows; r += 3) {
+            for (int col = 2; col < isles::kColumns; col += 3) {
+                board[r][col].color = plain;
+            }
+        }
+        std::mt19937 rng(3);
+        const auto combo = bot::choose(board, goalsFor(c.kind), bot::Policy::Greedy, rng);
+        ASSERT_TRUE(combo);
+        EXPECT_TRUE(sameSwap(*combo, {0, 0}, {0, 1}));
+        if (c.partner != isles::kSpecialColorBomb) {
+            const auto plainFirst = bot::choose(board, goalsFor(0), bot::Policy::Greedy, rng);
+            ASSERT_TRUE(plainFirst);
+            EXPECT_TRUE(sameSwap(*plainFirst, {0, 0}, {1, 0}));
+        }
+    }
+    EXPECT_EQ(bot::comboKind(isles::kSpecialRow, isles::kSpecialColumn), isles::kTargetLineLine);
+    EXPECT_EQ(bot::comboKind(isles::kSpecialTL, isles::kSpecialRow), isles::kTargetTLLine);
+    EXPECT_EQ(bot::comboKind(isles::kSpecialTL, isles::kSpecialTL), isles::kTargetTLTL);
+    EXPECT_EQ(bot::comboKind(isles::kSpecialColorBomb, 0), 0);
+}
+
+// With a bomb combination open and only a plain piece beside the bomb, the bot makes a
+// plain line and keeps the bomb; with few moves left, or no other move, it fires it.
+TEST(GreedyCombos, KeepsTheBombUntilMovesRunShort) {
+    rules::Board board = quietBoard();
+    put(board, 0, 0, isles::kSpecialColorBomb);
+    // A line of three on row 5 when (5,3) and (6,3) swap.
+    const int colour = board[5][1].color;
+    board[5][2].color = colour;
+    board[6][3].color = colour;
+    ASSERT_NE(board[5][3].color, colour);
+    const Pos bomb{0, 0};
+    const struct {
+        int kind;
+        int movesLeft;
+        bool firesBomb;
+    } cases[] = {
+        {isles::kTargetBombBomb, 30, false},
+        {isles::kTargetBombTL, 30, false},
+        {isles::kTargetBombLine, 30, false},
+        {isles::kTargetBombBomb, 2, true},
+        {0, 30, true}, // no combination open: the bomb is the best move
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", moves " << c.movesLeft);
+        std::mt19937 rng(5);
+        const auto swap =
+            bot::choose(board, goalsFor(c.kind, c.movesLeft), bot::Policy::Greedy, rng);
+        ASSERT_TRUE(swap);
+        EXPECT_EQ(swap->first == bomb || swap->second == bomb, c.firesBomb);
+    }
+    // Nothing but the bomb can move: it is spent rather than the bot standing still.
+    rules::Board onlyBomb = quietBoard();
+    put(onlyBomb, 0, 0, isles::kSpecialColorBomb);
+    std::mt19937 rng(5);
+    const auto swap =
+        bot::choose(onlyBomb, goalsFor(isles::kTargetBombBomb), bot::Policy::Greedy, rng);
+    ASSERT_TRUE(swap);
+    EXPECT_TRUE(swap->first == bomb || swap->second == bomb);
+}
+
+// A vertical four whose row eliminator is left beside the colour bomb is worth more than
+// firing the bomb while a bomb and line combination is open.
+TEST(GreedyCombos, LeavesTheWantedSpecialBesideTheBomb) {
+    rules::Board board = quietBoard();
+    put(board, 0, 0, isles::kSpecialColorBomb);
+    // Swapping (0,1) and (0,2) stands a four in column 1, rows 0..3; its special stays
+    // at the swapped cell (0,1), next to the bomb.
+    const int colour = board[2][1].color;
+    board[1][1].color = colour;
+    board[3][1].color = colour;
+    board[0][2].color = colour;
+    ASSERT_NE(board[0][1].color, colour);
+    const bot::Goals goals = goalsFor(isles::kTargetBombLine);
+    std::mt19937 rng(9);
+    const auto swap = bot::choose(board, goals, bot::Policy::Greedy, rng);
+    ASSERT_TRUE(swap);
+    EXPECT_TRUE(sameSwap(*swap, {0, 1}, {0, 2}));
+    const bot::Outcome o = bot::simulate(board, *swap, goals);
+    EXPECT_EQ(o.linesMade, 1);
+    EXPECT_EQ(o.wantedPairs, 1);
+    const auto plain = bot::choose(board, goalsFor(0), bot::Policy::Greedy, rng);
+    ASSERT_TRUE(plain);
+    const Pos bomb{0, 0};
+    EXPECT_TRUE(plain->first == bomb || plain->second == bomb);
+}
+
+} // namespace
