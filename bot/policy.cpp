@@ -185,6 +185,7 @@ Outcome simulate(const rules::Board& start, const Swap& swap, const Goals& goals
     std::swap(a.special, b.special);
 
     const std::array<bool, 5> wanted = wantedSpecials(goals);
+    const bool playsForCombos = wanted != std::array<bool, 5>{};
     rules::Matches m;
     std::vector<rules::FallStep> steps;
     std::vector<rules::Pos> cleared;
@@ -204,6 +205,9 @@ Outcome simulate(const rules::Board& start, const Swap& swap, const Goals& goals
         out.bombsMade += bombs;
         out.specialsMade += lines + shapes + bombs;
         made.clear();
+        // The specials a pass makes stay on the board only when a combination target
+        // asks for them (where they end up is then what the bot plays for); otherwise
+        // the look-ahead empties those cells as it always has.
         const auto place = [&](const std::vector<rules::Run>& runs, int type) {
             for (const rules::Run& run : runs) {
                 if (const auto at = specialCell(run, swap, pass == 0)) {
@@ -214,11 +218,13 @@ Outcome simulate(const rules::Board& start, const Swap& swap, const Goals& goals
                 }
             }
         };
-        place(m.colorBombs, isles::kSpecialColorBomb);
-        place(m.rowEliminators, isles::kSpecialColumn); // a horizontal four
-        place(m.columnEliminators, isles::kSpecialRow);
-        for (rules::Pos p : m.crossings) {
-            made.push_back({p, {isles::kSpecialTL, board[p.row][p.column].color}});
+        if (playsForCombos) {
+            place(m.colorBombs, isles::kSpecialColorBomb);
+            place(m.rowEliminators, isles::kSpecialColumn); // a horizontal four
+            place(m.columnEliminators, isles::kSpecialRow);
+            for (rules::Pos p : m.crossings) {
+                made.push_back({p, {isles::kSpecialTL, board[p.row][p.column].color}});
+            }
         }
         cleared.clear();
         for (const auto* list : {&m.horizontal, &m.vertical}) {
@@ -271,7 +277,7 @@ Outcome simulate(const rules::Board& start, const Swap& swap, const Goals& goals
             }
         }
     }
-    if (wanted != std::array<bool, 5>{}) {
+    if (playsForCombos) {
         countWantedPairs(board, goals, out);
     }
     return out;
