@@ -499,6 +499,11 @@ def build(number, island, tier, shape, reservoir, recipes, tuning):
         lv.target = int(round(lv.moves * 60 / 100.0)) * 100
     else:
         lv.target += tuning.get(str(number), {}).get("target", 0)
+    # A level already at the fewest moves is made harder by asking for more pieces.
+    more = tuning.get(str(number), {}).get("colour_counts", 0)
+    for k in range(5):
+        if lv.counts[k] > 0:
+            lv.counts[k] += more
     return lv
 
 
