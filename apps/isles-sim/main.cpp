@@ -1,7 +1,8 @@
 // isles-sim: runs a scenario script against the game, headless, frame by frame.
-// Usage: isles-sim FILE|- [--store PATH]. Dumps go to standard output as JSON lines,
-// the log to standard error. Exit codes: 0 done, 1 a level could not be loaded or the
-// asset folder is wrong, 2 a bad script line or bad usage.
+// Usage: isles-sim FILE|- [--store PATH] [--draw]. Frames are not drawn unless --draw
+// asks for it (a headless renderer then counts every frame). Dumps go to standard
+// output as JSON lines, the log to standard error. Exit codes: 0 done, 1 a level could
+// not be loaded or the asset folder is wrong, 2 a bad script line or bad usage.
 #include "platform/assets/file_utils.h"
 #include "platform/assets/input_file.h"
 #include "sim/level_harness.h"
@@ -15,7 +16,7 @@ namespace {
 
 int usage(const std::string& problem) {
     std::cerr << "isles-sim: " << problem << "\n"
-              << "usage: isles-sim FILE|- [--store PATH]\n";
+              << "usage: isles-sim FILE|- [--store PATH] [--draw]\n";
     return sim::ScriptRunner::ScriptError;
 }
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     std::string script;
     sim::HarnessOptions options;
     options.logToStderr = true;
+    options.draw = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--store") {
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
                 return usage("--store needs a path");
             }
             options.storePath = argv[++i];
+        } else if (arg == "--draw") {
+            options.draw = true;
         } else if (script.empty()) {
             script = arg;
         } else {

@@ -74,10 +74,12 @@ void FileUtils::setAssetRoot(const std::string& dir) {
     const std::filesystem::path absolute =
         dir.empty() ? std::filesystem::path() : std::filesystem::absolute(dir, ec);
     root_ = stripTrailingSlashes(ec || dir.empty() ? dir : absolute.lexically_normal().string());
+    resolved_.clear();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     searchPaths_.clear();
+    resolved_.clear();
     for (const auto& p : paths) {
         addSearchPath(p, false);
     }
@@ -85,6 +87,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     const std::string p = stripTrailingSlashes(path);
+    resolved_.clear();
     auto existing = std::find(searchPaths_.begin(), searchPaths_.end(), p);
     if (existing != searchPaths_.end()) {
         if (!front) {
@@ -113,10 +116,17 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.front() == '/') {
         return isRegularFile(name) ? name : "";
     }
+    if (const auto hit = resolved_.find(name); hit != resolved_.end()) {
+        if (isRegularFile(hit->second)) {
+            return hit->second;
+        }
+        resolved_.erase(hit);
+    }
     for (const auto& sp : searchPaths_) {
         std::string base = (!sp.empty() && sp.front() == '/') ? sp : joinPath(root_, sp);
         std::string candidate = joinPath(base, name);
         if (isRegularFile(candidate)) {
+            resolved_.emplace(name, candidate);
             return candidate;
         }
     }
@@ -171,17 +181,26 @@ std::string FileUtils::locateAssetRoot(const std::string& argv0, std::string* er
     if (ec || exe.empty()) {
         exe = fs::path(argv0);
     }
-    if (!exe.empty()) {
-        // The build tree (build/bin next to build/assets), then an installed game
-        // (PREFIX/bin next to PREFIX/share/sweet-isles).
-        for (const char* relative : {"assets", "share/sweet-isles"}) {
-            fs::path candidate = exe.parent_path() / ".." / relative;
-            if (isDirectory(candidate.string())) {
-                return fs::weakly_canonical(candidate, ec).string();
-            }
-        }
+    if (std::string beside = assetRootBeside(exe.string()); !beside.empty()) {
+        return beside;
     }
     return ISLES_DEFAULT_ASSET_ROOT;
+}
+
+std::string FileUtils::assetRootBeside(const std::string& executable) {
+    if (executable.empty()) {
+        return "";
+    }
+    // The build tree (build/bin next to build/assets), then an installed game
+    // (PREFIX/bin next to PREFIX/share/sweet-isles).
+    std::error_code ec;
+    for (const char* relative : {"assets", "share/sweet-isles"}) {
+        const fs::path candidate = fs::path(executable).parent_path() / ".." / relative;
+        if (isDirectory(candidate.string())) {
+            return fs::weakly_canonical(candidate, ec).string();
+        }
+    }
+    return "";
 }
 
 } // namespace engine

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -34,10 +35,16 @@ public:
     // folder is not passed over: "" is returned and `error` (when given) gets one line
     // naming the folder and the problem.
     static std::string locateAssetRoot(const std::string& argv0, std::string* error = nullptr);
+    // The asset root beside an executable: ../assets (a build tree), else
+    // ../share/sweet-isles (an installed game); "" when neither is there.
+    static std::string assetRootBeside(const std::string& executable);
 
 private:
     std::string root_;
     std::vector<std::string> searchPaths_{""};
+    // Names already resolved under the current root and search paths (a changed root or
+    // search path forgets them); a remembered path is used while its file is still there.
+    mutable std::unordered_map<std::string, std::string> resolved_;
 };
 
 } // namespace engine
