@@ -1,7 +1,9 @@
 // isles-sim: runs a scenario script against the game, headless, frame by frame.
-// Usage: isles-sim FILE|- [--store PATH]. Dumps go to standard output as JSON lines,
+// Usage: isles-sim FILE|- [--store PATH] [--stats FILE]. Dumps go to standard output as JSON lines,
 // the log to standard error. Exit codes: 0 done, 1 a level could not be loaded,
 // 2 a bad script line or bad usage.
+#include "platform/engine/director.h"
+#include "platform/engine/frame_recorder.h"
 #include "sim/level_harness.h"
 #include "sim/script.h"
 
@@ -13,7 +15,7 @@ namespace {
 
 int usage(const std::string& problem) {
     std::cerr << "isles-sim: " << problem << "\n"
-              << "usage: isles-sim FILE|- [--store PATH]\n";
+              << "usage: isles-sim FILE|- [--store PATH] [--stats FILE]\n";
     return sim::ScriptRunner::ScriptError;
 }
 
@@ -21,6 +23,7 @@ int usage(const std::string& problem) {
 
 int main(int argc, char** argv) {
     std::string script;
+    std::string statsPath;
     sim::HarnessOptions options;
     options.logToStderr = true;
     for (int i = 1; i < argc; ++i) {
@@ -30,6 +33,11 @@ int main(int argc, char** argv) {
                 return usage("--store needs a path");
             }
             options.storePath = argv[++i];
+        } else if (arg == "--stats") {
+            if (i + 1 >= argc) {
+                return usage("--stats needs a file for the per-frame CSV");
+            }
+            statsPath = argv[++i];
         } else if (script.empty()) {
             script = arg;
         } else {
@@ -50,6 +58,15 @@ int main(int argc, char** argv) {
         in = &file;
     }
     sim::LevelHarness harness(options);
+    // The frames are drawn by the headless renderer, which batches as the desktop does,
+    // so the draw counters are the desktop game's.
+    engine::FrameRecorder recorder;
+    if (!statsPath.empty()) {
+        if (!recorder.open(statsPath)) {
+            return usage("cannot write the stats file " + statsPath);
+        }
+        recorder.attach(*engine::Director::getInstance());
+    }
     sim::ScriptRunner runner(harness, std::cout, std::cerr);
     return runner.run(*in);
 }

@@ -10,6 +10,7 @@
 #include "platform/audio/sdl/sdl_mixer_audio.h"
 #include "platform/audio/sdl/silent_audio.h"
 #include "platform/engine/director.h"
+#include "platform/engine/frame_recorder.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/engine/ref.h"
@@ -69,6 +70,7 @@ struct Game {
     desktop::SdlView* view = nullptr; // owned by the director
     std::unique_ptr<engine::Gles2Renderer> renderer;
     std::unique_ptr<desktop::StatsOverlay> overlay;
+    engine::FrameRecorder recorder;
     engine::RenderStats gameStats;
     double fps = 0.0;
     bool quit = false;
@@ -345,6 +347,10 @@ int main(int argc, char** argv) {
     }
     engine::FileUtils::getInstance()->setAssetRoot(engine::FileUtils::locateAssetRoot(program));
     openProgressStore(game.options.storePath);
+    if (!game.options.statsPath.empty() && !game.recorder.open(game.options.statsPath)) {
+        return 2;
+    }
+    game.recorder.attach(*engine::Director::getInstance());
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "%s (%s)\n", kNoDisplay, SDL_GetError());

@@ -20,6 +20,7 @@ struct Options {
     std::optional<long> afterFrames;       // or frames before it
     std::string script;                    // scenario played in the window first, "" = none
     std::string storePath;                 // saved progress; "" = the player's data folder
+    std::string statsPath;                 // per-frame CSV of frame costs; "" = none
     bool help = false;
 };
 
