@@ -15,21 +15,82 @@ void Renderer::beginFrame(const Size& framePixels, const Rect& viewportPixels,
     anyBatch_ = false;
     clips_.clear();
     scissors_.clear();
+    groupsInUse_ = 0;
+    groupDepth_ = 0;
     stats_ = RenderStats{};
     onBeginFrame(framePixels, viewportPixels, designRect);
 }
 
+void Renderer::append(const Quad& quad, std::vector<Vertex>& to) {
+    to.push_back(quad.bl);
+    to.push_back(quad.br);
+    to.push_back(quad.tl);
+    to.push_back(quad.tr);
+    ++stats_.quads;
+}
+
 void Renderer::drawQuad(const Quad& quad, Texture2D* texture, const BlendFunc& blend) {
+    if (groupDepth_ > 0) {
+        for (std::size_t i = 0; i < groupsInUse_; ++i) {
+            Group& g = groups_[i];
+            if (g.texture == texture && g.blend == blend) {
+                append(quad, g.vertices);
+                return;
+            }
+        }
+        // Group storage is kept from frame to frame, so steady frames allocate nothing.
+        if (groupsInUse_ == groups_.size()) {
+            groups_.push_back(Group{texture, blend, {}});
+        }
+        Group& g = groups_[groupsInUse_++];
+        g.texture = texture;
+        g.blend = blend;
+        g.vertices.clear();
+        append(quad, g.vertices);
+        return;
+    }
     if (!pending_.empty() && (texture != pendingTexture_ || blend != pendingBlend_)) {
         flush();
     }
     pendingTexture_ = texture;
     pendingBlend_ = blend;
-    pending_.push_back(quad.bl);
-    pending_.push_back(quad.br);
-    pending_.push_back(quad.tl);
-    pending_.push_back(quad.tr);
-    ++stats_.quads;
+    append(quad, pending_);
+}
+
+void Renderer::beginTextureGroups() {
+    ++groupDepth_;
+}
+
+void Renderer::endTextureGroups() {
+    if (groupDepth_ == 0) {
+        return;
+    }
+    if (--groupDepth_ == 0) {
+        // Drawn into the open batch, so quads after the groups can still join the last.
+        const std::size_t count = groupsInUse_;
+        groupsInUse_ = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            Group& g = groups_[i];
+            if (!pending_.empty() && (g.texture != pendingTexture_ || g.blend != pendingBlend_)) {
+                flush();
+            }
+            pendingTexture_ = g.texture;
+            pendingBlend_ = g.blend;
+            pending_.insert(pending_.end(), g.vertices.begin(), g.vertices.end());
+        }
+    }
+}
+
+void Renderer::flushAll() {
+    if (groupsInUse_ > 0) {
+        // A clip or scissor change inside groups: what was collected so far is drawn
+        // first, and collecting goes on afterwards.
+        const int depth = groupDepth_;
+        groupDepth_ = 1;
+        endTextureGroups();
+        groupDepth_ = depth;
+    }
+    flush();
 }
 
 void Renderer::flush() {
@@ -48,14 +109,14 @@ void Renderer::flush() {
 }
 
 void Renderer::beginClipMask(float alphaThreshold, bool inverted) {
-    flush();
+    flushAll();
     clips_.push_back({alphaThreshold, inverted});
     ++stats_.stencilMasks;
     onBeginClipMask(alphaThreshold, inverted, static_cast<int>(clips_.size()));
 }
 
 void Renderer::beginClipContent() {
-    flush();
+    flushAll();
     if (clips_.empty()) {
         return;
     }
@@ -63,7 +124,7 @@ void Renderer::beginClipContent() {
 }
 
 void Renderer::endClip() {
-    flush();
+    flushAll();
     if (clips_.empty()) {
         return;
     }
@@ -72,7 +133,7 @@ void Renderer::endClip() {
 }
 
 void Renderer::pushScissor(const Rect& worldRect) {
-    flush();
+    flushAll();
     Rect r = worldRect;
     if (!scissors_.empty()) {
         // Nested scissors show only what both rectangles show.
@@ -88,7 +149,7 @@ void Renderer::pushScissor(const Rect& worldRect) {
 }
 
 void Renderer::popScissor() {
-    flush();
+    flushAll();
     if (scissors_.empty()) {
         return;
     }
@@ -97,7 +158,7 @@ void Renderer::popScissor() {
 }
 
 void Renderer::endFrame() {
-    flush();
+    flushAll();
     // Unbalanced clips would leak into the next frame; close them here.
     while (!clips_.empty()) {
         onEndClip(static_cast<int>(clips_.size()));

@@ -48,6 +48,11 @@ public:
     void beginClipMask(float alphaThreshold, bool inverted);
     void beginClipContent();
     void endClip();
+    // Between these, quads are collected per texture and blend function and drawn group
+    // by group (groups in the order they first appear) when the outermost group ends or
+    // a clip or scissor change comes; nests.
+    void beginTextureGroups();
+    void endTextureGroups();
     // Scissor in world coordinates; nested rectangles intersect.
     void pushScissor(const Rect& worldRect);
     void popScissor();
@@ -71,6 +76,17 @@ protected:
 
 private:
     void flush();
+    // Draws the collected groups, then the open batch.
+    void flushAll();
+    void append(const Quad& quad, std::vector<Vertex>& to);
+    struct Group {
+        Texture2D* texture;
+        BlendFunc blend;
+        std::vector<Vertex> vertices;
+    };
+    std::vector<Group> groups_;
+    std::size_t groupsInUse_ = 0;
+    int groupDepth_ = 0;
     struct ClipState {
         float threshold;
         bool inverted;

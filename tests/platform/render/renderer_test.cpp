@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using engine::BlendFunc;
@@ -43,6 +45,54 @@ TEST(RendererTest, ConsecutiveQuadsOfOneTextureAndBlendShareADrawCall) {
     EXPECT_EQ(r.lastFrameStats().quads, 7u);
     // a, b, (b again with another blend: no switch), a, none.
     EXPECT_EQ(r.lastFrameStats().textureSwitches, 4u);
+}
+
+TEST(RendererTest, TextureGroupsDrawEachTextureOnceInTheOrderItFirstAppears) {
+    auto a = makeTexture();
+    auto b = makeTexture();
+    // 'a' / 'b' a quad of that texture, '(' and ')' begin and end groups, '|' a scissor
+    // change; the batches come out as texture letter and quad count.
+    const struct {
+        const char* steps;
+        const char* batches;
+    } cases[] = {
+        {"abab", "a1 b1 a1 b1"},     // tree order outside groups
+        {"(abab)", "a2 b2"},         // one call per texture
+        {"(babab)", "b3 a2"},        // first appearance decides
+        {"a(bab)a", "a1 b2 a2"},     // the open batch joins the groups at both ends
+        {"(ab(ab)ab)", "a3 b3"},     // nested groups end with the outermost
+        {"(ab|ab)", "a1 b1 a1 b1"},  // a scissor change draws what was collected
+        {"(ab)(ab)", "a1 b1 a1 b1"}, // separate groups keep their own order
+        {"(aab)b", "a2 b2"},
+    };
+    for (const auto& c : cases) {
+        engine::HeadlessRenderer r;
+        r.beginFrame({768, 1136}, {0, 0, 768, 1136}, {0, 0, 768, 1136});
+        for (const char* p = c.steps; *p != '\0'; ++p) {
+            switch (*p) {
+            case '(':
+                r.beginTextureGroups();
+                break;
+            case ')':
+                r.endTextureGroups();
+                break;
+            case '|':
+                r.pushScissor({0, 0, 100, 100});
+                r.popScissor();
+                break;
+            default:
+                r.drawQuad(Quad{}, *p == 'a' ? a.get() : b.get(), BlendFunc::normal());
+            }
+        }
+        r.endFrame();
+        std::string got;
+        for (const auto& batch : r.lastFrameBatches()) {
+            got += std::string(got.empty() ? "" : " ") + (batch.texture == a.get() ? "a" : "b") +
+                   std::to_string(batch.quads);
+        }
+        EXPECT_EQ(got, c.batches) << c.steps;
+        EXPECT_EQ(r.lastFrameStats().drawCalls, r.lastFrameBatches().size()) << c.steps;
+    }
 }
 
 TEST(RendererTest, ClipsSplitBatchesAndUnbalancedClipsCloseAtFrameEnd) {
