@@ -17,12 +17,12 @@ trap 'rm -rf "$work"' EXIT
 
 # A full 8 x 8 board, 30 moves, target 1000: the two bombs clear enough to win, and
 # the 29 moves left become specials that fire one after another.
-python3 - "$work/level.json" <<'PY'
-import json, sys
-level = {"target": 1000, "move": 30, "a": [[1] * 8 for _ in range(16)],
-         "b": [[0] * 8 for _ in range(8)], "target_2": [0] * 22, "gap": 0}
-json.dump(level, open(sys.argv[1], "w"))
-PY
+row='[1,1,1,1,1,1,1,1]'
+blank='[0,0,0,0,0,0,0,0]'
+a="$row"; for _ in $(seq 15); do a="$a,$row"; done
+b="$blank"; for _ in $(seq 7); do b="$b,$blank"; done
+printf '{"target":1000,"move":30,"gap":0,"a":[%s],"b":[%s],"target_2":[%s]}\n' \
+  "$a" "$b" "$(printf '0,%.0s' $(seq 21))0" >"$work/level.json"
 cat >"$work/play.txt" <<SCRIPT
 seed 5
 level-file $work/level.json as 12
