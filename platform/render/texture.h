@@ -23,10 +23,15 @@ public:
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return Size(float(width_), float(height_)); }
+    // Empty once dropPixels() has run.
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     const std::string& getPath() const { return path_; }
     // Alpha (0..255) at a pixel, for hit tests and the stencil alpha threshold.
     std::uint8_t alphaAt(int x, int y) const;
+    // Frees the decoded pixels once a backend holds its own copy, keeping only what hit
+    // tests read back: the alpha plane, or nothing at all for an opaque picture.
+    void dropPixels();
+    bool hasDroppedPixels() const { return dropped_; }
 
     // Backend slot: an opaque handle plus the function that frees it with the texture.
     std::uintptr_t backendHandle = 0;
@@ -35,6 +40,8 @@ public:
 private:
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint8_t> alpha_; // kept after dropPixels() unless opaque
+    bool dropped_ = false;
     std::string path_;
 };
 

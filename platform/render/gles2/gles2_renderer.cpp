@@ -203,26 +203,28 @@ Gles2Renderer::~Gles2Renderer() {
 }
 
 GLuint Gles2Renderer::textureFor(Texture2D* texture) {
+    if (texture != nullptr && texture->backendHandle != 0) {
+        return GLuint(texture->backendHandle);
+    }
     if (texture == nullptr || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0 ||
         texture->pixels().size() <
             std::size_t(texture->getPixelsWide()) * std::size_t(texture->getPixelsHigh()) * 4) {
         return white_;
     }
-    if (texture->backendHandle == 0) {
-        GLuint id = makeTexture(texture->getPixelsWide(), texture->getPixelsHigh(),
-                                texture->pixels().data());
-        texture->backendHandle = id;
-        // A texture outliving the context (released at exit) must not touch GL.
-        texture->backendRelease = [alive = alive_](std::uintptr_t handle) {
-            if (*alive) {
-                auto name = GLuint(handle);
-                glDeleteTextures(1, &name);
-            }
-        };
-        boundTexture_ = id;
-        return id;
-    }
-    return GLuint(texture->backendHandle);
+    GLuint id =
+        makeTexture(texture->getPixelsWide(), texture->getPixelsHigh(), texture->pixels().data());
+    texture->backendHandle = id;
+    // A texture outliving the context (released at exit) must not touch GL.
+    texture->backendRelease = [alive = alive_](std::uintptr_t handle) {
+        if (*alive) {
+            auto name = GLuint(handle);
+            glDeleteTextures(1, &name);
+        }
+    };
+    // GL has its own copy now; the decoded pixels would only double the memory.
+    texture->dropPixels();
+    boundTexture_ = id;
+    return id;
 }
 
 void Gles2Renderer::setThreshold(float t) {

@@ -135,6 +135,36 @@ TEST(TextureTest, PixelDataMustMatchTheSizeAndAlphaIsReadInsideOnly) {
     EXPECT_EQ(t.alphaAt(2, 0), 0);
 }
 
+TEST(TextureTest, DroppedPixelsKeepTheAlphaThatHitTestsRead) {
+    // A picture with see-through pixels keeps its alpha plane; an opaque one keeps
+    // nothing and reads as fully opaque inside, transparent outside.
+    std::vector<std::uint8_t> px(3 * 2 * 4, 255);
+    px[(1 * 3 + 2) * 4 + 3] = 40;
+    px[(0 * 3 + 1) * 4 + 3] = 0;
+    engine::Texture2D seeThrough, opaque;
+    ASSERT_TRUE(seeThrough.initWithPixels(3, 2, px));
+    ASSERT_TRUE(opaque.initWithPixels(3, 2, std::vector<std::uint8_t>(3 * 2 * 4, 255)));
+    std::vector<int> before;
+    for (int y = -1; y <= 2; ++y) {
+        for (int x = -1; x <= 3; ++x) {
+            before.push_back(seeThrough.alphaAt(x, y));
+        }
+    }
+    seeThrough.dropPixels();
+    opaque.dropPixels();
+    EXPECT_TRUE(seeThrough.pixels().empty());
+    EXPECT_TRUE(opaque.pixels().empty());
+    std::size_t i = 0;
+    for (int y = -1; y <= 2; ++y) {
+        for (int x = -1; x <= 3; ++x) {
+            EXPECT_EQ(seeThrough.alphaAt(x, y), before[i++]) << x << "," << y;
+            const bool inside = x >= 0 && y >= 0 && x < 3 && y < 2;
+            EXPECT_EQ(opaque.alphaAt(x, y), inside ? 255 : 0) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(seeThrough.getPixelsWide(), 3);
+}
+
 TEST(TextureTest, TheBackendSlotIsFreedWithTheTexture) {
     std::uintptr_t freed = 0;
     {
