@@ -67,6 +67,7 @@ FileUtils* FileUtils::getInstance() {
 }
 
 void FileUtils::setAssetRoot(const std::string& dir) {
+    found_.clear();
     // Kept absolute: resolved paths are handed back to the caches, which look them up
     // again, and a relative root would be joined onto them a second time.
     std::error_code ec;
@@ -76,6 +77,7 @@ void FileUtils::setAssetRoot(const std::string& dir) {
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    found_.clear();
     searchPaths_.clear();
     for (const auto& p : paths) {
         addSearchPath(p, false);
@@ -83,6 +85,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
+    found_.clear();
     const std::string p = stripTrailingSlashes(path);
     auto existing = std::find(searchPaths_.begin(), searchPaths_.end(), p);
     if (existing != searchPaths_.end()) {
@@ -109,14 +112,20 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
         }
         return "";
     }
+    if (auto it = found_.find(name); it != found_.end()) {
+        return it->second;
+    }
     if (name.front() == '/') {
-        return isRegularFile(name) ? name : "";
+        if (!isRegularFile(name)) {
+            return "";
+        }
+        return found_.emplace(name, name).first->second;
     }
     for (const auto& sp : searchPaths_) {
         std::string base = (!sp.empty() && sp.front() == '/') ? sp : joinPath(root_, sp);
         std::string candidate = joinPath(base, name);
         if (isRegularFile(candidate)) {
-            return candidate;
+            return found_.emplace(name, std::move(candidate)).first->second;
         }
     }
     return "";

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -21,7 +22,9 @@ public:
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
 
     // Full path of the first match, or "" when nothing matches. An absolute name is
-    // returned as it is when the file exists.
+    // returned as it is when the file exists. Matches are remembered until the root or
+    // the search paths change, so effects created by name many times a frame look
+    // through the folders once.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
     // Whole file as text / bytes; nullopt when missing or unreadable.
@@ -35,6 +38,7 @@ public:
 private:
     std::string root_;
     std::vector<std::string> searchPaths_{""};
+    mutable std::unordered_map<std::string, std::string> found_;
 };
 
 } // namespace engine
