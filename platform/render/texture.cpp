@@ -7,6 +7,17 @@
 
 namespace engine {
 
+namespace {
+
+std::uint64_t nextSerial() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
+
+} // namespace
+
+Texture2D::Texture2D() : serial_(nextSerial()) {}
+
 Texture2D::~Texture2D() {
     if (backendRelease && backendHandle != 0) {
         backendRelease(backendHandle);
@@ -29,6 +40,7 @@ bool Texture2D::initWithPixels(int width, int height, std::vector<std::uint8_t> 
     pixels_ = std::move(rgba);
     alpha_.clear();
     dropped_ = false;
+    serial_ = nextSerial();
     path_ = path;
     return true;
 }
