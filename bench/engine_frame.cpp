@@ -1,10 +1,10 @@
 // One frame of the engine core with many timed actions: the action manager's update
 // alone and the director's whole frame (timers, actions, headless drawing, pool), for
 // 200 nodes each running a sequence and for 10,000 running actions in two layouts.
+#include "platform/base/ref.h"
 #include "platform/engine/actions.h"
 #include "platform/engine/director.h"
 #include "platform/engine/node.h"
-#include "platform/engine/ref.h"
 #include "platform/render/headless/headless_renderer.h"
 
 #include <benchmark/benchmark.h>

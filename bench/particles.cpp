@@ -3,10 +3,10 @@
 // all). Timed per frame at 60 fps: the update alone, and the whole headless frame
 // (update, then visiting and batching the quads).
 #include "platform/assets/file_utils.h"
+#include "platform/base/random.h"
 #include "platform/engine/director.h"
 #include "platform/engine/headless_loop.h"
 #include "platform/engine/node.h"
-#include "platform/engine/random.h"
 #include "platform/nodes/particle_system.h"
 #include "platform/render/headless/headless_renderer.h"
 

@@ -3,6 +3,7 @@
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11) # the lost-display handler
 file(GLOB ISLES_DESKTOP_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/platform/render/gles2/*.cpp
   ${PROJECT_SOURCE_DIR}/platform/audio/sdl/*.cpp
@@ -10,7 +11,7 @@ file(GLOB ISLES_DESKTOP_SOURCES CONFIGURE_DEPENDS
 if(ISLES_DESKTOP_SOURCES)
   add_library(isles_desktop STATIC ${ISLES_DESKTOP_SOURCES})
   target_link_libraries(isles_desktop PUBLIC isles_platform PkgConfig::SDL2 PkgConfig::SDL2_MIXER
-    PkgConfig::GLESV2)
+    PkgConfig::GLESV2 PkgConfig::X11)
 endif()
 file(GLOB ISLES_DESKTOP_APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/apps/sweet-isles/*.cpp)
 if(ISLES_DESKTOP_APP_SOURCES AND ISLES_DESKTOP_SOURCES)

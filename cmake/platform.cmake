@@ -1,6 +1,7 @@
 # The engine layer with its headless backends. Sources are picked up by folder, so a
 # new file in one of these folders joins the library without editing this file.
 file(GLOB ISLES_PLATFORM_SOURCES CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/platform/base/*.cpp
   ${PROJECT_SOURCE_DIR}/platform/engine/*.cpp
   ${PROJECT_SOURCE_DIR}/platform/render/*.cpp
   ${PROJECT_SOURCE_DIR}/platform/render/headless/*.cpp

@@ -1,6 +1,7 @@
 #include "menus/game_application.h"
 
 #include "game/core/controller.h"
+#include "game/levelend/progress_store.h"
 #include "menus/island_page_view.h"
 #include "menus/loading.h"
 #include "platform/assets/file_utils.h"
@@ -103,6 +104,8 @@ int GameApplication::getStartLevel() {
 
 engine::Scene* GameApplication::createSceneAfterLoading() {
     if (startLevel() > 0) {
+        // Straight into play: the menus that load the saved progress are skipped.
+        isles::loadProgress();
         Controller::levelNo = startLevel();
         return Controller::createScene();
     }

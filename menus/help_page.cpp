@@ -2,8 +2,9 @@
 // the empty main page it leads to.
 #include "menus/help_page.h"
 
+#include "platform/base/random.h"
+#include "menus/island_page_view.h"
 #include "platform/engine/director.h"
-#include "platform/engine/random.h"
 #include "platform/nodes/sprite.h"
 #include "platform/ui/scroll_view.h"
 
@@ -38,9 +39,10 @@ constexpr std::array<Picture, 6> kPictures = {{
 
 } // namespace
 
-engine::Scene* HelpPage::createScene() {
+engine::Scene* HelpPage::createScene(BackTo back) {
     engine::Scene* scene = engine::Scene::create();
     if (auto* layer = engine::makeAutoreleased<HelpPage>()) {
+        layer->backTo = back;
         scene->addChild(layer);
     }
     return scene;
@@ -93,8 +95,9 @@ void HelpPage::onKeyReleased(engine::KeyCode key, engine::Event* event) {
         return;
     }
     event->stopPropagation();
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(0.0f, MainPage::createScene()));
+    engine::Scene* next =
+        backTo == BackTo::WorldMap ? IslandPageView::createScene() : MainPage::createScene();
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.0f, next));
 }
 
 engine::Scene* MainPage::createScene() {

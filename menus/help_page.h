@@ -1,6 +1,6 @@
 // The help page: a horizontally scrolling strip of six pictures explaining matches of
-// three, four and five, the T/L shape, special pieces and ice; its back key leads to
-// MainPage, an empty screen. No other screen opens the help page.
+// three, four and five, the T/L shape, special pieces and ice. Opened from the world
+// map's settings its back key returns to the map; built on its own, to MainPage.
 #pragma once
 
 #include "platform/engine/events.h"
@@ -12,12 +12,15 @@ class ScrollView;
 
 class HelpPage : public engine::Layer {
 public:
-    static engine::Scene* createScene();
+    // Where the back key leads.
+    enum class BackTo { MainPage, WorldMap };
+    static engine::Scene* createScene(BackTo back = BackTo::MainPage);
     bool init() override;
     // Key-released handler: only the back key counts.
     void onKeyReleased(engine::KeyCode key, engine::Event* event);
 
     engine::ui::ScrollView* scrollView = nullptr;
+    BackTo backTo = BackTo::MainPage;
 };
 
 // The empty screen behind the help page.

@@ -4,6 +4,7 @@
 
 #include "game/core/level_read_from_json.h"
 #include "game/levelend/progress_store.h"
+#include "menus/help_page.h"
 #include "menus/level_page_view.h"
 #include "platform/assets/texture_cache.h"
 #include "platform/audio/audio.h"
@@ -58,6 +59,9 @@ const std::vector<float> kSoundSteps{kMenuStep};
 const std::vector<float> kRateSteps{kMenuStep, kMenuStep};
 const std::vector<float> kShareSteps{kMenuStep, kMenuStep, kMenuStep};
 const std::vector<float> kPrivacySteps{kMenuStep, kMenuStep, 2 * kMenuStep};
+// The help button opens one step below privacy, at y = 550.
+const std::vector<float> kHelpSteps{kMenuStep, kMenuStep, 2 * kMenuStep, kMenuStep};
+constexpr float kHelpFade = 0.2f;
 
 void runSteps(engine::ui::Button* button, const std::vector<float>& steps, float sign) {
     if (button == nullptr) {
@@ -198,6 +202,10 @@ bool IslandPageView::init() {
         privacyButton->addClickEventListener(
             [](engine::Ref*) { engine::Host::callVoid("privacyPolicy"); });
     }
+    helpButton = addMenuButton(this, "help.png", 0);
+    if (helpButton != nullptr) {
+        helpButton->addClickEventListener([this](engine::Ref*) { openHelp(); });
+    }
 
     if (engine::ParticleSystem* snow =
             engine::ParticleSystem::create("res/particle/Map_Snow.plist")) {
@@ -224,7 +232,13 @@ void IslandPageView::moveBtns() {
     runSteps(rateButton, kRateSteps, sign);
     runSteps(shareButton, kShareSteps, sign);
     runSteps(privacyButton, kPrivacySteps, sign);
+    runSteps(helpButton, kHelpSteps, sign);
     menuOpen = !menuOpen;
+}
+
+void IslandPageView::openHelp() {
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(
+        kHelpFade, HelpPage::createScene(HelpPage::BackTo::WorldMap)));
 }
 
 void IslandPageView::toggleSound() {

@@ -25,6 +25,8 @@ public:
     void moveBtns();
     // The sound switch (the sound button's click).
     void toggleSound();
+    // The help button's click: the help page, whose back key returns here.
+    void openHelp();
     // Click of island i (0..3): an open island leads to its level selection.
     void islandClicked(int island);
     // Key-released handler: only the back key counts.
@@ -37,6 +39,8 @@ public:
     engine::ui::Button* soundButton = nullptr;
     engine::ui::Button* shareButton = nullptr;
     engine::ui::Button* privacyButton = nullptr;
+    // The fifth drop-down button, below privacy: opens the help page.
+    engine::ui::Button* helpButton = nullptr;
     bool menuOpen = false;
 
     // What the map is made of, for the tests and the desktop's screenshots.

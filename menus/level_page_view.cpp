@@ -125,7 +125,7 @@ bool LevelPageView::init() {
                 if (open) {
                     if (engine::Label* number = engine::Label::createWithTTF(
                             std::to_string(n), "fonts/ariblk.ttf", kNumberSize)) {
-                        number->setTextColor(engine::Color4B(0, 0, 0, 255));
+                        number->setTextColor(engine::Color4B{0, 0, 0, 255});
                         number->setAnchorPoint({0.5f, 0.5f});
                         number->setPosition(at);
                         page->addChild(number, kNumberZ);

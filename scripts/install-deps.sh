@@ -5,12 +5,15 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config clang-format
+  clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   rapidjson-dev libpugixml-dev libpng-dev libjpeg-dev libfreetype-dev zlib1g-dev
-  libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri
+  libsdl2-dev libsdl2-mixer-dev libx11-dev libgles-dev libegl-dev libgl1-mesa-dri
   libcairo2-dev libvorbis-dev libogg-dev libmp3lame-dev
   fonts-dejavu-core
   xvfb xauth
+  openjdk-17-jdk-headless
+  dpkg-dev file desktop-file-utils appstream xdotool
 )
 
 missing=()

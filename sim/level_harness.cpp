@@ -13,11 +13,12 @@
 #include "platform/assets/animation.h"
 #include "platform/assets/asset_check.h"
 #include "platform/assets/file_utils.h"
+#include "platform/assets/input_file.h"
 #include "platform/assets/sprite_frame.h"
 #include "platform/audio/headless/headless_audio.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
 #include "platform/engine/director.h"
-#include "platform/engine/log.h"
-#include "platform/engine/random.h"
 #include "platform/host/host_bridge.h"
 #include "platform/render/headless/headless_renderer.h"
 #include "platform/store/key_value_store.h"
@@ -225,6 +226,7 @@ fs::path makeTempDir() {
 void LevelHarness::attach() {
     impl_->logSink =
         engine::addLogSink([this](const std::string& line) { pushEvent("log " + line); });
+    engine::Host::setObserver([this](const std::string& method) { pushEvent("host " + method); });
     impl_->baseSearchPaths = engine::FileUtils::getInstance()->getSearchPaths();
     preloadFrames();
     impl_->tempDir = makeTempDir();
@@ -254,6 +256,8 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
     engine::setLogToStderr(options.logToStderr);
     impl_->logSink =
         engine::addLogSink([this](const std::string& line) { pushEvent("log " + line); });
+    // Every host call is an event, whichever backend answers it.
+    engine::Host::setObserver([this](const std::string& method) { pushEvent("host " + method); });
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const char* env = std::getenv("ISLES_ASSETS");
@@ -269,7 +273,6 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
     engine::Audio::install(
         std::make_unique<RecordingAudio>([this](std::string e) { pushEvent(std::move(e)); }));
     auto host = std::make_unique<engine::StandInHost>();
-    host->setOnCall([this](const std::string& method) { pushEvent("host " + method); });
     impl_->host = host.get();
     engine::Host::install(std::move(host));
 
@@ -298,6 +301,7 @@ LevelHarness::~LevelHarness() {
     if (impl_->attached) {
         // The game goes on as the script left it; only the harness's own traces go.
         engine::removeLogSink(impl_->logSink);
+        engine::Host::setObserver(nullptr);
         engine::FileUtils::getInstance()->setSearchPaths(impl_->baseSearchPaths);
         std::error_code ec;
         if (!impl_->tempDir.empty()) {
@@ -310,6 +314,7 @@ LevelHarness::~LevelHarness() {
     engine::AutoreleasePool::drain();
     engine::Audio::install(std::make_unique<engine::HeadlessAudio>());
     engine::Host::install(std::make_unique<engine::StandInHost>());
+    engine::Host::setObserver(nullptr);
     engine::removeLogSink(impl_->logSink);
     engine::setLogToStderr(true);
     engine::FileUtils::getInstance()->setSearchPaths(impl_->baseSearchPaths);
@@ -322,6 +327,10 @@ LevelHarness::~LevelHarness() {
 
 engine::StandInHost& LevelHarness::host() {
     return *impl_->host;
+}
+
+engine::StandInHost* LevelHarness::standInHost() const {
+    return dynamic_cast<engine::StandInHost*>(&engine::Host::get());
 }
 
 // --- levels ---------------------------------------------------------------------------------
@@ -361,9 +370,14 @@ bool LevelHarness::startLevelJson(const std::string& json, int n) {
 }
 
 bool LevelHarness::startLevelFile(const std::string& path, int n) {
+    // Looked at before it is read: a folder or a device is no level file.
+    if (const std::string problem = engine::regularFileProblem(path); !problem.empty()) {
+        engine::log("Level file \"" + path + "\": the path " + problem);
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        engine::log("Level file \"" + path + "\": the file does not exist");
+        engine::log("Level file \"" + path + "\": the file cannot be read");
         return false;
     }
     std::ostringstream text;
@@ -579,6 +593,10 @@ void LevelHarness::tap(float x, float y) {
     tapDown(engine::Vec2(x, y));
     release();
     step(1);
+}
+
+void LevelHarness::press(float x, float y) {
+    tapDown(engine::Vec2(x, y));
 }
 
 void LevelHarness::keyBack() {

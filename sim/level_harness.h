@@ -4,8 +4,8 @@
 // as JSON. The scenario runner isles-sim and every gameplay test are built on it.
 #pragma once
 
+#include "platform/base/types.h"
 #include "platform/engine/headless_loop.h"
-#include "platform/engine/types.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -83,6 +83,9 @@ public:
 
     engine::HeadlessLoop& loop() { return loop_; }
     engine::StandInHost& host();
+    // The installed host when it is a stand-in (nullptr when another backend, such as
+    // the desktop game's, answers the calls).
+    engine::StandInHost* standInHost() const;
 
     // --- starting levels --------------------------------------------------------------
     // Sets Controller::levelNo, replaces the running scene with the gameplay scene
@@ -136,6 +139,8 @@ public:
     void swipe(int r, int c, Direction d);
     // Touch and release at a screen point, one frame after it.
     void tap(float x, float y);
+    // A finger goes down at a screen point (design points, y up) and stays down.
+    void press(float x, float y);
     void keyBack();
 
     // --- observing --------------------------------------------------------------------

@@ -21,8 +21,6 @@ public:
     Status runLine(const std::string& line, int lineNumber);
 
 private:
-    Status fail(Status status, int lineNumber, const std::string& message);
-
     LevelHarness& harness_;
     std::ostream& dumps_;
     std::ostream& errors_;

@@ -1,7 +1,9 @@
 // isles-sim: runs a scenario script against the game, headless, frame by frame.
 // Usage: isles-sim FILE|- [--store PATH] [--stats FILE]. Dumps go to standard output as JSON lines,
-// the log to standard error. Exit codes: 0 done, 1 a level could not be loaded,
-// 2 a bad script line or bad usage.
+// the log to standard error. Exit codes: 0 done, 1 a level could not be loaded or the
+// asset folder is wrong, 2 a bad script line or bad usage.
+#include "platform/assets/file_utils.h"
+#include "platform/assets/input_file.h"
 #include "platform/engine/director.h"
 #include "platform/engine/frame_recorder.h"
 #include "sim/level_harness.h"
@@ -51,11 +53,21 @@ int main(int argc, char** argv) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (script != "-") {
+        // A folder would open and read as an empty script that passes.
+        if (const std::string problem = engine::regularFileProblem(script); !problem.empty()) {
+            return usage("the script " + script + " " + problem);
+        }
         file.open(script);
         if (!file) {
             return usage("cannot open the script " + script);
         }
         in = &file;
+    }
+    std::string assetError;
+    engine::FileUtils::locateAssetRoot(argv[0], &assetError);
+    if (!assetError.empty()) {
+        std::cerr << "isles-sim: " << assetError << "\n";
+        return 1;
     }
     sim::LevelHarness harness(options);
     // The frames are drawn by the headless renderer, which batches as the desktop does,

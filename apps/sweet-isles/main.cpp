@@ -9,19 +9,23 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/sdl/sdl_mixer_audio.h"
 #include "platform/audio/sdl/silent_audio.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
+#include "platform/base/ref.h"
 #include "platform/engine/director.h"
 #include "platform/engine/frame_recorder.h"
-#include "platform/engine/log.h"
-#include "platform/engine/random.h"
-#include "platform/engine/ref.h"
 #include "platform/host/desktop/command_line.h"
 #include "platform/host/desktop/desktop_host.h"
+#include "platform/host/desktop/display_loss.h"
+#include "platform/host/desktop/quit_signals.h"
 #include "platform/host/desktop/screenshot.h"
 #include "platform/host/desktop/sdl_input.h"
 #include "platform/host/desktop/sdl_view.h"
 #include "platform/host/desktop/stats_overlay.h"
+#include "platform/host/desktop/window_state.h"
 #include "platform/render/gles2/gles2_renderer.h"
 #include "platform/store/key_value_store.h"
+#include "play_recording.h"
 #include "sim/level_harness.h"
 #include "sim/script.h"
 
@@ -34,6 +38,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -77,6 +82,7 @@ struct Game {
     bool background = false;
     bool captureThisFrame = false;
     std::string capturePath;
+    std::string windowStatePath; // "" = the window's place is not kept
     bool captureDone = false;
     bool captureOk = false;
     int exitCode = 0;
@@ -116,13 +122,28 @@ struct Game {
     }
 };
 
+// The window crops the design to its shape (no border), as a phone does; a fullscreen
+// desktop screen is wider than the game, so there the whole design is shown between
+// black bars instead of losing its top and bottom (and the map's settings button).
+void fitDesignToScreen(const desktop::SdlView& view) {
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size design = director->getDesignResolutionSize();
+    director->setDesignResolutionSize(design.width, design.height,
+                                      view.isFullscreen() ? engine::ResolutionPolicy::ShowAll
+                                                          : engine::ResolutionPolicy::NoBorder);
+}
+
 void handleWindowEvent(const SDL_WindowEvent& e, Game& game, GameApplication& app,
                        desktop::InputTranslator& input) {
     switch (e.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
         game.view->refreshFrameSize();
+        game.view->noteWindowMoved();
         engine::Director::getInstance()->updateDesignResolution();
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        game.view->noteWindowMoved();
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
@@ -163,6 +184,10 @@ void handleEvent(const SDL_Event& event, Game& game, GameApplication& app,
         if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F3 && game.overlay) {
             game.overlay->toggle();
         }
+        if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11 && game.view) {
+            game.view->toggleFullscreen();
+            fitDesignToScreen(*game.view);
+        }
         if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F12 &&
             game.options.screenshot.empty()) {
             game.capturePath = desktop::nextScreenshotPath(".").string();
@@ -180,7 +205,9 @@ int run(Game& game, GameApplication& app) {
     desktop::InputTranslator input([&game](const engine::Vec2& p) {
         return game.view != nullptr ? game.view->windowToFramePixels(p) : p;
     });
-    const bool fixedStep = !game.options.screenshot.empty();
+    const bool shooting = !game.options.screenshot.empty();
+    // Screenshots and recorded plays run on game time: one frame interval a frame.
+    const bool fixedStep = shooting || !game.options.record.empty();
     const double wantSeconds = game.options.afterSeconds.value_or(0.0);
     const long wantFrames = game.options.afterFrames.value_or(0);
     long frames = 0;
@@ -189,7 +216,7 @@ int run(Game& game, GameApplication& app) {
     double fpsWindowStart = 0.0;
     long fpsFrames = 0;
 
-    while (!game.quit) {
+    while (!game.quit && !desktop::quitSignalled()) {
         SDL_Event event;
         if (!director->isAnimating()) {
             // In the background nothing runs: wait for the window to come back.
@@ -214,7 +241,7 @@ int run(Game& game, GameApplication& app) {
         dt = std::clamp(dt, 0.0, kMaxFrameSeconds);
         last = now;
 
-        if (fixedStep && !game.captureThisFrame && !game.captureDone) {
+        if (shooting && !game.captureThisFrame && !game.captureDone) {
             const bool due = wantFrames > 0 ? frames + 1 >= wantFrames
                                             : director->getTotalTime() + dt >= wantSeconds - 1e-9;
             if (due) {
@@ -238,10 +265,10 @@ int run(Game& game, GameApplication& app) {
             fpsFrames = 0;
         }
 
-        if (fixedStep && game.captureDone) {
+        if (shooting && game.captureDone) {
             return game.captureOk ? 0 : 1;
         }
-        if (!fixedStep) {
+        if (!shooting) {
             // Without vsync (some X servers) keep to the frame interval.
             const double spent = double(SDL_GetPerformanceCounter() - now) / double(ticksPerSecond);
             if (spent < interval * 0.9) {
@@ -254,8 +281,8 @@ int run(Game& game, GameApplication& app) {
 
 // The player's saved progress: --store, else $XDG_DATA_HOME (or ~/.local/share)
 // /sweet-isles/progress.xml. Without a home folder the game still runs and keeps its
-// progress for this run only.
-void openProgressStore(const std::string& requested) {
+// progress for this run only. Returns the file's path ("" when there is none).
+std::string openProgressStore(const std::string& requested) {
     namespace fs = std::filesystem;
     fs::path path = requested;
     if (path.empty()) {
@@ -267,7 +294,7 @@ void openProgressStore(const std::string& requested) {
             path = fs::path(home) / ".local" / "share" / "sweet-isles" / "progress.xml";
         } else {
             engine::log("store: no home folder; progress is kept for this run only");
-            return;
+            return "";
         }
     }
     std::error_code ec;
@@ -277,9 +304,10 @@ void openProgressStore(const std::string& requested) {
     if (ec) {
         engine::log("store: cannot create \"" + path.parent_path().string() + "\" (" +
                     ec.message() + "); progress is kept for this run only");
-        return;
+        return "";
     }
     engine::KeyValueStore::getInstance()->open(path.string());
+    return path.string();
 }
 
 // Plays the --script scenario in the window, frame by frame on game time. With
@@ -310,6 +338,9 @@ int playScript(Game& game) {
 }
 
 void shutdown(Game& game) {
+    if (game.view != nullptr && !game.windowStatePath.empty()) {
+        desktop::saveWindowState(game.windowStatePath, game.view->placement());
+    }
     engine::Director* director = engine::Director::getInstance();
     director->setRenderer(nullptr);
     game.overlay.reset();
@@ -339,14 +370,27 @@ int main(int argc, char** argv) {
         std::fputs(desktop::usageText(program).c_str(), stdout);
         return 0;
     }
+    const desktop::StartupProblem problem = desktop::checkStartup(
+        parsed.options, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    std::string assetError;
+    const std::string assetRoot = engine::FileUtils::locateAssetRoot(program, &assetError);
+    if (problem.exitStatus != 0 || !assetError.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(),
+                     (problem.exitStatus != 0 ? problem.message : assetError).c_str());
+        return problem.exitStatus != 0 ? problem.exitStatus : 1;
+    }
 
     Game game;
     game.options = parsed.options;
     if (game.options.seed) {
         engine::seedRandom(*game.options.seed);
     }
-    engine::FileUtils::getInstance()->setAssetRoot(engine::FileUtils::locateAssetRoot(program));
-    openProgressStore(game.options.storePath);
+    engine::FileUtils::getInstance()->setAssetRoot(assetRoot);
+    const std::string progressPath = openProgressStore(game.options.storePath);
+    // Screenshot runs always open the same window and leave the saved place alone.
+    if (!progressPath.empty() && game.options.screenshot.empty()) {
+        game.windowStatePath = desktop::windowStatePathFor(progressPath);
+    }
     if (!game.options.statsPath.empty() && !game.recorder.open(game.options.statsPath)) {
         return 2;
     }
@@ -357,12 +401,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     installAudio(game.options.mute);
-    desktop::installDesktopHost([&game] { game.quit = true; });
+    desktop::installDesktopHost(!game.options.noVideo, [&game] { game.quit = true; });
 
     int status = 0;
     {
         GameApplication app;
-        GameApplication::setStartLevel(game.options.level);
+        // A recorded play starts its level itself, as the runner does.
+        GameApplication::setStartLevel(game.options.record.empty() ? game.options.level : 0);
         const engine::Size windowSize(float(game.options.windowWidth),
                                       float(game.options.windowHeight));
         GameApplication::setViewFactory([&game, windowSize](const std::string& name) {
@@ -373,6 +418,11 @@ int main(int argc, char** argv) {
             }
             game.view = view;
             game.view->setBeforeSwap([&game] { game.beforeSwap(); });
+            if (!game.windowStatePath.empty()) {
+                if (const auto saved = desktop::loadWindowState(game.windowStatePath)) {
+                    view->restorePlacement(*saved, game.options.windowWidth > 0);
+                }
+            }
             game.renderer = std::make_unique<engine::Gles2Renderer>();
             engine::Director::getInstance()->setRenderer(game.renderer.get());
             return static_cast<engine::View*>(view);
@@ -385,11 +435,22 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "sweet-isles: the OpenGL ES 2 renderer could not start\n");
             status = 1;
         } else {
+            desktop::exitWhenDisplayIsLost();
+            desktop::installQuitSignals();
+            fitDesignToScreen(*game.view); // a window restored fullscreen
             game.overlay = std::make_unique<desktop::StatsOverlay>();
-            status = game.options.script.empty() ? -1 : playScript(game);
+            PlayRecording recording;
+            if (!game.options.record.empty()) {
+                const std::uint32_t seed =
+                    game.options.seed ? *game.options.seed : std::random_device{}();
+                status = recording.begin(game.options.record, seed, game.options.level) ? -1 : 2;
+            } else {
+                status = game.options.script.empty() ? -1 : playScript(game);
+            }
             if (status < 0) {
                 status = run(game, app);
             }
+            recording.end();
         }
         GameApplication::setViewFactory(nullptr);
         shutdown(game);

@@ -6,8 +6,8 @@
 #include "game/core/my_sprite.h"
 #include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
+#include "platform/base/log.h"
 #include "platform/engine/director.h"
-#include "platform/engine/log.h"
 #include "platform/nodes/clipping_node.h"
 
 #include <string>

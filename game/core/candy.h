@@ -3,8 +3,8 @@
 // GameScene::candy_List owns one Candy per cell for the whole level.
 #pragma once
 
+#include "platform/base/ref.h"
 #include "platform/engine/actions.h"
-#include "platform/engine/ref.h"
 #include "platform/nodes/sprite.h"
 
 #include <array>

@@ -23,6 +23,9 @@ inline constexpr int kTagHintFirst = 100;     // rocking of the first hinted pie
 inline constexpr int kTagHintSecond = 200;    // rocking of the second hinted piece
 inline constexpr int kTagTargetFlight = 2000; // a collected icon flying to its counter
 inline constexpr int kTagItemArrowBob = 3000; // the endless bob of the item arrows
+// The gameplay layer's wait before a hint rocks or the board is dealt anew: the one
+// pending step of the layer that a touch cancels.
+inline constexpr int kTagIdleWait = 300;
 
 // Piece codes (Candy::color).
 inline constexpr int kColorStone = -2;

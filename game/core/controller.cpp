@@ -9,8 +9,8 @@
 #include "game/core/level_read_from_json.h"
 #include "menus/level_page_view.h"
 #include "platform/assets/texture_cache.h"
+#include "platform/base/log.h"
 #include "platform/engine/director.h"
-#include "platform/engine/log.h"
 
 #include <cstdio>
 #include <new>

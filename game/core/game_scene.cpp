@@ -217,7 +217,26 @@ void GameScene::tick(float) {
     }
 }
 
+namespace {
+
+// A level whose scene is being faded out (or whose replacement has been asked for)
+// still ticks until the fade ends, but no longer owns the input: switching it off then
+// would leave the next scene without input for good.
+bool levelIsLeaving() {
+    const GameScene* level = GameScene::current;
+    if (level == nullptr || level->root == nullptr || level->root->getParent() == nullptr) {
+        return false;
+    }
+    const engine::Director* director = engine::Director::getInstance();
+    return director->getRunningScene() != level->root->getParent() || director->isInTransition();
+}
+
+} // namespace
+
 void GameScene::setInputEnabled(bool on) {
+    if (!on && levelIsLeaving()) {
+        return;
+    }
     engine::Director::getInstance()->getEventDispatcher()->setEnabled(on);
 }
 

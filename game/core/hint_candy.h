@@ -2,7 +2,7 @@
 #pragma once
 
 #include "game/core/candy.h"
-#include "platform/engine/ref.h"
+#include "platform/base/ref.h"
 
 class HintCandy : public engine::Ref {
 public:

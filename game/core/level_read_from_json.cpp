@@ -6,8 +6,8 @@
 #include "game/core/game_scene.h"
 #include "game/core/tiles.h"
 #include "platform/assets/file_utils.h"
-#include "platform/engine/log.h"
-#include "platform/engine/random.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -29,6 +29,28 @@ using rapidjson::Value;
 constexpr int kFirstRandomLevel = 5; // levels 1..4 are hand-made tutorial boards
 constexpr int kHighestCellCode = 8;  // 6..8 start with a level item
 constexpr int kHighestBlockerCode = 30;
+
+// What a level may ask for. The game lives with these: the move bonus queues one action
+// per move left, scores are summed in int, negative moves never run out and a negative
+// target is met before the first swipe. No moves at all is a level that ends at the
+// first check, which the game handles.
+constexpr int kFewestMoves = 0;
+constexpr int kMostMoves = 999;
+constexpr int kHighestTarget = 100'000'000;
+constexpr int kMostPiecesPerTarget = 9'999;
+
+// "" when the integer member `key` (if present) lies in lo..hi.
+std::string checkBounds(const Value& doc, const char* key, int lo, int hi) {
+    if (!doc.HasMember(key)) {
+        return "";
+    }
+    const int v = doc[key].GetInt();
+    if (v >= lo && v <= hi) {
+        return "";
+    }
+    return std::string("\"") + key + "\" is " + std::to_string(v) + ", outside " +
+           std::to_string(lo) + ".." + std::to_string(hi);
+}
 
 // "" when `v` is an array of exactly / at most `size` entries of 32-bit integers.
 std::string checkIntRow(const Value& v, rapidjson::SizeType size, bool exact, int lo, int hi) {
@@ -79,6 +101,12 @@ std::string checkLevel(const Value& doc, bool tutorial, bool boardAvailable) {
             return std::string("\"") + key + "\" is not a 32-bit integer";
         }
     }
+    for (const std::string& problem : {checkBounds(doc, "move", kFewestMoves, kMostMoves),
+                                       checkBounds(doc, "target", 0, kHighestTarget)}) {
+        if (!problem.empty()) {
+            return problem;
+        }
+    }
     if (doc.HasMember("a")) {
         // Tutorial boards give colours 0..5 in the visible rows.
         const std::string problem =
@@ -100,7 +128,7 @@ std::string checkLevel(const Value& doc, bool tutorial, bool boardAvailable) {
     if (doc.HasMember("target_2")) {
         const Value& t = doc["target_2"];
         const std::string problem =
-            checkIntRow(t, isles::kTargetKinds, false, INT32_MIN, INT32_MAX);
+            checkIntRow(t, isles::kTargetKinds, false, 0, kMostPiecesPerTarget);
         if (!problem.empty()) {
             return "\"target_2\" " + problem;
         }
@@ -170,7 +198,8 @@ bool LevelReadFromJson::read_Json(const std::string& path) {
         return false;
     }
     rapidjson::Document doc;
-    doc.Parse(text->c_str(), text->size());
+    // Iterative: a file of deeply nested brackets is a syntax error, not a stack overflow.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text->c_str(), text->size());
     if (doc.HasParseError()) {
         reject(path, std::string("JSON syntax error at offset ") +
                          std::to_string(doc.GetErrorOffset()) + ": " +

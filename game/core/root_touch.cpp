@@ -39,10 +39,11 @@ bool Controller::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
         }
     }
     if (LevelReadFromJson::moves > 0 && GameScene::gamePlayLayer != nullptr) {
-        // Only the layer's own pending actions; the pieces keep theirs. A blast's shake
-        // stopped half-way would leave the board a few points off its place.
-        GameScene::gamePlayLayer->stopAllActions();
-        GameScene::gamePlayLayer->setPosition(engine::Vec2());
+        // The touch cancels a pending hint or re-deal. The layer's other pending steps
+        // are the board's own settle work (gravity's go-ahead after an effect, the
+        // settle and collect call-backs, a blast's shake): cancelled, they would leave
+        // holes that nothing refills.
+        GameScene::gamePlayLayer->stopAllActionsByTag(isles::kTagIdleWait);
     }
     return true;
 }

@@ -244,8 +244,10 @@ void GameScene::tlCombination() {
     }
     int gathering = 0;
     for (const auto& [r, c] : square) {
+        // A stone has a picture too, but the clears only wear it down: gathered into the
+        // bomb it would stay drawn, shrunk, on the wrong cell.
         if ((r == centreRow && c == centreCol) || !Utility::check_valid_RowColumn_Swap(r, c) ||
-            isItem(pieceAt(r, c)->color)) {
+            isItem(pieceAt(r, c)->color) || stones[r][c] > 0) {
             continue;
         }
         pieceAt(r, c)->sprite->runAction(

@@ -2,7 +2,7 @@
 // piece), its place, and the sprites of its checkerboard square and its ice or lock.
 #pragma once
 
-#include "platform/engine/ref.h"
+#include "platform/base/ref.h"
 #include "platform/nodes/sprite.h"
 
 class Tiles : public engine::Ref {

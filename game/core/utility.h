@@ -4,8 +4,8 @@
 #pragma once
 
 #include "game/core/candy.h"
-#include "platform/engine/ref.h"
-#include "platform/engine/types.h"
+#include "platform/base/ref.h"
+#include "platform/base/types.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // The three host calls the gameplay makes: is a rewarded video ready, show it, and
 // the interstitial advert requested on the way out of a result panel.
 #include "game/core/game_scene.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/host/host_bridge.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include "game/levelend/level_end_helpers.h"
 #include "game/objectives/game_play_panels.h"
 #include "game/objectives/special_target_sprite.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
 #include "platform/engine/actions.h"
 #include "platform/engine/director.h"
-#include "platform/engine/log.h"
-#include "platform/engine/random.h"
 #include "platform/nodes/sprite.h"
 #include "platform/ui/button.h"
 
@@ -279,7 +279,7 @@ void GameScene::specialCandiesRemove() {
         return;
     }
     panels->runAction(engine::Sequence::create(
-        {engine::CallFunc::create([this, panels] {
+        {engine::CallFunc::create([panels] {
              engine::Sprite* nice = engine::Sprite::createWithSpriteFrameName("nice.png");
              if (nice == nullptr) {
                  return;

@@ -4,7 +4,7 @@
 #include "game/core/game_scene.h"
 #include "game/core/rirev_izova.h"
 #include "menus/island_page_view.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/store/key_value_store.h"
 
 #include <cctype>
@@ -113,19 +113,16 @@ void loadStarsAndScores() {
             badStars = true;
         }
     }
-    bool badScores = false;
-    for (int& best : RirevIzova::bestScores) {
-        if (best < 0) {
-            best = 0;
-            badScores = true;
-        }
-    }
+    // Best scores keep their sign: the list stores negative values with a minus sign,
+    // and a score is only ever compared, never used as an index.
     if (badStars) {
         engine::log("Progress: StarValues holds star counts outside 0..3; those read as 0");
     }
-    if (badScores) {
-        engine::log("Progress: BestScores holds negative scores; those read as 0");
-    }
+}
+
+void loadProgress() {
+    loadStarsAndScores();
+    IslandPageView::unlockLevelNumber = loadUnlockLevel();
 }
 
 int loadUnlockLevel() {

@@ -25,11 +25,16 @@ inline constexpr int kLevelsPerIsland = 48;
 void parseProgressList(const std::string& text, ProgressArray& out, const char* what = "list");
 
 // Clears both arrays and fills them from "StarValues" and "BestScores". A star count
-// outside 0..3 or a negative score is logged and read as 0, so a damaged save can
-// neither crash the star pictures nor be written back.
+// outside 0..3 is logged and read as 0, so a damaged save can neither crash the star
+// pictures nor be written back; best scores are kept as stored, sign and all.
 void loadStarsAndScores();
 // "unlockValue" with the default 1, kept within 1..192 (logged when it was not).
 int loadUnlockLevel();
+
+// Everything the menus load on the way to a level (stars, best scores, the unlocked
+// level). An entry that starts a level without the menus (a level given on the command
+// line, the runner) calls it first, so that a win only ever improves what was stored.
+void loadProgress();
 
 // A won level n with this score: unlocks the next level if n was the newest, keeps the
 // better score, writes both lists and the unlocked level, flushes.

@@ -8,9 +8,9 @@
 #include "menus/island_page_view.h"
 #include "menus/level_page_view.h"
 #include "platform/audio/audio.h"
+#include "platform/base/log.h"
 #include "platform/engine/actions.h"
 #include "platform/engine/director.h"
-#include "platform/engine/log.h"
 #include "platform/nodes/label.h"
 #include "platform/nodes/particle_system.h"
 #include "platform/nodes/sprite.h"
@@ -142,8 +142,8 @@ engine::Sprite* buildPanel(engine::Layer* resultLayer, int score) {
     return panel;
 }
 
-// A panel button with its sparkle: on the panel for the left button, on the button
-// itself for the right one.
+// A panel button with its sparkle on its centre: a child of the panel for the left
+// button (so placed where the button stands), of the button itself for the right one.
 engine::ui::Button* addButton(engine::Sprite* panel, const char* frame, float x, bool swallow,
                               bool particleOnButton) {
     engine::ui::Button* button =
@@ -161,7 +161,8 @@ engine::ui::Button* addButton(engine::Sprite* panel, const char* frame, float x,
     if (engine::ParticleSystem* sparkle = engine::ParticleSystem::create(kButtonParticle)) {
         const engine::Size b = button->getContentSize();
         sparkle->setLife(1.0f);
-        sparkle->setPosition({b.width / 2.0f, b.height / 2.0f});
+        sparkle->setPosition(particleOnButton ? engine::Vec2(b.width / 2.0f, b.height / 2.0f)
+                                              : button->getPosition());
         sparkle->setScale(particleOnButton ? 0.5f : 0.4f);
         (particleOnButton ? static_cast<engine::Node*>(button) : panel)
             ->addChild(sparkle, kOnPanelZ);

@@ -8,7 +8,7 @@
 #include "game/match/clearing_probe.h"
 #include "game/objectives/target_kinds.h"
 #include "platform/assets/animation.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 #include <string>
 #include <utility>

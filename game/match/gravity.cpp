@@ -7,8 +7,8 @@
 #include "game/core/my_sprite.h"
 #include "game/core/utility.h"
 #include "game/objectives/special_target_sprite.h"
-#include "platform/engine/log.h"
-#include "platform/engine/random.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
 
 #include <algorithm>
 #include <cstddef>

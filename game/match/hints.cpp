@@ -4,10 +4,10 @@
 #include "game/core/game_scene.h"
 #include "game/core/my_sprite.h"
 #include "game/core/utility.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
 #include "platform/engine/actions.h"
 #include "platform/engine/director.h"
-#include "platform/engine/log.h"
-#include "platform/engine/random.h"
 
 #include <algorithm>
 #include <functional>
@@ -42,13 +42,18 @@ bool isPlainColour(int color) {
     return color >= 1 && color <= 5;
 }
 
-// A pair the search may look at: both cells plain (no ice under or over), no stone.
+// A pair the search may look at: both cells plain (no ice under or over), no stone, and
+// both holding a piece. A trial exchange with an empty cell (one that nothing can
+// refill, under a frozen row) can "make" a line the player can never swipe: such a
+// hint would keep a board without moves from being dealt anew, for good.
 bool searchable(int r0, int c0, int r1, int c1) {
     const Tiles* t0 = GameScene::tile_Array[r0][c0];
     const Tiles* t1 = GameScene::tile_Array[r1][c1];
-    return t0 != nullptr && t1 != nullptr && GameScene::candy_List[r0][c0] != nullptr &&
-           GameScene::candy_List[r1][c1] != nullptr && GameScene::stones[r0][c0] == 0 &&
-           GameScene::stones[r1][c1] == 0 && t0->kind == 1 && t1->kind == 1;
+    const Candy* p0 = GameScene::candy_List[r0][c0];
+    const Candy* p1 = GameScene::candy_List[r1][c1];
+    return t0 != nullptr && t1 != nullptr && p0 != nullptr && p1 != nullptr && p0->color >= 1 &&
+           p1->color >= 1 && GameScene::stones[r0][c0] == 0 && GameScene::stones[r1][c1] == 0 &&
+           t0->kind == 1 && t1->kind == 1;
 }
 
 // Would exchanging a and b make a line of three anywhere on the board?
@@ -117,6 +122,33 @@ bool hasStandingRun() {
             }
             if (r + 2 < isles::kVisibleRows &&
                 runFrom(grid[r][c], grid[r + 1][c], grid[r + 2][c])) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Cleared cells still waiting for their pieces: gravity's go-ahead is up, or a hole has
+// a piece free to fall (or the reservoir) right above it. Input can be back on then (a
+// settle call-back of the previous fall), yet the board is not settled.
+bool clearWaitingForGravity() {
+    if (Utility::fill_Matrix) {
+        return true;
+    }
+    for (int r = 0; r < isles::kVisibleRows; ++r) {
+        for (int c = 0; c < isles::kColumns; ++c) {
+            const Candy* piece = GameScene::candy_List[r][c];
+            const Candy* above = GameScene::candy_List[r + 1][c];
+            const Tiles* tile = GameScene::tile_Array[r][c];
+            const Tiles* aboveTile = GameScene::tile_Array[r + 1][c];
+            if (piece == nullptr || above == nullptr || tile == nullptr || aboveTile == nullptr ||
+                tile->kind == 0 || GameScene::stones[r][c] != 0 ||
+                piece->color != isles::kColorEmpty) {
+                continue;
+            }
+            const bool aboveFree = r + 1 >= isles::kVisibleRows || GameScene::stones[r + 1][c] == 0;
+            if (above->color >= 1 && aboveTile->kind >= 1 && aboveFree) {
                 return true;
             }
         }
@@ -228,25 +260,37 @@ void GameScene::hint_or_shuffle() {
         return;
     }
     GameScene* self = this;
+    engine::Action* wait = nullptr;
     if (currentHint) {
-        gamePlayLayer->runAction(engine::Sequence::create(
+        wait = engine::Sequence::create(
             {engine::DelayTime::create(kHintWait), engine::CallFunc::create([self] {
                  if (GameScene::current == self) {
                      self->rockHint();
                  }
-             })}));
-        return;
+             })});
+    } else {
+        wait = engine::Sequence::create(
+            {engine::DelayTime::create(kShuffleWait), engine::CallFunc::create([self] {
+                 if (GameScene::current == self) {
+                     self->shuffle(true);
+                 }
+             })});
     }
-    gamePlayLayer->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(kShuffleWait), engine::CallFunc::create([self] {
-             if (GameScene::current == self) {
-                 self->shuffle(true);
-             }
-         })}));
+    wait->setTag(isles::kTagIdleWait); // a touch cancels it
+    gamePlayLayer->runAction(wait);
 }
 
 void GameScene::rockHint() {
     if (!currentHint || !currentHint->firstCandy || !currentHint->secondCandy) {
+        return;
+    }
+    // The rocking holds the board busy until a touch stops it, so it may start only when
+    // a touch can come and nothing else is due: a level still being played, not already
+    // won (a cascade may win it during the wait), input on (off while a match resolves)
+    // and no cleared cell waiting for gravity. Otherwise the next idle check searches
+    // again.
+    if (!isLevelActive || levelComplete() || !isInputEnabled() || clearWaitingForGravity()) {
+        hintCheck = true;
         return;
     }
     MySprite* first = currentHint->firstCandy->sprite.get();
@@ -299,7 +343,11 @@ void GameScene::shuffle(bool showBanner) {
         Utility::fill_Matrix = false;
         engine::log("shuffle: no deal of the " + std::to_string(dealt.size()) +
                     " plain pieces gives a possible move (tried " + std::to_string(maxDeals) +
-                    "); the board stays as it was");
+                    "); the level is lost");
+        // No move will ever come on this board: the level ends, and the fail panel
+        // offers a retry.
+        isLevelActive = false;
+        ResultFailPanel();
         return;
     }
 

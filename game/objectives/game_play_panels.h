@@ -2,8 +2,8 @@
 // own layer, the panels layer, which also carries the counters and result panels.
 #pragma once
 
+#include "platform/base/ref.h"
 #include "platform/engine/node.h"
-#include "platform/engine/ref.h"
 
 class GamePlayPanels : public engine::Ref {
 public:

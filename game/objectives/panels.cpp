@@ -21,6 +21,8 @@ constexpr float kBoardScale = 0.9f;
 constexpr int kBoardZ = 1;
 constexpr int kScoreOnlyLabelZ = 2;
 constexpr float kScoreOnlyLabelScale = 1.3f;
+// Room kept between the target score and the screen's right edge.
+constexpr float kScoreOnlyEdgeMargin = 8.0f;
 
 constexpr BoardPicture kBoards[] = {
     {"res/bgs/targetm.png", {0.495f, 0.88f}, isles::kTargetBoardName},
@@ -83,7 +85,13 @@ void GamePlayPanels::addPanelsOnLayer(engine::Layer* layer) {
             std::string(isles::kScoreFont), std::to_string(LevelReadFromJson::target));
         if (label) {
             label->setPosition(at({0.8f, 0.96f}));
-            label->setScale(kScoreOnlyLabelScale);
+            // A long target (six digits and more) would run off the right edge: it
+            // keeps its centre and shrinks until it fits the room up to that edge.
+            const float room =
+                2.0f * (origin.x + visible.width - label->getPositionX() - kScoreOnlyEdgeMargin);
+            const float width = label->getContentSize().width * kScoreOnlyLabelScale;
+            label->setScale(width > room && width > 0.0f ? kScoreOnlyLabelScale * room / width
+                                                         : kScoreOnlyLabelScale);
             layer->addChild(label, kScoreOnlyLabelZ);
         }
     }

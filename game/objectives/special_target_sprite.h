@@ -2,7 +2,7 @@
 // collect, and the target kind. Its two pictures are placed on a layer by its owner.
 #pragma once
 
-#include "platform/engine/ref.h"
+#include "platform/base/ref.h"
 #include "platform/nodes/label.h"
 #include "platform/nodes/sprite.h"
 

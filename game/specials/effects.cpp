@@ -10,8 +10,8 @@
 #include "game/specials/sprite_extend.h"
 #include "platform/assets/animation.h"
 #include "platform/assets/asset_check.h"
+#include "platform/base/random.h"
 #include "platform/engine/director.h"
-#include "platform/engine/random.h"
 #include "platform/nodes/particle_system.h"
 
 #include <string>

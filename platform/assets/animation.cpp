@@ -3,7 +3,7 @@
 #include "platform/assets/asset_check.h"
 #include "platform/assets/file_utils.h"
 #include "platform/assets/plist_reader.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/assets/sprite_frame.h"
-#include "platform/engine/ref.h"
+#include "platform/base/ref.h"
 
 #include <map>
 #include <string>

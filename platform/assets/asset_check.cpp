@@ -1,6 +1,6 @@
 #include "platform/assets/asset_check.h"
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 #include <set>
 #include <utility>

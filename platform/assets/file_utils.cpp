@@ -1,6 +1,7 @@
 #include "platform/assets/file_utils.h"
 
-#include "platform/engine/log.h"
+#include "platform/assets/input_file.h"
+#include "platform/base/log.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -163,8 +164,15 @@ std::optional<std::string> FileUtils::getStringFromFile(const std::string& name)
     return std::string(bytes->begin(), bytes->end());
 }
 
-std::string FileUtils::locateAssetRoot(const std::string& argv0) {
-    if (const char* env = std::getenv("ISLES_ASSETS"); env && *env && isDirectory(env)) {
+std::string FileUtils::locateAssetRoot(const std::string& argv0, std::string* error) {
+    if (const char* env = std::getenv("ISLES_ASSETS"); env && *env) {
+        // Set by a person on purpose: a wrong folder is an error, not a hint to ignore.
+        if (const std::string problem = assetFolderProblem(env); !problem.empty()) {
+            if (error != nullptr) {
+                *error = "ISLES_ASSETS=\"" + std::string(env) + "\": the folder " + problem;
+            }
+            return "";
+        }
         return stripTrailingSlashes(env);
     }
     std::error_code ec;
@@ -173,9 +181,13 @@ std::string FileUtils::locateAssetRoot(const std::string& argv0) {
         exe = fs::path(argv0);
     }
     if (!exe.empty()) {
-        fs::path candidate = exe.parent_path() / ".." / "assets";
-        if (isDirectory(candidate.string())) {
-            return fs::weakly_canonical(candidate, ec).string();
+        // The build tree (build/bin next to build/assets), then an installed game
+        // (PREFIX/bin next to PREFIX/share/sweet-isles).
+        for (const char* relative : {"assets", "share/sweet-isles"}) {
+            fs::path candidate = exe.parent_path() / ".." / relative;
+            if (isDirectory(candidate.string())) {
+                return fs::weakly_canonical(candidate, ec).string();
+            }
         }
     }
     return ISLES_DEFAULT_ASSET_ROOT;

@@ -32,8 +32,11 @@ public:
     std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& name) const;
 
     // Finds the built asset root: $ISLES_ASSETS, next to the executable
-    // (../assets from build/bin), or the compiled-in build folder.
-    static std::string locateAssetRoot(const std::string& argv0);
+    // (../assets from build/bin, or ../share/sweet-isles when installed), or the
+    // compiled-in build folder. An $ISLES_ASSETS that names a missing, empty or wrong
+    // folder is not passed over: "" is returned and `error` (when given) gets one line
+    // naming the folder and the problem.
+    static std::string locateAssetRoot(const std::string& argv0, std::string* error = nullptr);
 
 private:
     std::string root_;

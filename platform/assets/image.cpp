@@ -1,6 +1,6 @@
 #include "platform/assets/image.h"
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 #include <png.h>
 // jpeglib.h needs FILE and size_t declared first.

@@ -1,7 +1,7 @@
 #include "platform/assets/plist_reader.h"
 
 #include "platform/assets/file_utils.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 #include <cstdlib>
 #include <pugixml.hpp>

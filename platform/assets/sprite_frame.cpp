@@ -4,7 +4,7 @@
 #include "platform/assets/file_utils.h"
 #include "platform/assets/plist_reader.h"
 #include "platform/assets/texture_cache.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 #include <filesystem>
 

@@ -2,8 +2,8 @@
 // sprite-frame cache. The plist layout is documented in docs/asset-formats.md.
 #pragma once
 
-#include "platform/engine/ref.h"
-#include "platform/engine/types.h"
+#include "platform/base/ref.h"
+#include "platform/base/types.h"
 #include "platform/render/texture.h"
 
 #include <map>

@@ -3,9 +3,9 @@
 // leftover time carries from one part into the next and long chains never drift.
 #include "platform/engine/actions.h"
 
+#include "platform/base/log.h"
 #include "platform/engine/director.h"
 #include "platform/engine/events.h"
-#include "platform/engine/log.h"
 #include "platform/engine/node.h"
 
 #include <algorithm>

@@ -16,8 +16,8 @@
 //   chains never drift, and several zero-length parts may run in one frame, each once.
 #pragma once
 
-#include "platform/engine/ref.h"
-#include "platform/engine/types.h"
+#include "platform/base/ref.h"
+#include "platform/base/types.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,11 +2,11 @@
 // mapping of the frame to the design resolution.
 #include "platform/engine/director.h"
 
+#include "platform/base/log.h"
 #include "platform/engine/actions.h"
 #include "platform/engine/events.h"
-#include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
-#include "platform/nodes/quad_builder.h"
+#include "platform/render/quad_builder.h"
 #include "platform/render/renderer.h"
 
 #include <algorithm>
@@ -296,6 +296,7 @@ void Director::setNextScene() {
     running_ = next;
     next->onEnter();
     if (running_ == next && next->isRunning()) {
+        dispatcher_->setEnabled(true); // every scene starts with input on
         next->onEnterTransitionDidFinish();
     }
 }
@@ -310,6 +311,7 @@ void Director::transitionFinished(TransitionFade* transition) {
     transition->onExit();
     transition->cleanup();
     if (running_ == in && in->isRunning()) {
+        dispatcher_->setEnabled(true); // every scene starts with input on
         in->onEnterTransitionDidFinish();
     }
 }

@@ -5,8 +5,8 @@
 // resolution with the no-border policy (cover the screen, keep the aspect, crop).
 #pragma once
 
+#include "platform/base/types.h"
 #include "platform/engine/node.h"
-#include "platform/engine/types.h"
 
 #include <functional>
 #include <memory>
@@ -52,6 +52,7 @@ class TransitionFade : public Scene {
 public:
     static TransitionFade* create(float duration, Scene* scene,
                                   const Color3B& color = Color3B::black());
+    using Scene::init;
     bool init(float duration, Scene* scene, const Color3B& color);
     ~TransitionFade() override;
     Scene* getInScene() const { return in_; }

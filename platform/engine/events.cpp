@@ -4,8 +4,8 @@
 // may add and remove listeners (and nodes) freely; removed ones are not called again.
 #include "platform/engine/events.h"
 
+#include "platform/base/log.h"
 #include "platform/engine/director.h"
-#include "platform/engine/log.h"
 #include "platform/engine/node.h"
 
 #include <algorithm>
@@ -307,7 +307,15 @@ bool deliveryBlocked(bool enabled) {
 
 } // namespace
 
+void EventDispatcher::setInputObservers(TouchObserver touches, KeyObserver keys) {
+    touchObserver_ = std::move(touches);
+    keyObserver_ = std::move(keys);
+}
+
 void EventDispatcher::dispatchTouch(EventTouch::Code code, Touch* touch) {
+    if (touch && touchObserver_) {
+        touchObserver_(code, touch->getLocation());
+    }
     if (!touch || deliveryBlocked(enabled_)) {
         return;
     }
@@ -387,6 +395,9 @@ void EventDispatcher::dispatchTouch(EventTouch::Code code, Touch* touch) {
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
+    if (keyObserver_) {
+        keyObserver_(key, pressed);
+    }
     if (deliveryBlocked(enabled_)) {
         return;
     }

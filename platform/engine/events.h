@@ -4,8 +4,8 @@
 // a global switch that turns all dispatch off and on at once.
 #pragma once
 
-#include "platform/engine/ref.h"
-#include "platform/engine/types.h"
+#include "platform/base/ref.h"
+#include "platform/base/types.h"
 
 #include <functional>
 #include <memory>
@@ -164,6 +164,11 @@ public:
     // asked only while their node is running, not paused, and in the running scene.
     void dispatchTouch(EventTouch::Code code, Touch* touch);
     void dispatchKey(KeyCode key, bool pressed);
+    // Sees every touch and key handed to the dispatcher, delivered or not, before it is
+    // delivered (the play recorder writes them down). Empty functions see nothing.
+    using TouchObserver = std::function<void(EventTouch::Code code, const Vec2& location)>;
+    using KeyObserver = std::function<void(KeyCode key, bool pressed)>;
+    void setInputObservers(TouchObserver touches, KeyObserver keys);
     // Ends every claimed touch: claimers get onTouchCancelled (a scene change does this).
     void cancelAllTouches();
 
@@ -176,6 +181,8 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     bool enabled_ = true;
+    TouchObserver touchObserver_;
+    KeyObserver keyObserver_;
 };
 
 } // namespace engine

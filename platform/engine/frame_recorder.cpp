@@ -1,8 +1,8 @@
 // FrameRecorder: writes the director's frame costs and the renderer's counters as CSV.
 #include "platform/engine/frame_recorder.h"
 
+#include "platform/base/log.h"
 #include "platform/engine/director.h"
-#include "platform/engine/log.h"
 #include "platform/render/renderer.h"
 
 #include <cerrno>

@@ -3,8 +3,8 @@
 // Director::reset().
 #include "platform/engine/headless_loop.h"
 
+#include "platform/base/log.h"
 #include "platform/engine/director.h"
-#include "platform/engine/log.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 // and keys through the same dispatcher the desktop game uses.
 #pragma once
 
+#include "platform/base/types.h"
 #include "platform/engine/events.h"
-#include "platform/engine/types.h"
 
 #include <functional>
 

@@ -2,12 +2,12 @@
 // of actions, schedules and listeners to the director's managers.
 #include "platform/engine/node.h"
 
+#include "platform/base/log.h"
 #include "platform/engine/actions.h"
 #include "platform/engine/director.h"
 #include "platform/engine/events.h"
-#include "platform/engine/log.h"
 #include "platform/engine/scheduler.h"
-#include "platform/nodes/quad_builder.h"
+#include "platform/render/quad_builder.h"
 #include "platform/render/renderer.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 // Children are visited in local z-order, then in the order they arrived.
 #pragma once
 
-#include "platform/engine/ref.h"
-#include "platform/engine/types.h"
+#include "platform/base/ref.h"
+#include "platform/base/types.h"
 
 #include <cstdint>
 #include <functional>

@@ -6,9 +6,9 @@
 // moments fires the timer once for each, and long runs never drift.
 #include "platform/engine/scheduler.h"
 
+#include "platform/base/log.h"
 #include "platform/engine/director.h"
 #include "platform/engine/events.h"
-#include "platform/engine/log.h"
 #include "platform/engine/node.h"
 
 #include <algorithm>

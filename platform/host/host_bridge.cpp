@@ -2,6 +2,8 @@
 // stand-in host itself.
 #include "platform/host/host_bridge.h"
 
+#include <utility>
+
 namespace engine {
 
 namespace {
@@ -9,6 +11,17 @@ namespace {
 std::unique_ptr<HostBackend>& backend() {
     static std::unique_ptr<HostBackend> installed = std::make_unique<StandInHost>();
     return installed;
+}
+
+std::function<void(const std::string&)>& observer() {
+    static std::function<void(const std::string&)> heard;
+    return heard;
+}
+
+void notify(const std::string& method) {
+    if (observer()) {
+        observer()(method);
+    }
 }
 
 } // namespace
@@ -21,11 +34,17 @@ void Host::install(std::unique_ptr<HostBackend> replacement) {
     backend() = replacement ? std::move(replacement) : std::make_unique<StandInHost>();
 }
 
+void Host::setObserver(std::function<void(const std::string&)> heard) {
+    observer() = std::move(heard);
+}
+
 void Host::callVoid(const std::string& method) {
+    notify(method);
     get().callStaticVoid(method, "()V");
 }
 
 bool Host::callBool(const std::string& method) {
+    notify(method);
     bool result = false;
     return get().callStaticBool(method, "()Z", result) && result;
 }

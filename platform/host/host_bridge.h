@@ -29,6 +29,9 @@ public:
     static void callVoid(const std::string& method);
     // Convenience: "()Z" call; a missing method counts as false.
     static bool callBool(const std::string& method);
+    // Hears every call made through callVoid and callBool, whichever backend is
+    // installed (the runner lists them among its events); nullptr stops it.
+    static void setObserver(std::function<void(const std::string&)> observer);
 };
 
 // The stand-in host of desktop and headless runs: records each call; answers

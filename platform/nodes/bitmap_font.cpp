@@ -1,7 +1,7 @@
 #include "platform/assets/asset_check.h"
 #include "platform/assets/file_utils.h"
 #include "platform/assets/texture_cache.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/nodes/label_font.h"
 
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include "platform/assets/asset_check.h"
 #include "platform/nodes/label_font.h"
-#include "platform/nodes/quad_builder.h"
+#include "platform/render/quad_builder.h"
 #include "platform/render/renderer.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // fonts are shared by every label that asks for the same file (and size).
 #pragma once
 
-#include "platform/engine/ref.h"
+#include "platform/base/ref.h"
 #include "platform/nodes/label.h"
 #include "platform/render/texture.h"
 

@@ -4,9 +4,9 @@
 #include "platform/assets/file_utils.h"
 #include "platform/assets/plist_reader.h"
 #include "platform/assets/texture_cache.h"
-#include "platform/engine/log.h"
-#include "platform/engine/random.h"
-#include "platform/nodes/quad_builder.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
+#include "platform/render/quad_builder.h"
 #include "platform/render/renderer.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "platform/assets/asset_check.h"
 #include "platform/assets/texture_cache.h"
-#include "platform/engine/log.h"
-#include "platform/nodes/quad_builder.h"
+#include "platform/base/log.h"
+#include "platform/render/quad_builder.h"
 #include "platform/render/renderer.h"
 
 #include <algorithm>

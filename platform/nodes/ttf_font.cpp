@@ -1,5 +1,5 @@
 #include "platform/assets/file_utils.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/nodes/label_font.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 // nothing at all when the board stands still.
 #pragma once
 
-#include "platform/engine/types.h"
+#include "platform/base/types.h"
 #include "platform/render/renderer.h"
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 // inverted mode) and scissor rectangles.
 #pragma once
 
-#include "platform/engine/types.h"
+#include "platform/base/types.h"
 
 #include <cstddef>
 #include <cstdint>

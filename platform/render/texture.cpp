@@ -1,7 +1,7 @@
 // Texture2D: the decoded RGBA pixels of one picture and its backend slot.
 #include "platform/render/texture.h"
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 #include <utility>
 

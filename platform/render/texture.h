@@ -2,8 +2,8 @@
 // renderer backend fills with its GPU-side object. Textures come from the texture cache.
 #pragma once
 
-#include "platform/engine/ref.h"
-#include "platform/engine/types.h"
+#include "platform/base/ref.h"
+#include "platform/base/types.h"
 
 #include <cstdint>
 #include <functional>

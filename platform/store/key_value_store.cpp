@@ -1,13 +1,14 @@
 // The key-value store's file: <store><entry key="...">value</entry>...</store>, every
-// value kept as text. Writes go to "<file>.tmp" and are renamed over the file.
+// value kept as text. Writes go to "<file>.tmp", forced to disk, and are renamed over
+// the file.
 #include "platform/store/key_value_store.h"
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
+#include "platform/store/durable_file.h"
+#include "platform/store/store_recovery.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <pugixml.hpp>
@@ -21,6 +22,32 @@ namespace {
 
 constexpr const char* kRoot = "store";
 constexpr const char* kEntry = "entry";
+// Copies of damaged files kept side by side before the oldest is left alone.
+constexpr int kMostCorruptCopies = 100;
+
+bool isFolder(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+// "<file>.corrupt", or "<file>.corrupt.2", ".3", ... when earlier copies exist: a copy a
+// person may still need is never overwritten. "" when every name is taken.
+std::string keepCorruptCopy(const std::string& path, std::string& error) {
+    for (int n = 1; n <= kMostCorruptCopies; ++n) {
+        const std::string copy = path + ".corrupt" + (n == 1 ? "" : "." + std::to_string(n));
+        std::error_code ec;
+        if (fs::exists(copy, ec)) {
+            continue;
+        }
+        if (fs::copy_file(path, copy, fs::copy_options::none, ec)) {
+            return copy;
+        }
+        error = ec.message();
+        return "";
+    }
+    error = "all " + std::to_string(kMostCorruptCopies) + " copy names are taken";
+    return "";
+}
 
 template <typename T> bool parseNumber(const std::string& text, T& out) {
     const char* begin = text.data();
@@ -43,6 +70,17 @@ void KeyValueStore::open(const std::string& path) {
         return;
     }
     std::error_code ec;
+    // A save killed between writing and renaming leaves its temporary file behind; the
+    // real file is still the last whole save.
+    if (const std::string temp = path_ + ".tmp"; fs::is_regular_file(temp, ec)) {
+        fs::remove(temp, ec);
+        log("key-value store '" + path_ + "': removed '" + temp + "' left by an unfinished save");
+    }
+    if (isFolder(path_)) {
+        log("key-value store '" + path_ +
+            "': the path is a folder, not a file; progress is kept in memory only");
+        return;
+    }
     if (!fs::exists(path_, ec)) {
         return; // a first run: nothing stored yet
     }
@@ -71,17 +109,27 @@ void KeyValueStore::open(const std::string& path) {
             values_[key.value()] = e.text().as_string();
         }
     }
-    if (problem.empty()) {
-        return;
+    if (!problem.empty()) {
+        recoverFrom(text, problem);
     }
-    values_.clear();
-    // Keep the unreadable file: the next flush replaces it, the copy stays for a person
-    // to look at.
-    const std::string backup = path_ + ".corrupt";
-    fs::copy_file(path_, backup, fs::copy_options::overwrite_existing, ec);
-    log("key-value store '" + path_ + "': " + problem + "; starting empty" +
-        (ec ? " (could not keep a copy: " + ec.message() + ")"
-            : ", copy kept as '" + backup + "'"));
+}
+
+void KeyValueStore::recoverFrom(const std::string& text, const std::string& problem) {
+    const RecoveredEntries recovered = recoverEntries(text);
+    values_ = recovered.values;
+    std::string keys;
+    for (const auto& [key, value] : values_) {
+        keys += (keys.empty() ? "" : ", ") + key;
+    }
+    // Keep the damaged file: the next flush replaces it, the copy stays for a person to
+    // look at.
+    std::string error;
+    const std::string copy = keepCorruptCopy(path_, error);
+    log("key-value store '" + path_ + "': " + problem + "; recovered " +
+        std::to_string(values_.size()) + " entries" + (keys.empty() ? "" : " (" + keys + ")") +
+        (recovered.damaged ? ", lost " + std::to_string(recovered.damaged) : "") +
+        (copy.empty() ? " (could not keep a copy: " + error + ")"
+                      : ", copy kept as '" + copy + "'"));
 }
 
 std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& def) const {
@@ -160,28 +208,20 @@ bool KeyValueStore::flush() {
         e.append_attribute("key") = key.c_str();
         e.text().set(value.c_str());
     }
-    const std::string temp = path_ + ".tmp";
+    if (isFolder(path_)) {
+        log("key-value store '" + path_ + "': the path is a folder, not a file; not saved");
+        return false;
+    }
     std::error_code ec;
     if (const fs::path dir = fs::path(path_).parent_path(); !dir.empty()) {
         fs::create_directories(dir, ec);
     }
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (out) {
-            doc.save(out, "  ");
-            out.flush();
-        }
-        if (!out) {
-            log("key-value store '" + path_ + "': cannot write '" + temp +
-                "': " + std::strerror(errno));
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, path_, ec);
-    if (ec) {
-        log("key-value store '" + path_ + "': cannot replace the file: " + ec.message());
-        fs::remove(temp, ec);
+    std::ostringstream text;
+    doc.save(text, "  ");
+    const std::string problem =
+        replaceFileDurably(path_, text.str(), files_ ? *files_ : FileLayer::system());
+    if (!problem.empty()) {
+        log("key-value store '" + path_ + "': " + problem);
         return false;
     }
     return true;

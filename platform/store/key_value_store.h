@@ -1,13 +1,15 @@
 // The persistent key-value store: strings, integers, floats and booleans by key, written
-// to one XML file atomically on flush (write a temporary file, then rename), so a crash
-// never leaves a half-written save. A corrupt file is logged, copied aside to
-// "<file>.corrupt" and read as empty, so the player's data is never silently lost.
+// to one XML file on flush so that a crash or a power cut leaves the old save or the new
+// one (see durable_file.h). A corrupt file is logged, copied aside to a numbered
+// "<file>.corrupt" and read entry by entry, keeping every entry that still reads.
 #pragma once
 
 #include <map>
 #include <string>
 
 namespace engine {
+
+class FileLayer;
 
 class KeyValueStore {
 public:
@@ -30,8 +32,13 @@ public:
     bool flush();
     // Forgets every key in memory (the file changes at the next flush).
     void clear();
+    // The file calls flush makes; nullptr = the operating system's (tests inject faults).
+    void setFileLayer(FileLayer* files) { files_ = files; }
 
 private:
+    void recoverFrom(const std::string& text, const std::string& problem);
+
+    FileLayer* files_ = nullptr;
     std::string path_;
     std::map<std::string, std::string> values_;
 };

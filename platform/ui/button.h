@@ -20,6 +20,7 @@ public:
     static Button* create(const std::string& normal, const std::string& pressed = "",
                           const std::string& disabled = "",
                           TextureResType type = TextureResType::Local);
+    using Widget::init;
     bool init(const std::string& normal, const std::string& pressed, const std::string& disabled,
               TextureResType type);
 

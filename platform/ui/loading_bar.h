@@ -2,7 +2,7 @@
 // (or right to left).
 #pragma once
 
-#include "platform/engine/types.h"
+#include "platform/base/types.h"
 #include "platform/ui/widget.h"
 
 #include <string>
@@ -18,6 +18,7 @@ public:
     enum class Direction { LeftToRight, RightToLeft };
     static LoadingBar* create(const std::string& texture, float percent = 0.0f);
     static LoadingBar* create(const std::string& texture, TextureResType type, float percent);
+    using Widget::init;
     bool init(const std::string& texture, TextureResType type, float percent);
 
     // Clamped to [0, 100].

@@ -8,8 +8,10 @@
 #include <rapidjson/document.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -133,6 +135,19 @@ TEST(IslesSimScript, BadLinesStopTheRunNamingTheLine) {
          "line 1: level 9999 could not be loaded"},
         {"level file that does not exist", "level-file /no/such.json as 5\n",
          sim::ScriptRunner::LevelNotLoaded, "line 1: level file /no/such.json could not be loaded"},
+        // The runner's own input: read for ever, or silently nothing, before these were
+        // refused.
+        {"level file that is a device", "level-file /dev/zero as 5\n",
+         sim::ScriptRunner::ScriptError,
+         "line 1: level file /dev/zero is not a regular file (a device, a pipe or a socket)"},
+        {"level file that is a folder", "level-file / as 5\n", sim::ScriptRunner::ScriptError,
+         "line 1: level file / is a folder, not a file"},
+        {"wait past the frame count", "wait 40000000\n", sim::ScriptRunner::ScriptError,
+         "line 1: bad arguments to \"wait\" (expected: wait SECONDS, 0 to 3600)"},
+        {"wait of 1e300", "wait 1e300\n", sim::ScriptRunner::ScriptError,
+         "line 1: bad arguments to \"wait\" (expected: wait SECONDS, 0 to 3600)"},
+        {"wait of infinity", "wait inf\n", sim::ScriptRunner::ScriptError,
+         "line 1: bad arguments to \"wait\""},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -211,6 +226,41 @@ TEST_F(IslesSimProgram, ExitStatusAndOutputFollowTheScript) {
     // A store given on the command line is the one used (and the run still works).
     const auto [status, out] = run("level 5\ndump\n", "--store " + (dir / "store.xml").string());
     EXPECT_EQ(status, 0);
+}
+
+// What the program is given from outside the script: each problem is one clear line on
+// standard error and an exit status, never an empty run that passes.
+TEST_F(IslesSimProgram, BadScriptPathsAndAssetFoldersAreRefusedWithAStatus) {
+    std::filesystem::create_directories(dir / "empty-assets");
+    struct Case {
+        const char* name;
+        std::string prefix, arguments;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"script that is a folder", "", dir.string(), 2,
+         "isles-sim: the script " + dir.string() + " is a folder, not a file"},
+        {"script that does not exist", "", (dir / "none.txt").string(), 2,
+         "isles-sim: the script " + (dir / "none.txt").string() + " does not exist"},
+        {"assets variable naming no folder", "ISLES_ASSETS=/nonexistent ", "-", 1,
+         "isles-sim: ISLES_ASSETS=\"/nonexistent\": the folder does not exist"},
+        {"assets variable naming an empty folder",
+         "ISLES_ASSETS=" + (dir / "empty-assets").string() + " ", "-", 1,
+         "isles-sim: ISLES_ASSETS=\"" + (dir / "empty-assets").string() +
+             "\": the folder is empty"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::string command = k.prefix + program.string() + " " + k.arguments +
+                                    " </dev/null 2>" + (dir / "err").string();
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, k.status);
+        std::ifstream err(dir / "err");
+        const std::string text((std::istreambuf_iterator<char>(err)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.substr(0, text.find('\n')), k.message) << text;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ TEST(CommandLine, EveryOptionReachesItsField) {
     EXPECT_FALSE(r.options.afterFrames.has_value());
 }
 
+TEST(CommandLine, NoVideoIsAskedForByName) {
+    EXPECT_TRUE(parseCommandLine({"--no-video"}).options.noVideo);
+    EXPECT_FALSE(parseCommandLine({"--mute"}).options.noVideo);
+}
+
 TEST(CommandLine, StoreNamesTheProgressFile) {
     EXPECT_EQ(parseCommandLine({"--store", "/tmp/p.xml"}).options.storePath, "/tmp/p.xml");
     EXPECT_TRUE(parseCommandLine({}).options.storePath.empty());
@@ -46,6 +52,13 @@ TEST(CommandLine, ScriptWithScreenshotNeedsNoTime) {
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.script, "boards.txt");
     EXPECT_EQ(r.options.screenshot, "b.png");
+}
+
+TEST(CommandLine, RecordNamesTheScriptOfThePlayOnALevel) {
+    const auto r = parseCommandLine({"--level", "7", "--record", "play.txt", "--seed", "3"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.record, "play.txt");
+    EXPECT_EQ(r.options.level, 7);
 }
 
 TEST(CommandLine, NoArgumentsStartTheWorldMapInAFittedWindow) {
@@ -82,6 +95,11 @@ TEST(CommandLine, MalformedOrUnknownOptionsAreRefused) {
         {"--script", "--mute"},
         // the script decides when the picture is taken
         {"--script", "s.txt", "--screenshot", "a.png", "--after", "2"},
+        // a recorded play starts on a level, and is the player's own
+        {"--record", "play.txt"},
+        {"--record"},
+        {"--level", "3", "--record", "p.txt", "--script", "s.txt"},
+        {"--level", "3", "--record", "p.txt", "--screenshot", "a.png"},
     };
     for (const auto& args : cases) {
         std::string joined;
@@ -89,6 +107,53 @@ TEST(CommandLine, MalformedOrUnknownOptionsAreRefused) {
             joined += a + " ";
         }
         EXPECT_NE(parseCommandLine(args).error, "") << "accepted: " << joined;
+    }
+}
+
+// Checked before a window opens: each problem has its message and exit status.
+TEST(Startup, AScriptThatIsNoFileOrAMissingDisplayStopsTheGame) {
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* display;
+        const char* wayland;
+        int status;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"no display", {}, nullptr, nullptr, 1, "no display (neither DISPLAY nor"},
+        {"empty display variables", {"--level", "3"}, "", "", 1, "no display"},
+        {"an X display", {}, ":200", nullptr, 0, ""},
+        {"a Wayland display", {}, nullptr, "wayland-0", 0, ""},
+        {"a screenshot runs off screen", {"--screenshot", "a.png"}, nullptr, nullptr, 0, ""},
+        {"a script that is a folder",
+         {"--script", folder},
+         ":200",
+         nullptr,
+         2,
+         "the script \"" + folder + "\" is a folder, not a file"},
+        {"a script that is a device",
+         {"--script", "/dev/zero"},
+         ":200",
+         nullptr,
+         2,
+         "the script \"/dev/zero\" is not a regular file"},
+        {"a missing script",
+         {"--script", "/no/such/script.txt"},
+         ":200",
+         nullptr,
+         2,
+         "the script \"/no/such/script.txt\" does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto parsed = parseCommandLine(c.args);
+        ASSERT_EQ(parsed.error, "");
+        const desktop::StartupProblem problem =
+            desktop::checkStartup(parsed.options, c.display, c.wayland);
+        EXPECT_EQ(problem.exitStatus, c.status);
+        EXPECT_EQ(problem.message.substr(0, c.message.size()), c.message);
     }
 }
 

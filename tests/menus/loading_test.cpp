@@ -8,10 +8,10 @@
 #include "platform/assets/file_utils.h"
 #include "platform/assets/sprite_frame.h"
 #include "platform/assets/texture_cache.h"
+#include "platform/base/log.h"
+#include "platform/base/ref.h"
 #include "platform/engine/director.h"
 #include "platform/engine/headless_loop.h"
-#include "platform/engine/log.h"
-#include "platform/engine/ref.h"
 #include "platform/ui/loading_bar.h"
 
 #include <gtest/gtest.h>

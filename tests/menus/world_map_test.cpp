@@ -5,6 +5,7 @@
 #include "menu_fixture.h"
 
 #include "game/core/level_read_from_json.h"
+#include "menus/help_page.h"
 #include "menus/level_page_view.h"
 #include "platform/host/host_bridge.h"
 #include "platform/nodes/sprite.h"
@@ -200,6 +201,40 @@ TEST_F(WorldMapTest, MenuButtonsCallTheHostByName) {
     const std::vector<std::string> expected{"host rateMe", "host shareApp", "host privacyPolicy"};
     EXPECT_EQ(h().takeEvents(), expected);
     EXPECT_EQ(h().sceneName(), "worldmap");
+}
+
+TEST_F(WorldMapTest, HelpButtonOpensBelowPrivacyAndLeadsToTheHelpPageAndBack) {
+    IslandPageView* map = openMap(1);
+    ASSERT_NE(map->helpButton, nullptr);
+    EXPECT_EQ(map->helpButton->getPosition(), engine::Vec2(kMenuX, kMenuY));
+    EXPECT_FLOAT_EQ(map->helpButton->getScale(), 0.75f);
+    EXPECT_LT(map->helpButton->getLocalZOrder(), map->settingsButton->getLocalZOrder())
+        << "hidden under the settings button while the menu is closed";
+    h().tap(kMenuX, kMenuY);
+    h().wait(1.0);
+    EXPECT_NEAR(map->helpButton->getPositionY(), 550.0f, 0.5f);
+    EXPECT_NEAR(map->privacyButton->getPositionY(), 650.0f, 0.5f);
+
+    h().takeEvents();
+    h().tap(kMenuX, 550);
+    h().wait(0.5);
+    EXPECT_EQ(h().sceneName(), "help");
+    auto* help = screen<HelpPage>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->backTo, HelpPage::BackTo::WorldMap);
+
+    h().keyBack();
+    h().step(2);
+    EXPECT_EQ(h().sceneName(), "worldmap") << "opened from the map, back returns there";
+
+    // Closing the menu folds the help button back under the settings button.
+    map = screen<IslandPageView>();
+    ASSERT_NE(map, nullptr);
+    h().tap(kMenuX, kMenuY);
+    h().wait(1.0);
+    h().tap(kMenuX, kMenuY);
+    h().wait(1.0);
+    EXPECT_NEAR(map->helpButton->getPositionY(), kMenuY, 0.01f);
 }
 
 TEST_F(WorldMapTest, MenuMusicStartsOnlyWithSoundOn) {

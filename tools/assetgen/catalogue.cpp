@@ -1,5 +1,6 @@
 #include "tools/assetgen/catalogue.h"
 
+#include "tools/assetgen/app_icon.h"
 #include "tools/assetgen/bitmap_font.h"
 #include "tools/assetgen/board_frame.h"
 #include "tools/assetgen/file_output.h"
@@ -87,11 +88,12 @@ std::vector<PictureSpec> makeImageFiles() {
     add("res/sharebtn.png", [] { return roundButtonCanvas(Glyph::Share, 110, 1); });
     add("setting.png", [] { return roundButtonCanvas(Glyph::Gear, 110, 4); });
     add("privacy.png", [] { return roundButtonCanvas(Glyph::Privacy, 110, 2); });
+    add("help.png", [] { return roundButtonCanvas(Glyph::Help, 110, 1); });
     return v;
 }
 
 std::vector<PictureSpec> makeSupportImages() {
-    return {
+    std::vector<PictureSpec> v = {
         {"res/particle/particle_dot.png",
          [] { return particleTextureCanvas(ParticleTexture::Dot); }},
         {"res/particle/particle_star.png",
@@ -103,6 +105,11 @@ std::vector<PictureSpec> makeSupportImages() {
         {"res/bgs/particle_sparkle.png",
          [] { return particleTextureCanvas(ParticleTexture::Spark); }},
     };
+    // The desktop's icon; installed into the icon theme, not read by the game.
+    for (int size : kAppIconSizes) {
+        v.push_back({appIconPath(size), [size] { return appIconCanvas(size); }});
+    }
+    return v;
 }
 
 std::vector<AtlasSpec> makeAtlases() {

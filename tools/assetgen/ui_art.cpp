@@ -150,6 +150,16 @@ void drawGlyph(cairo_t* cr, Glyph glyph, double cx, double cy, double s) {
         cairo_line_to(cr, cx + s * 0.14, cy - s * 0.10);
         cairo_stroke(cr);
         break;
+    case Glyph::Help:
+        // A question mark: the hook, its stem and the dot.
+        cairo_set_line_width(cr, s * 0.09);
+        cairo_arc(cr, cx, cy - s * 0.13, s * 0.16, kPi * 1.05, kPi * 2.35);
+        cairo_line_to(cr, cx, cy + s * 0.10);
+        cairo_stroke(cr);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, cy + s * 0.25, s * 0.06, 0, 2 * kPi);
+        cairo_fill(cr);
+        break;
     }
     cairo_restore(cr);
 }
@@ -157,15 +167,24 @@ void drawGlyph(cairo_t* cr, Glyph glyph, double cx, double cy, double s) {
 } // namespace
 
 Canvas topBoardCanvas(BoardKind kind) {
-    const int w = kind == BoardKind::Target ? 380 : 170, h = 130;
+    // The game puts its labels at fixed places on these boards (shown at scale 0.9 on
+    // a 1136-point-high screen): the score 0.18 of the board's height above its
+    // centre, the moves 0.033 of the screen's height above it (41.7 pixels here), the
+    // target icons 40 points above it. The boards are tall enough to hold all of them,
+    // and each digit well is centred on its label.
+    const int w = kind == BoardKind::Target ? 380 : 170, h = 160;
+    constexpr double kScoreWellCentre = 160 * 0.5 - 160 * 0.18 / 0.9;
+    constexpr double kMovesWellCentre = 160 * 0.5 - 1136 * 0.033 / 0.9;
     Canvas c(w, h);
     cairo_t* cr = c.cr();
     panelBox(cr, 4, 4, w - 8, h - 12, 26, kPanelTop, kPanelBottom, kPanelRim, 6);
     const char* caption = kind == BoardKind::Target  ? "TARGETS"
                           : kind == BoardKind::Score ? "SCORE"
                                                      : "MOVES";
-    if (kind != BoardKind::Target) {
-        well(cr, 18, 30, w - 36, 52);
+    if (kind == BoardKind::Score) {
+        well(cr, 18, kScoreWellCentre - 24, w - 36, 48); // digits at scale 0.6
+    } else if (kind == BoardKind::Moves) {
+        well(cr, 18, kMovesWellCentre - 29, w - 36, 58); // digits at scale 0.9
     }
     drawText(cr, caption, w / 2.0, h - 28, captionStyle(22), w - 30);
     return c;

@@ -21,7 +21,7 @@ Canvas bannerCanvas(const std::string& words, double width, int hue);
 Canvas scorePopupCanvas(const std::string& points);
 Canvas videoPanelCanvas(); // "vdpanel.png"
 Canvas watchVideoButtonCanvas();
-enum class Glyph { Close, Home, Next, Retry, Gear, SoundOn, SoundOff, Rate, Share, Privacy };
+enum class Glyph { Close, Home, Next, Retry, Gear, SoundOn, SoundOff, Rate, Share, Privacy, Help };
 // A round candy button with a white symbol; diameter in pixels.
 Canvas roundButtonCanvas(Glyph glyph, int diameter, int hue);
 Canvas arrowCanvas(); // "arrow.png", pointing down

@@ -1,7 +1,7 @@
 #include "platform/audio/sdl/sdl_mixer_audio.h"
 
 #include "platform/assets/file_utils.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 #include <algorithm>
 #include <cmath>

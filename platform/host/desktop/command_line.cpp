@@ -1,5 +1,7 @@
 #include "platform/host/desktop/command_line.h"
 
+#include "platform/assets/input_file.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -68,9 +70,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.help = true;
         } else if (arg == "--mute") {
             o.mute = true;
+        } else if (arg == "--no-video") {
+            o.noVideo = true;
         } else if (arg == "--level" || arg == "--seed" || arg == "--window" ||
                    arg == "--screenshot" || arg == "--after" || arg == "--frames" ||
-                   arg == "--script" || arg == "--store" || arg == "--stats") {
+                   arg == "--script" || arg == "--store" || arg == "--record" || arg == "--stats") {
             if (!hasValue) {
                 return fail(arg + " needs a value");
             }
@@ -112,6 +116,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                     return fail("--script wants a scenario file (see docs/isles-sim.md)");
                 }
                 o.script = value;
+            } else if (arg == "--record") {
+                if (value.empty() || value.rfind("--", 0) == 0) {
+                    return fail("--record wants a file to write the play to");
+                }
+                o.record = value;
             } else if (arg == "--after") {
                 double seconds = 0;
                 if (!parseSeconds(value, seconds)) {
@@ -135,8 +144,31 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                        "--after and --frames";
     } else if (o.afterSeconds && o.afterFrames) {
         result.error = "--after and --frames cannot both be given";
+    } else if (!o.record.empty() && o.level == 0) {
+        result.error = "--record goes with --level N: a recorded play starts on a level";
+    } else if (!o.record.empty() && (!o.script.empty() || !o.screenshot.empty())) {
+        result.error = "--record is for the player's own play; drop --script and --screenshot";
     }
     return result;
+}
+
+StartupProblem checkStartup(const Options& options, const char* x11Display,
+                            const char* waylandDisplay) {
+    if (!options.script.empty()) {
+        // A folder would open and play as an empty script.
+        if (const std::string problem = engine::regularFileProblem(options.script);
+            !problem.empty()) {
+            return {"the script \"" + options.script + "\" " + problem, 2};
+        }
+    }
+    const auto set = [](const char* v) { return v != nullptr && *v != '\0'; };
+    // Without one SDL quietly opens a hidden window and the game would run unseen for ever.
+    if (options.screenshot.empty() && !set(x11Display) && !set(waylandDisplay)) {
+        return {"no display (neither DISPLAY nor WAYLAND_DISPLAY is set): run it on a desktop "
+                "or under xvfb-run; only --screenshot runs without one",
+                1};
+    }
+    return {};
 }
 
 std::string usageText(const std::string& program) {
@@ -145,6 +177,8 @@ std::string usageText(const std::string& program) {
            "  --level N            start level N after loading (instead of the world map)\n"
            "  --seed S             seed the game's random source\n"
            "  --mute               no sound\n"
+           "  --no-video           no rewarded video: out of moves, the fail panel comes\n"
+           "                       at once instead of the offer of five more moves\n"
            "  --window WxH         window size in pixels (default: fits the screen)\n"
            "  --screenshot PATH    save the frame as a PNG and exit, after\n"
            "      --after SECONDS  this much game time (default 0: the first frame), or\n"
@@ -156,7 +190,12 @@ std::string usageText(const std::string& program) {
            "  --script FILE        play a scenario script (the isles-sim language) in the\n"
            "                       window first; with --screenshot the frame is saved when\n"
            "                       the script ends, else the game goes on from there\n"
-           "keys: F3 frame statistics, F12 screenshot-NNN.png, Escape/Backspace back\n";
+           "  --record FILE        write the play on --level N as a script (seed, level,\n"
+           "                       every touch, drag, release and back key with its timing)\n"
+           "                       that isles-sim FILE and --script FILE replay\n"
+           "keys: F3 frame statistics, F11 fullscreen, F12 screenshot-NNN.png,\n"
+           "      Escape/Backspace back\n"
+           "the window's place is kept beside the progress file (progress.window)\n";
 }
 
 } // namespace desktop

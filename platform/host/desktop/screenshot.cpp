@@ -1,7 +1,7 @@
 #include "platform/host/desktop/screenshot.h"
 
 #include "platform/assets/image.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 #include <cstdio>
 #include <system_error>

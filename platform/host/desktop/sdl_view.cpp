@@ -1,9 +1,10 @@
 #include "platform/host/desktop/sdl_view.h"
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace desktop {
 
@@ -65,7 +66,61 @@ SdlView* SdlView::create(const std::string& name, const engine::Size& windowSize
         engine::log("desktop: vsync is not available; frames are paced by the clock");
     }
     view->refreshFrameSize();
+    view->noteWindowMoved();
     return view;
+}
+
+bool SdlView::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlView::toggleFullscreen() {
+    const bool full = !isFullscreen();
+    if (SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        engine::log(std::string("desktop: cannot switch fullscreen: ") + SDL_GetError());
+    }
+    refreshFrameSize();
+}
+
+void SdlView::noteWindowMoved() {
+    if (isFullscreen()) {
+        return; // the windowed place stays what it was before
+    }
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+}
+
+WindowState SdlView::placement() const {
+    WindowState state = windowed_;
+    state.fullscreen = isFullscreen();
+    return state;
+}
+
+void SdlView::restorePlacement(const WindowState& saved, bool keepSize) {
+    std::vector<ScreenRect> screens;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) {
+            screens.push_back({r.x, r.y, r.w, r.h});
+        }
+    }
+    WindowState state = saved;
+    if (keepSize) {
+        SDL_GetWindowSize(window_, &state.width, &state.height);
+    }
+    const bool onScreen = fitsScreens(state, screens);
+    SDL_SetWindowSize(window_, state.width, state.height);
+    if (onScreen) {
+        SDL_SetWindowPosition(window_, state.x, state.y);
+    } else {
+        engine::log("desktop: the saved window place is off every screen; the window is centred");
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    noteWindowMoved();
+    if (state.fullscreen) {
+        toggleFullscreen();
+    }
+    refreshFrameSize();
 }
 
 SdlView::~SdlView() {

@@ -5,6 +5,7 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/director.h"
+#include "platform/host/desktop/window_state.h"
 
 #include <SDL.h>
 
@@ -31,6 +32,17 @@ public:
     // Window points to drawable pixels (high-density screens differ).
     engine::Vec2 windowToFramePixels(const engine::Vec2& windowPoint) const;
 
+    // Fullscreen on the desktop's own resolution, or back to the window (F11).
+    void toggleFullscreen();
+    bool isFullscreen() const;
+    // Where the window stands and how big it is while not fullscreen; kept up to date
+    // by noteWindowMoved (call it on move and resize events).
+    void noteWindowMoved();
+    WindowState placement() const;
+    // Puts the window where a saved state says, when that still lies on a screen
+    // (the size only when `keepSize` is false), and fullscreen if it was.
+    void restorePlacement(const WindowState& saved, bool keepSize);
+
     // Runs `beforeSwap` (overlay, screenshot) and swaps the buffers.
     void present() override;
     void setBeforeSwap(std::function<void()> hook) { beforeSwap_ = std::move(hook); }
@@ -42,6 +54,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::function<void()> beforeSwap_;
+    WindowState windowed_;
     unsigned long presented_ = 0;
 };
 

@@ -3,8 +3,8 @@
 // top-left corner of the visible area.
 #pragma once
 
+#include "platform/base/ref.h"
 #include "platform/engine/node.h"
-#include "platform/engine/ref.h"
 #include "platform/render/renderer.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "platform/render/gles2/gles2_renderer.h"
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/render/frame_record.h"
 #include "platform/render/texture.h"
 

@@ -3,7 +3,7 @@
 #include "core_fixture.h"
 
 #include "game/core/tiles.h"
-#include "platform/engine/random.h"
+#include "platform/base/random.h"
 
 #include <algorithm>
 
@@ -103,6 +103,9 @@ TEST_F(LevelReaderTest, BrokenFileIsRejectedWholeAndLoggedOnce) {
         {"target a fraction", fileWith("\"target\":100.5"), 7},
         {"gap beyond 32 bits", fileWith("\"gap\":-3000000000"), 7},
         {"no board and none left", fileWith("\"move\":3"), 7},
+        // Nesting deep enough to overflow a recursive parser's stack.
+        {"105000 nested brackets", std::string(105000, '['), 7},
+        {"105000 nested brackets, closed", std::string(105000, '[') + std::string(105000, ']'), 7},
     };
     for (const BadFile& bad : cases) {
         SCOPED_TRACE(bad.fault);
@@ -123,6 +126,52 @@ TEST_F(LevelReaderTest, BrokenFileIsRejectedWholeAndLoggedOnce) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
     }
+}
+
+// Numbers a file can hold but the game cannot play: an endless move bonus, a level that
+// never ends or is won before the first swipe. Each is refused with the value named.
+TEST_F(LevelReaderTest, ValuesOutsideThePlayableBoundsAreRefusedNamingTheValue) {
+    const std::string target2WithFirst = ",\"target_2\":[";
+    const std::string zeros21 = ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]";
+    struct Case {
+        std::string members;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"\"move\":2147483647", "\"move\" is 2147483647, outside 0..999"},
+        {"\"move\":2147483647,\"target\":-1", "\"move\" is 2147483647, outside 0..999"},
+        {"\"move\":-5", "\"move\" is -5, outside 0..999"},
+        {"\"move\":1000", "\"move\" is 1000, outside 0..999"},
+        {"\"target\":-1", "\"target\" is -1, outside 0..100000000"},
+        {"\"target\":100000001", "\"target\" is 100000001, outside 0..100000000"},
+        {"\"a\":" + kGoodA + target2WithFirst + "-1" + zeros21,
+         "\"target_2\" holds the value -1 outside 0..9999"},
+        {"\"a\":" + kGoodA + target2WithFirst + "10000" + zeros21,
+         "\"target_2\" holds the value 10000 outside 0..9999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.members);
+        loadReference();
+        const LevelState before = LevelState::take();
+        EXPECT_FALSE(LevelReadFromJson::read_Json(writeFile("bad.json", fileWith(c.members))));
+        EXPECT_TRUE(LevelState::take() == before);
+        const std::vector<std::string> lines = takeLogLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.message), std::string::npos) << lines[0];
+    }
+}
+
+TEST_F(LevelReaderTest, ValuesOnTheBoundsAreAccepted) {
+    const std::string zeros21 = ",0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]";
+    for (const std::string& members :
+         {std::string("\"move\":0,\"target\":0"), std::string("\"move\":999,\"target\":100000000"),
+          "\"target_2\":[9999" + zeros21}) {
+        SCOPED_TRACE(members);
+        loadReference();
+        EXPECT_TRUE(LevelReadFromJson::read_Json(
+            writeFile("edge.json", fileWith("\"a\":" + kGoodA + "," + members))));
+    }
+    EXPECT_EQ(LevelReadFromJson::target_Values[0], 9999);
 }
 
 TEST_F(LevelReaderTest, MissingFileIsReportedAndChangesNothing) {

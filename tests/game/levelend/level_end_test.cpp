@@ -4,7 +4,7 @@
 #include "levelend_fixture.h"
 
 #include "game/core/utility.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/nodes/particle_system.h"
 #include "platform/store/key_value_store.h"
 

@@ -111,6 +111,59 @@ TEST_F(ResultPanelTest, WinButtonsLetTouchesThroughFailButtonsSwallowThem) {
     EXPECT_EQ(panelButton("target_next.png"), nullptr);
 }
 
+TEST_F(ResultPanelTest, EachButtonsSparkleStandsOnTheButtonsCentre) {
+    struct Case {
+        bool win;
+        const char* left;
+        const char* right;
+    };
+    for (const Case& c : {Case{true, "target_home.png", "target_next.png"},
+                          Case{false, "target_home.png", "target_retry.png"}}) {
+        SCOPED_TRACE(c.right);
+        GameScene* g = c.win ? startHeld(0) : startHeld(0, 5000);
+        ASSERT_NE(g, nullptr);
+        if (c.win) {
+            g->ResultPanel();
+        } else {
+            g->ResultFailPanel();
+        }
+        for (const char* name : {c.left, c.right}) {
+            SCOPED_TRACE(name);
+            engine::ui::Button* button = panelButton(name);
+            ASSERT_NE(button, nullptr);
+            const engine::Size size = button->getContentSize();
+            const engine::Vec2 centre =
+                button->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+            // The sparkle of a button: a particle system on the button, or on the panel
+            // beside it (the one nearest the button there).
+            engine::Node* sparkle = nullptr;
+            for (engine::Node* child : button->getChildren()) {
+                if (dynamic_cast<engine::ParticleSystem*>(child)) {
+                    sparkle = child;
+                }
+            }
+            float best = 1e9f;
+            for (engine::Node* child :
+                 sparkle ? std::vector<engine::Node*>{} : button->getParent()->getChildren()) {
+                if (dynamic_cast<engine::ParticleSystem*>(child)) {
+                    const engine::Vec2 at =
+                        child->getParent()->convertToWorldSpace(child->getPosition());
+                    const float d = (at - centre).length();
+                    if (d < best) {
+                        best = d;
+                        sparkle = child;
+                    }
+                }
+            }
+            ASSERT_NE(sparkle, nullptr);
+            const engine::Vec2 at =
+                sparkle->getParent()->convertToWorldSpace(sparkle->getPosition());
+            EXPECT_NEAR(at.x, centre.x, 0.5f);
+            EXPECT_NEAR(at.y, centre.y, 0.5f);
+        }
+    }
+}
+
 TEST_F(ResultPanelTest, FailPanelShowsWhoopsThenComesInAndGivesInputBack) {
     IslandPageView::unlockLevelNumber = kLevel;
     GameScene* g = startHeld(0, 5000);

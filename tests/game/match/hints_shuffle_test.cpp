@@ -5,7 +5,7 @@
 
 #include "game/core/constants.h"
 #include "game/core/my_sprite.h"
-#include "platform/engine/random.h"
+#include "platform/base/random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The soak: random legal swipes over the starter levels and a full hand-made board,
 // each followed by the board settling, with the grid invariant checked after every
-// settle. ISLES_SOAK_SWIPES raises the number of swipes per seed for a longer run.
+// settle. ISLES_SOAK_SWIPES raises the number of swipes per seed for a longer run; the
+// long soak of every shipped level is isles-soak (docs/soak.md).
 #include "game/core/game_scene.h"
 #include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
@@ -8,6 +9,7 @@
 #include "game/core/utility.h"
 #include "game/objectives/special_target_sprite.h"
 #include "sim/level_harness.h"
+#include "sim/soak.h"
 
 #include <gtest/gtest.h>
 
@@ -32,89 +34,8 @@ int swipesPerSeed() {
     return n > 0 ? n : kSwipesPerSeed;
 }
 
-struct Swipe {
-    int row, column;
-    sim::Direction direction;
-};
-
-bool swappable(int r, int c) {
-    const Candy* piece = GameScene::candy_List[r][c];
-    return piece->sprite && piece->color >= 1 && piece->color <= 5 &&
-           GameScene::tile_Array[r][c]->kind >= 1 && GameScene::stones[r][c] == 0;
-}
-
-// Every exchange of two plain neighbours that makes a run.
-std::vector<Swipe> legalSwipes() {
-    std::vector<Swipe> out;
-    for (int r = 0; r < isles::kVisibleRows; ++r) {
-        for (int c = 0; c < isles::kColumns; ++c) {
-            for (const auto& [dr, dc, dir] :
-                 {std::tuple{0, 1, sim::Direction::Right}, std::tuple{1, 0, sim::Direction::Up}}) {
-                const int r2 = r + dr, c2 = c + dc;
-                if (r2 >= isles::kVisibleRows || c2 >= isles::kColumns || !swappable(r, c) ||
-                    !swappable(r2, c2)) {
-                    continue;
-                }
-                Candy* a = GameScene::candy_List[r][c];
-                Candy* b = GameScene::candy_List[r2][c2];
-                if (a->color == b->color) {
-                    continue;
-                }
-                std::swap(a->color, b->color);
-                const bool makesRun = Utility::has_ChainatColumnRow(r, c, a->color) ||
-                                      Utility::has_ChainatColumnRow(r2, c2, b->color);
-                std::swap(a->color, b->color);
-                if (makesRun) {
-                    out.push_back({r, c, dir});
-                }
-            }
-        }
-    }
-    return out;
-}
-
-// The grid invariant of a settled board; returns the first break found, or "".
-std::string invariantBreak(bool fullBoard) {
-    for (int r = 0; r < isles::kRows; ++r) {
-        for (int c = 0; c < isles::kColumns; ++c) {
-            const std::string at = " at " + std::to_string(r) + "," + std::to_string(c);
-            const Candy* piece = GameScene::candy_List[r][c];
-            if (piece == nullptr) {
-                return "no record" + at;
-            }
-            if (piece->row != r || piece->column != c) {
-                return "record names another cell" + at;
-            }
-            if (piece->color == isles::kColorEmpty && piece->sprite) {
-                return "empty cell keeps a picture" + at;
-            }
-            if (fullBoard && r < isles::kVisibleRows && piece->color == isles::kColorEmpty) {
-                return "visible cell left empty on a full board" + at;
-            }
-            // Every still tick refills the reservoir, so a settled one has no holes.
-            if (r >= isles::kVisibleRows && GameScene::tile_Array[r][c]->kind != 0 &&
-                piece->color < 1) {
-                return "reservoir cell left unfilled" + at;
-            }
-            if (!piece->sprite) {
-                continue;
-            }
-            if (piece->sprite->boardRow != r || piece->sprite->boardColumn != c) {
-                return "sprite names another cell" + at;
-            }
-            if (piece->sprite->getParent() != GameScene::gamePlayLayer) {
-                return "sprite is not on the gameplay layer" + at;
-            }
-            const engine::Vec2 centre = Utility::get_X_and_Y(r, c);
-            if (r < isles::kVisibleRows &&
-                (std::fabs(piece->sprite->getPositionX() - centre.x) > 0.5f ||
-                 std::fabs(piece->sprite->getPositionY() - centre.y) > 0.5f)) {
-                return "sprite is not on its cell" + at;
-            }
-        }
-    }
-    return "";
-}
+using sim::levelWon;
+using sim::settleFully;
 
 std::vector<int> starterLevels() {
     std::vector<int> out;
@@ -130,52 +51,6 @@ std::vector<int> starterLevels() {
     }
     std::sort(out.begin(), out.end());
     return out;
-}
-
-// Score reached and every counter done: the board keeps input off from then on.
-bool levelWon() {
-    const GameScene* game = GameScene::current;
-    if (game == nullptr || game->score < LevelReadFromJson::target) {
-        return false;
-    }
-    return std::all_of(game->targetSlots.begin(), game->targetSlots.end(),
-                       [](const auto& slot) { return !slot || slot->remaining == 0; });
-}
-
-// Still means no piece moving, no delayed step pending on the layer (gravity's flag,
-// the settle and collect call-backs, an item's refill) and input on (or the level
-// won, which leaves input off); a rocking hint does not count as moving.
-bool boardStill() {
-    if (GameScene::gamePlayLayer == nullptr || (!GameScene::isInputEnabled() && !levelWon()) ||
-        GameScene::gamePlayLayer->getNumberOfRunningActions() > 0) {
-        return false;
-    }
-    for (engine::Node* child : GameScene::gamePlayLayer->getChildren()) {
-        std::size_t moving = child->getNumberOfRunningActions();
-        for (const int tag : {isles::kTagHintFirst, isles::kTagHintSecond, isles::kTagTargetFlight,
-                              isles::kTagItemArrowBob}) {
-            moving -= std::min(moving, child->getNumberOfRunningActionsByTag(tag));
-        }
-        if (moving > 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Cleared cells wait 0.32 s for gravity on a board that looks still, so the board has
-// settled only when it is still and stays still past that delay.
-bool settleFully(sim::LevelHarness& harness, double maxSeconds) {
-    for (double spent = 0; spent < maxSeconds; spent += 0.4) {
-        if (!harness.loop().runUntil(boardStill, maxSeconds)) {
-            return false;
-        }
-        harness.wait(0.4);
-        if (boardStill()) {
-            return true;
-        }
-    }
-    return false;
 }
 
 bool boardHasNoHoles() {
@@ -234,7 +109,7 @@ TEST_P(Soak, RandomLegalSwipesKeepEveryCellAndSpriteConsistent) {
     const int swipes = swipesPerSeed();
     int done = 0, restarts = 0, checked = 0, fullChecked = 0, wins = 0;
     while (done < swipes) {
-        std::vector<Swipe> choices = legalSwipes();
+        std::vector<sim::SoakSwipe> choices = sim::legalSwipes();
         GameScene* game = harness.game();
         if (choices.empty() || game == nullptr || !game->isLevelActive ||
             LevelReadFromJson::moves <= 0) {
@@ -242,7 +117,7 @@ TEST_P(Soak, RandomLegalSwipesKeepEveryCellAndSpriteConsistent) {
             ASSERT_TRUE(startNext()) << "level " << levels[(next - 1) % levels.size()];
             continue;
         }
-        const Swipe s =
+        const sim::SoakSwipe s =
             choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(pick)];
         harness.swipe(s.row, s.column, s.direction);
         ++done;
@@ -252,7 +127,7 @@ TEST_P(Soak, RandomLegalSwipesKeepEveryCellAndSpriteConsistent) {
         }
         ASSERT_TRUE(settled) << "board never settled after swipe " << done << " (seed " << seed
                              << ", level " << levels[(next - 1) % levels.size()] << ")";
-        const std::string broken = invariantBreak(fullBoard);
+        const std::string broken = sim::gridInvariantBreak(fullBoard);
         ASSERT_EQ(broken, "") << "after swipe " << done << " (seed " << seed << ", level "
                               << levels[(next - 1) % levels.size()] << ")";
         ++checked;

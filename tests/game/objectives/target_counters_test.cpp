@@ -5,6 +5,7 @@
 #include "game/core/utility.h"
 #include "objectives_fixture.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -61,8 +62,10 @@ TEST_F(TargetCountersTest, CompletedCounterCountsNothingMoreAndFliesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GameScene* g = start({{3, c.count}, {9, 4}});
+        // Level files hold no negative counts, so that one is set on the live counter.
+        GameScene* g = start({{3, std::max(c.count, 1)}, {9, 4}});
         ASSERT_NE(g, nullptr);
+        slotOfKind(3)->remaining = c.count;
         collectSounds();
         for (int i = 0; i < c.bookings; ++i) {
             g->setTargetCandylabel(3, 2, 5);
@@ -196,6 +199,39 @@ TEST_F(TargetCountersTest, ScoreOnlyLevelShowsTheTargetScoreAndNoCounters) {
     GameScene* withTargets = start({{1, 5}}, 4321);
     ASSERT_NE(withTargets, nullptr);
     EXPECT_FALSE(showsTarget(panels()));
+}
+
+TEST_F(TargetCountersTest, ScoreOnlyTargetKeepsItsPlaceAndShrinksOnlyWhenItWouldLeaveTheScreen) {
+    struct Case {
+        int target;
+        bool shrinks;
+    };
+    const std::array<Case, 4> cases{
+        {{3000, false}, {45000, false}, {250000, true}, {12345678, true}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        ASSERT_NE(start({}, c.target), nullptr);
+        engine::Label* label = nullptr;
+        for (engine::Node* child : panels()->getChildren()) {
+            auto* l = dynamic_cast<engine::Label*>(child);
+            if (l && l->getString() == std::to_string(c.target)) {
+                label = l;
+            }
+        }
+        ASSERT_NE(label, nullptr);
+        const auto* director = engine::Director::getInstance();
+        const engine::Vec2 o = director->getVisibleOrigin();
+        const engine::Size v = director->getVisibleSize();
+        EXPECT_FLOAT_EQ(label->getPositionX(), o.x + v.width * 0.8f);
+        EXPECT_FLOAT_EQ(label->getPositionY(), o.y + v.height * 0.96f);
+        if (c.shrinks) {
+            EXPECT_LT(label->getScale(), 1.3f);
+        } else {
+            EXPECT_FLOAT_EQ(label->getScale(), 1.3f);
+        }
+        const float halfWidth = label->getContentSize().width * label->getScale() * 0.5f;
+        EXPECT_LE(label->getPositionX() + halfWidth, o.x + v.width) << "cut off at the right edge";
+    }
 }
 
 } // namespace

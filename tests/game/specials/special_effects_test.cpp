@@ -185,7 +185,7 @@ TEST_F(SpecialEffect, TouchDuringATLBlastShakeLeavesTheBoardInPlace) {
     ASSERT_NE(GameScene::gamePlayLayer->getPosition().x, 0.0f);
     harness.touch(0, 0);
     harness.release();
-    harness.step();
+    harness.wait(0.5); // the shake (5 x 0.072 s) runs to its end
     EXPECT_EQ(GameScene::gamePlayLayer->getPosition().x, 0.0f);
     EXPECT_EQ(GameScene::gamePlayLayer->getPosition().y, 0.0f);
 }

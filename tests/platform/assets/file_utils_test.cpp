@@ -110,11 +110,27 @@ TEST_F(FileUtilsTest, WholeFilesAreReadByteForByte) {
 TEST_F(FileUtilsTest, TheAssetsVariableOverridesTheBuiltInRoot) {
     const char* old = std::getenv("ISLES_ASSETS");
     const std::string saved = old ? old : "";
+    assets.write("res/title.png", "");
     ::setenv("ISLES_ASSETS", assets.root().c_str(), 1);
     EXPECT_EQ(engine::FileUtils::locateAssetRoot(""), assets.root().string());
-    // A variable naming no folder is ignored rather than trusted.
-    ::setenv("ISLES_ASSETS", assets.path("no-such-dir").c_str(), 1);
-    EXPECT_NE(engine::FileUtils::locateAssetRoot(""), assets.path("no-such-dir"));
+    // A variable naming a wrong folder is an error that names it, never passed over for
+    // another asset root.
+    std::filesystem::create_directories(assets.path("empty"));
+    assets.write("no-res/readme.txt", "not assets");
+    assets.write("a-file", "x");
+    const std::pair<std::string, std::string> bad[] = {
+        {"no-such-dir", "the folder does not exist"},
+        {"empty", "the folder is empty"},
+        {"no-res", "the folder holds no res/ folder"},
+        {"a-file", "the folder is not a folder"},
+    };
+    for (const auto& [name, problem] : bad) {
+        SCOPED_TRACE(name);
+        ::setenv("ISLES_ASSETS", assets.path(name).c_str(), 1);
+        std::string error;
+        EXPECT_EQ(engine::FileUtils::locateAssetRoot("", &error), "");
+        EXPECT_EQ(error, "ISLES_ASSETS=\"" + assets.path(name) + "\": " + problem);
+    }
     if (old) {
         ::setenv("ISLES_ASSETS", saved.c_str(), 1);
     } else {

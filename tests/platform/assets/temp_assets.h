@@ -9,8 +9,8 @@
 #include "platform/assets/image.h"
 #include "platform/assets/sprite_frame.h"
 #include "platform/assets/texture_cache.h"
-#include "platform/engine/log.h"
-#include "platform/engine/ref.h"
+#include "platform/base/log.h"
+#include "platform/base/ref.h"
 #include "platform/nodes/particle_system.h"
 
 #include <algorithm>

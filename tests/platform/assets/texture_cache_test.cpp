@@ -1,6 +1,6 @@
 #include "tests/platform/assets/temp_assets.h"
 
-#include "platform/engine/ref.h"
+#include "platform/base/ref.h"
 #include "platform/nodes/sprite.h"
 
 #include <gtest/gtest.h>

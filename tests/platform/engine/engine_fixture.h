@@ -3,11 +3,11 @@
 // live engine objects, and a node that logs its life-cycle calls and drawing.
 #pragma once
 
+#include "platform/base/ref.h"
 #include "platform/engine/director.h"
 #include "platform/engine/events.h"
 #include "platform/engine/headless_loop.h"
 #include "platform/engine/node.h"
-#include "platform/engine/ref.h"
 #include "platform/render/headless/headless_renderer.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -78,26 +80,103 @@ TEST_F(KeyValueStoreTest, MissingOrUnreadableValuesGiveTheDefaults) {
     EXPECT_FALSE(store->hasKey("text"));
 }
 
-TEST_F(KeyValueStoreTest, ACorruptFileIsLoggedKeptAsideAndReadAsEmpty) {
-    const char* bad[] = {"<store><entry key=\"a\">1</entry>", "garbage \x01\x02", "<other/>",
-                         "<store><entry>no key</entry></store>"};
-    for (const char* content : bad) {
+// A damaged save gives back every entry that still reads, whatever the damage did to the
+// others, and says what it kept.
+TEST_F(KeyValueStoreTest, ACorruptFileKeepsEveryEntryThatStillReads) {
+    const std::string stars = "<entry key=\"StarValues\">3,2,1</entry>";
+    const std::string scores = "<entry key=\"BestScores\">900,0,4200</entry>";
+    const std::string unlock = "<entry key=\"unlockValue\">4</entry>";
+    const std::string whole = "<store>" + stars + scores + unlock + "</store>";
+    struct Case {
+        const char* damage;
+        std::string content;
+        std::map<std::string, std::string> kept;
+    };
+    const std::vector<Case> cases = {
+        {"cut after the last entry",
+         "<store>" + stars + scores + unlock,
+         {{"StarValues", "3,2,1"}, {"BestScores", "900,0,4200"}, {"unlockValue", "4"}}},
+        {"cut inside the scores list",
+         whole.substr(0, whole.find("4200") + 2),
+         {{"StarValues", "3,2,1"}, {"BestScores", "900,0"}}},
+        {"cut inside the stars' opening tag", whole.substr(0, 14), {}},
+        {"garbage in the middle entry",
+         "<store>" + stars + "<entry key=\"BestScores\">9<\x01</entry>" + unlock + "</store>",
+         {{"StarValues", "3,2,1"}, {"unlockValue", "4"}}},
+        {"an entry without a key",
+         "<store>" + stars + "<entry>1</entry>" + unlock + "</store>",
+         {{"StarValues", "3,2,1"}, {"unlockValue", "4"}}},
+        {"an empty value and a cut",
+         "<store><entry key=\"e\" />" + unlock.substr(0, 20),
+         {{"e", ""}}},
+        {"not a store at all", "garbage \x01\x02", {}},
+        {"another root element", "<other/>", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
         fs::create_directories(fs::path(file).parent_path());
-        std::ofstream(file, std::ios::binary) << content;
+        std::ofstream(file, std::ios::binary) << c.content;
         fs::remove(file + ".corrupt");
         const int before = temp.linesWith("key-value store '" + file + "'");
         store->open(file);
-        EXPECT_FALSE(store->hasKey("a")) << content;
-        EXPECT_EQ(temp.linesWith("key-value store '" + file + "'"), before + 1) << content;
+        for (const auto& [key, value] : c.kept) {
+            EXPECT_EQ(store->getStringForKey(key, "(absent)"), value) << key;
+        }
+        for (const char* key : {"StarValues", "BestScores", "unlockValue", "e"}) {
+            EXPECT_EQ(store->hasKey(key), c.kept.count(key) != 0) << key;
+        }
+        EXPECT_EQ(temp.linesWith("key-value store '" + file + "'"), before + 1);
+        ASSERT_FALSE(temp.lines().empty());
+        EXPECT_NE(
+            temp.lines().back().find("recovered " + std::to_string(c.kept.size()) + " entries"),
+            std::string::npos)
+            << temp.lines().back();
         // Nothing is destroyed: the file is untouched until the next flush, and a copy stays.
-        EXPECT_EQ(readFile(file), content);
-        EXPECT_EQ(readFile(file + ".corrupt"), content);
+        EXPECT_EQ(readFile(file), c.content);
+        EXPECT_EQ(readFile(file + ".corrupt"), c.content);
     }
+    // The next save holds what was recovered and what was won since.
     store->setIntegerForKey("unlockValue", 5);
     ASSERT_TRUE(store->flush());
     store->open(file);
     EXPECT_EQ(store->getIntegerForKey("unlockValue"), 5);
     EXPECT_TRUE(fs::exists(file + ".corrupt"));
+}
+
+TEST_F(KeyValueStoreTest, CopiesOfCorruptFilesAreNumberedNeverOverwritten) {
+    fs::create_directories(fs::path(file).parent_path());
+    for (const char* content : {"first damage", "second damage", "third damage"}) {
+        std::ofstream(file, std::ios::binary) << content;
+        store->open(file);
+    }
+    EXPECT_EQ(readFile(file + ".corrupt"), "first damage");
+    EXPECT_EQ(readFile(file + ".corrupt.2"), "second damage");
+    EXPECT_EQ(readFile(file + ".corrupt.3"), "third damage");
+    EXPECT_EQ(temp.linesWith("copy kept as '" + file + ".corrupt.3'"), 1);
+}
+
+TEST_F(KeyValueStoreTest, AStaleTemporaryFileIsRemovedAtTheNextStart) {
+    store->open(file);
+    store->setIntegerForKey("unlockValue", 7);
+    ASSERT_TRUE(store->flush());
+    // A save killed before its rename leaves a half-written temporary file.
+    std::ofstream(file + ".tmp", std::ios::binary) << "<store><entry key=\"unlockValue\">9";
+    store->open(file);
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
+    EXPECT_EQ(store->getIntegerForKey("unlockValue"), 7);
+    EXPECT_EQ(temp.linesWith("removed '" + file + ".tmp' left by an unfinished save"), 1);
+}
+
+TEST_F(KeyValueStoreTest, AStorePathThatIsAFolderIsReportedAsSuch) {
+    fs::create_directories(file);
+    store->open(file);
+    EXPECT_EQ(temp.linesWith("the path is a folder, not a file"), 1);
+    EXPECT_EQ(temp.linesWith("XML"), 0);
+    store->setIntegerForKey("unlockValue", 2);
+    EXPECT_EQ(store->getIntegerForKey("unlockValue"), 2); // play goes on in memory
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(temp.linesWith("the path is a folder, not a file; not saved"), 1);
+    EXPECT_TRUE(fs::is_directory(file));
 }
 
 TEST_F(KeyValueStoreTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
@@ -110,7 +189,7 @@ TEST_F(KeyValueStoreTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
     store->setIntegerForKey("unlockValue", 4);
     EXPECT_FALSE(store->flush());
     EXPECT_EQ(readFile(file), saved);
-    EXPECT_EQ(temp.linesWith("cannot write"), 1);
+    EXPECT_EQ(temp.linesWith("cannot create '" + file + ".tmp'"), 1);
 }
 
 TEST_F(KeyValueStoreTest, AMemoryOnlyStoreWritesNothing) {

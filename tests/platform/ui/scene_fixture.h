@@ -2,11 +2,11 @@
 // headless renderer, and the deterministic frame loop that injects touches.
 #pragma once
 
+#include "platform/base/random.h"
+#include "platform/base/ref.h"
 #include "platform/engine/director.h"
 #include "platform/engine/headless_loop.h"
 #include "platform/engine/node.h"
-#include "platform/engine/random.h"
-#include "platform/engine/ref.h"
 #include "platform/render/headless/headless_renderer.h"
 
 namespace testing_support {

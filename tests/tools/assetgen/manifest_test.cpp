@@ -9,7 +9,7 @@
 #include "platform/assets/file_utils.h"
 #include "platform/assets/sprite_frame.h"
 #include "platform/assets/texture_cache.h"
-#include "platform/engine/ref.h"
+#include "platform/base/ref.h"
 #include "platform/nodes/label.h"
 #include "platform/nodes/particle_system.h"
 #include "platform/nodes/sprite.h"

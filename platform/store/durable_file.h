@@ -1,0 +1,33 @@
+// Replacing a file so that a crash or a power cut at any moment leaves either the old
+// contents or the new ones, never a torn or empty file: write a temporary file, force
+// it to disk, rename it over the old one, then force the folder entry to disk. The
+// file calls go through a small layer that tests replace to fail or cut any step.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class FileLayer {
+public:
+    virtual ~FileLayer() = default;
+    // Each call returns false and leaves errno-style text in `error` when it fails.
+    virtual int create(const std::string& path, std::string& error) = 0; // truncating
+    virtual bool write(int fd, const std::string& bytes, std::string& error) = 0;
+    virtual bool sync(int fd, std::string& error) = 0;
+    virtual bool close(int fd, std::string& error) = 0;
+    virtual bool rename(const std::string& from, const std::string& to, std::string& error) = 0;
+    virtual bool syncFolder(const std::string& folder, std::string& error) = 0;
+    virtual void remove(const std::string& path) = 0;
+
+    // The operating system's files.
+    static FileLayer& system();
+};
+
+// Replaces `path` with `bytes` through "<path>.tmp". "" on success, otherwise the
+// problem, naming the step that failed; the old file is then untouched and the
+// temporary file is gone.
+std::string replaceFileDurably(const std::string& path, const std::string& bytes,
+                               FileLayer& files = FileLayer::system());
+
+} // namespace engine

@@ -1,0 +1,385 @@
+// Paths that used to leave a player's game broken, played through the runner's path
+// (the level harness, the real dispatcher, tick and store): the back key at any moment
+// of a level, a touch while a combination's rays fly, a level started without the
+// menus, a board no deal can help, and a hint falling due while the board resolves.
+#include "game/core/constants.h"
+#include "game/core/game_scene.h"
+#include "game/core/level_read_from_json.h"
+#include "game/core/my_sprite.h"
+#include "game/core/rirev_izova.h"
+#include "game/core/utility.h"
+#include "game/levelend/progress_store.h"
+#include "game/objectives/game_play_panels.h"
+#include "menus/island_page_view.h"
+#include "menus/level_page_view.h"
+#include "platform/engine/director.h"
+#include "platform/store/key_value_store.h"
+#include "platform/ui/button.h"
+#include "sim/level_harness.h"
+#include "sim/script.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// Runs script lines on a harness, as isles-sim does; fails the test on a bad line.
+void run(sim::LevelHarness& harness, const std::string& script) {
+    std::ostringstream dumps, errors;
+    sim::ScriptRunner runner(harness, dumps, errors);
+    std::istringstream in(script);
+    ASSERT_EQ(runner.run(in), sim::ScriptRunner::Ok) << errors.str();
+}
+
+// A level file in the temporary folder for `level-file ... as N`, removed with the
+// object; the process id keeps tests running side by side apart.
+struct TempLevel {
+    std::string path;
+    TempLevel(const sim::LevelSpec& spec, const std::string& name)
+        : path((std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name))
+                   .string()) {
+        std::ofstream(path) << spec.toJson();
+    }
+    ~TempLevel() {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+    TempLevel(const TempLevel&) = delete;
+    TempLevel& operator=(const TempLevel&) = delete;
+};
+
+// Every visible cell that is not a gap holds a piece with its picture.
+std::string firstHole() {
+    for (int r = 0; r < isles::kVisibleRows; ++r) {
+        for (int c = 0; c < isles::kColumns; ++c) {
+            const Candy* piece = GameScene::candy_List[r][c];
+            if (GameScene::tile_Array[r][c]->kind != 0 && GameScene::stones[r][c] == 0 &&
+                (piece->color < 1 || !piece->sprite)) {
+                return "hole at " + std::to_string(r) + "," + std::to_string(c);
+            }
+        }
+    }
+    return "";
+}
+
+engine::Node* resultPanel(GameScene* game) {
+    if (game == nullptr || !game->gamePanels || !game->gamePanels->panelsLayer) {
+        return nullptr;
+    }
+    engine::Node* layer = game->gamePanels->panelsLayer->getChildByName("resultLayer");
+    return layer ? layer->getChildByName("targetwinpanel") : nullptr;
+}
+
+void tapNode(sim::LevelHarness& harness, const engine::Node* node) {
+    const engine::Size s = node->getContentSize();
+    const engine::Vec2 p = node->convertToWorldSpace({s.width / 2.0f, s.height / 2.0f});
+    harness.tap(p.x, p.y);
+}
+
+// Runs frames until the target intro has ended (it holds input off, then lets the hint
+// search run).
+bool introOver(sim::LevelHarness& harness) {
+    return harness.loop().runUntil(
+        [] { return GameScene::hintCheck && GameScene::isInputEnabled(); }, 10.0);
+}
+
+// --- the back key ---------------------------------------------------------------------
+
+LevelPageView* levelSelection() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr || scene->getChildren().empty()) {
+        return nullptr;
+    }
+    return dynamic_cast<LevelPageView*>(scene->getChildren().front());
+}
+
+// The level keeps ticking during the fade out; its idle check (a trial detection)
+// used to switch input off with nobody left to switch it on.
+TEST(BackKey, AtAnyMomentOfALevelLeadsToALevelSelectionThatStillStartsLevels) {
+    for (int tenths = 0; tenths <= 20; ++tenths) {
+        SCOPED_TRACE("back key " + std::to_string(tenths * 0.1) + " s after the intro");
+        sim::LevelHarness harness;
+        run(harness, "seed 5\nlevel 10\n");
+        ASSERT_TRUE(introOver(harness));
+        harness.wait(tenths * 0.1);
+        // While a hint search's trial detection holds input off the key reaches nobody;
+        // it is pressed again once input is back.
+        const bool heard = GameScene::isInputEnabled();
+        run(harness, "key back\nwait 2\n");
+        if (!heard) {
+            ASSERT_EQ(harness.sceneName(), "gameplay");
+            ASSERT_TRUE(harness.loop().runUntil([] { return GameScene::isInputEnabled(); }, 5.0));
+            run(harness, "key back\nwait 2\n");
+        }
+        ASSERT_EQ(harness.sceneName(), "levelselect");
+        EXPECT_TRUE(GameScene::isInputEnabled());
+        LevelPageView* view = levelSelection();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->levelButtons[0], nullptr);
+        tapNode(harness, view->levelButtons[0]);
+        harness.wait(1.0);
+        EXPECT_EQ(harness.sceneName(), "gameplay");
+    }
+}
+
+// --- a touch while a combination resolves --------------------------------------------
+
+struct Combination {
+    const char* name;
+    int firstColor, firstSpecial;   // on (3, 3)
+    int secondColor, secondSpecial; // on (3, 4), swiped left onto the first
+};
+
+class TouchDuringCombination : public ::testing::TestWithParam<Combination> {};
+
+// The touch used to stop every pending step of the gameplay layer, among them the
+// go-ahead that lets gravity run once the rays have flown: the board stayed empty. A
+// second swipe is a touch too, and input is back on once the exchange has ended.
+TEST_P(TouchDuringCombination, TheBoardAlwaysRefillsAndSettlesFull) {
+    const Combination& combo = GetParam();
+    sim::LevelSpec spec;
+    spec.target = 10000000; // never won: input comes back after every settle
+    spec.move = 30;
+    const TempLevel level(spec, "isles-touch-during-combination.json");
+    const std::string& file = level.path;
+    for (int gesture = 0; gesture < 2; ++gesture)
+        for (int twentieths = 3; twentieths <= 20; ++twentieths) {
+            const bool swipeAgain = gesture == 1;
+            const double touchAt = twentieths * 0.05;
+            SCOPED_TRACE(std::string(swipeAgain ? "swipe " : "touch ") + std::to_string(touchAt) +
+                         " s after the swap");
+            sim::LevelHarness harness;
+            run(harness, "seed 9\nlevel-file " + file + " as 150\nsettle\n");
+            harness.setColors(sim::noRunColours());
+            harness.setPiece(3, 3, combo.firstColor, combo.firstSpecial);
+            harness.setPiece(3, 4, combo.secondColor, combo.secondSpecial);
+            harness.touch(3, 4);
+            harness.step(1);
+            harness.drag(-40, 0); // the swap is asked for here
+            harness.release();
+            harness.step(static_cast<int>(touchAt / kFrame + 0.5));
+            harness.touch(6, 6);
+            harness.step(1);
+            if (swipeAgain) {
+                harness.drag(0, -40);
+                harness.step(1);
+            }
+            harness.release();
+            ASSERT_TRUE(harness.settle(30));
+            EXPECT_EQ(firstHole(), "");
+            EXPECT_TRUE(harness.game()->isLevelActive);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Combinations, TouchDuringCombination,
+    ::testing::Values(Combination{"TwoColourBombs", isles::kColorBomb, isles::kSpecialColorBomb,
+                                  isles::kColorBomb, isles::kSpecialColorBomb},
+                      Combination{"ColourBombAndPlainPiece", isles::kColorBomb,
+                                  isles::kSpecialColorBomb, 2, 0},
+                      Combination{"ColourBombAndLineEliminator", isles::kColorBomb,
+                                  isles::kSpecialColorBomb, 2, isles::kSpecialRow}),
+    [](const ::testing::TestParamInfo<Combination>& info) { return std::string(info.param.name); });
+
+// --- a level started without the menus ------------------------------------------------
+
+struct StoredProgress {
+    const char* name;
+    int levelThreeStars, levelThreeBest, unlockValue;
+    int unlockAfter; // "unlockValue" after a win of level 10
+};
+
+class DirectStart : public ::testing::TestWithParam<StoredProgress> {};
+
+// `level N` skips world map and level selection, the screens that load the progress;
+// the win used to write the empty memory over the whole save.
+TEST_P(DirectStart, AWinOnlyImprovesWhatWasStored) {
+    const StoredProgress& saved = GetParam();
+    sim::LevelHarness harness;
+    // A fresh process: nothing of the save is in memory.
+    RirevIzova::no_of_stars.fill(0);
+    RirevIzova::bestScores.fill(0);
+    IslandPageView::unlockLevelNumber = 1;
+    engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
+    std::vector<std::string> stars(isles::kLevelCount, "0"), best(isles::kLevelCount, "0");
+    stars[2] = std::to_string(saved.levelThreeStars);
+    best[2] = std::to_string(saved.levelThreeBest);
+    auto join = [](const std::vector<std::string>& v) {
+        std::string out;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            out += (i ? "," : "") + v[i];
+        }
+        return out;
+    };
+    store->setStringForKey(isles::kStarValuesKey, join(stars));
+    store->setStringForKey(isles::kBestScoresKey, join(best));
+    store->setIntegerForKey(isles::kUnlockValueKey, saved.unlockValue);
+    store->flush();
+
+    // Level 10 as a score-only level that the first match wins.
+    sim::LevelSpec spec;
+    spec.target = 1;
+    spec.move = 2; // a short move bonus
+    const TempLevel level(spec, "isles-direct-start.json");
+    const std::string& file = level.path;
+    run(harness, "seed 4\nlevel-file " + file + " as 10\nsettle\n");
+    harness.setColors(sim::noRunColours());
+    // Row 0 reads 1 1 5 with a 1 above the 5: swiping it down makes a line.
+    harness.setPiece(0, 1, 1);
+    harness.setPiece(1, 2, 1);
+    harness.swipe(1, 2, sim::Direction::Down);
+    ASSERT_TRUE(harness.loop().runUntil([&] { return harness.game()->resultPanelShown; }, 60.0));
+
+    auto entry = [](const std::string& list, int index) {
+        std::stringstream in(list);
+        std::string piece;
+        for (int i = 0; i <= index && std::getline(in, piece, ','); ++i) {
+        }
+        return piece;
+    };
+    EXPECT_EQ(entry(store->getStringForKey(isles::kStarValuesKey, ""), 2),
+              std::to_string(saved.levelThreeStars));
+    EXPECT_EQ(entry(store->getStringForKey(isles::kBestScoresKey, ""), 2),
+              std::to_string(saved.levelThreeBest));
+    EXPECT_EQ(store->getIntegerForKey(isles::kUnlockValueKey, 0), saved.unlockAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, DirectStart,
+                         ::testing::Values(StoredProgress{"LaterLevelsUnlocked", 3, 4321, 12, 12},
+                                           StoredProgress{"TheNewestLevel", 3, 4321, 10, 11},
+                                           StoredProgress{"NegativeBestScore", 1, -50, 12, 12}),
+                         [](const ::testing::TestParamInfo<StoredProgress>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// --- a board no deal can help ---------------------------------------------------------
+
+// Five plain pieces of five colours among stones: no deal gives a move. The level used
+// to stay active for ever with input on and nothing to play.
+TEST(HopelessBoard, EndsTheLevelWithAFailPanelThatOffersARetry) {
+    sim::LevelSpec spec;
+    for (auto& row : spec.b) {
+        row.fill(5);
+    }
+    for (int c = 0; c < 5; ++c) {
+        spec.b[3][c + 1] = 0;
+    }
+    const TempLevel level(spec, "isles-hopeless.json");
+    const std::string& file = level.path;
+    sim::LevelHarness harness;
+    run(harness, "seed 2\nlevel-file " + file + " as 10\n");
+    ASSERT_TRUE(introOver(harness));
+    for (int c = 0; c < 5; ++c) {
+        harness.setPiece(3, c + 1, c + 1);
+    }
+    // The idle check (1.6 s), the banner wait (1 s), the fail panel's entry (about 2 s).
+    engine::ui::Button* retry = nullptr;
+    ASSERT_TRUE(harness.loop().runUntil(
+        [&] {
+            engine::Node* panel = resultPanel(harness.game());
+            retry =
+                panel ? dynamic_cast<engine::ui::Button*>(panel->getChildByName("target_retry.png"))
+                      : nullptr;
+            return retry != nullptr && GameScene::isInputEnabled();
+        },
+        10.0));
+    EXPECT_FALSE(harness.game()->isLevelActive);
+    tapNode(harness, retry);
+    harness.wait(2.0);
+    EXPECT_EQ(harness.sceneName(), "levelselect"); // where the level is chosen again
+}
+
+// --- a hint falling due while the board resolves --------------------------------------
+
+struct HintDue {
+    const char* name;
+    int target; // 1: the cascade wins the level; huge: the level goes on
+};
+
+// Starts the level file as level 10 on a still board with one possible move at the
+// bottom left (4 4 5 with a 4 above the 5) and runs until the idle check has found it
+// and started the 4 s wait before the rocking.
+bool startWithHintPending(sim::LevelHarness& harness, const std::string& file) {
+    run(harness, "seed 6\nlevel-file " + file + " as 10\n");
+    if (!introOver(harness)) {
+        return false;
+    }
+    harness.setColors(sim::noRunColours());
+    harness.setPiece(0, 0, 4);
+    harness.setPiece(0, 1, 4);
+    harness.setPiece(1, 2, 4);
+    return harness.loop().runUntil(
+        [] {
+            return GameScene::gamePlayLayer->getNumberOfRunningActionsByTag(isles::kTagIdleWait) >
+                   0;
+        },
+        5.0);
+}
+
+class HintDueWhileResolving : public ::testing::TestWithParam<HintDue> {};
+
+// The rocking holds the board busy until a touch stops it; started with input off (a
+// match resolving, or a level won without a touch) it froze the board for good: no
+// gravity, no level-end check, no move bonus.
+TEST_P(HintDueWhileResolving, TheBoardGoesOnToItsEnd) {
+    sim::LevelSpec spec;
+    spec.target = GetParam().target;
+    spec.move = 3; // a short move bonus
+    const TempLevel level(spec, "isles-hint-due.json");
+    const std::string& file = level.path;
+    sim::LevelHarness harness;
+    ASSERT_TRUE(startWithHintPending(harness, file));
+    harness.wait(3.9);
+    // A line appears without a touch (as a cascade brings one): input goes off while it
+    // resolves, and the wait ends meanwhile.
+    for (int c = 5; c < 8; ++c) {
+        harness.setPiece(7, c, 2);
+    }
+    harness.wait(0.5);
+    GameScene* game = harness.game();
+    if (GetParam().target == 1) {
+        ASSERT_TRUE(harness.loop().runUntil([&] { return game->moveBonusActive; }, 8.0));
+        ASSERT_TRUE(harness.loop().runUntil([&] { return game->resultPanelShown; }, 60.0));
+    } else {
+        ASSERT_TRUE(harness.settle(10));
+        EXPECT_EQ(firstHole(), "");
+    }
+}
+
+// Input can be back on while a cleared cell still waits for gravity (the settle
+// call-back of the previous fall runs while the next match resolves): a rocking that
+// started then kept the hole for good.
+TEST(HintDueWithInputOn, WhileACellWaitsForGravityLeavesNoHole) {
+    sim::LevelSpec spec;
+    spec.target = 10000000;
+    const TempLevel level(spec, "isles-hint-due-input-on.json");
+    const std::string& file = level.path;
+    sim::LevelHarness harness;
+    ASSERT_TRUE(startWithHintPending(harness, file));
+    harness.wait(3.95);
+    // A cleared cell whose pieces above are still landing, gravity's go-ahead up, input on.
+    harness.setPiece(5, 5, isles::kColorEmpty);
+    GameScene::candy_List[7][7]->sprite->runAction(engine::DelayTime::create(0.2f));
+    Utility::fill_Matrix = true;
+    ASSERT_TRUE(GameScene::isInputEnabled());
+    ASSERT_TRUE(harness.settle(10));
+    EXPECT_EQ(firstHole(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HintDueWhileResolving,
+                         ::testing::Values(HintDue{"WonByTheCascade", 1},
+                                           HintDue{"StillPlayed", 10000000}),
+                         [](const ::testing::TestParamInfo<HintDue>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace

@@ -1,0 +1,243 @@
+// The level checker's rules, each broken by one small inline level, and the command's
+// report naming the file and the rule.
+#include "tools/levelcheck/level_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+using levelcheck::checkLevelText;
+
+// A sound level: full board and reservoir, 20 moves, target 1000, score only.
+struct Fixture {
+    std::array<std::array<int, 8>, 16> a{};
+    std::array<std::array<int, 8>, 8> b{};
+    std::array<int, 22> counts{};
+    int move = 20;
+    int target = 1000;
+    std::string extra; // raw members appended to the object
+
+    Fixture() {
+        for (auto& row : a) {
+            row.fill(1);
+        }
+    }
+    // Rows 7..0 of "a" from strings, top row first; '.' keeps, '-' is -1, '=' is -2.
+    Fixture& board(const std::array<const char*, 8>& rowsTopFirst) {
+        for (int i = 0; i < 8; ++i) {
+            const std::string line = rowsTopFirst[static_cast<std::size_t>(i)];
+            for (int c = 0; c < 8; ++c) {
+                const char ch = line[static_cast<std::size_t>(c)];
+                int& v = a[static_cast<std::size_t>(7 - i)][static_cast<std::size_t>(c)];
+                v = ch == '.' ? v : ch == '-' ? -1 : ch == '=' ? -2 : ch - '0';
+            }
+        }
+        return *this;
+    }
+    std::string json() const {
+        auto grid = [](const auto& g) {
+            std::string s = "[";
+            for (std::size_t r = 0; r < g.size(); ++r) {
+                s += r ? ",[" : "[";
+                for (std::size_t c = 0; c < g[r].size(); ++c) {
+                    s += (c ? "," : "") + std::to_string(g[r][c]);
+                }
+                s += "]";
+            }
+            return s + "]";
+        };
+        std::string t = "[";
+        for (std::size_t k = 0; k < counts.size(); ++k) {
+            t += (k ? "," : "") + std::to_string(counts[k]);
+        }
+        return "{\"target\":" + std::to_string(target) + ",\"move\":" + std::to_string(move) +
+               ",\"a\":" + grid(a) + ",\"target_2\":" + t + "],\"b\":" + grid(b) + extra + "}";
+    }
+};
+
+std::vector<std::string> rulesOf(const std::string& text, int level) {
+    std::vector<std::string> rules;
+    for (const auto& p : checkLevelText(text, level)) {
+        rules.push_back(p.rule);
+    }
+    return rules;
+}
+
+TEST(LevelRules, SoundLevelsPassIncludingGapsItemsAndBlockers) {
+    Fixture plain;
+    EXPECT_TRUE(rulesOf(plain.json(), 20).empty());
+
+    // A shaped board with a gap band that pieces jump across, an item over it, stones,
+    // badges, ice and frozen pieces, and targets that the board can give.
+    Fixture shaped;
+    shaped.board({"11161111", "11111111", "00000000", "00000000", "11111111", "13-11=11",
+                  "11111111", "11111111"});
+    shaped.b[0][0] = 3;
+    shaped.b[1][1] = 30;
+    shaped.counts[6 - 1] = 3;
+    shaped.counts[13 - 1] = 1;
+    shaped.counts[14 - 1] = 1;
+    EXPECT_TRUE(rulesOf(shaped.json(), 20).empty()) << shaped.json();
+}
+
+TEST(LevelRules, EachBrokenRuleIsReportedByName) {
+    struct Case {
+        const char* name;
+        std::function<void(Fixture&)> breakIt;
+        const char* rule;
+    };
+    const Case cases[] = {
+        {"missing member", [](Fixture& f) { f.extra = ",\"bonus\":1"; }, "shape"},
+        {"moves out of range", [](Fixture& f) { f.move = 0; }, "codes"},
+        {"cell code out of range", [](Fixture& f) { f.a[3][3] = 9; }, "codes"},
+        {"reservoir code out of range", [](Fixture& f) { f.a[9][3] = 4; }, "codes"},
+        {"stone on a gap",
+         [](Fixture& f) {
+             f.a[2][2] = 0;
+             f.b[2][2] = 4;
+         },
+         "codes"},
+        {"negative count", [](Fixture& f) { f.counts[0] = -3; }, "codes"},
+        {"four targets",
+         [](Fixture& f) { f.counts[0] = f.counts[1] = f.counts[2] = f.counts[3] = 5; }, "targets"},
+        // Column 4 still gets pieces sliding in from column 3's reservoir; 5 to 7 do not.
+        {"columns without reservoir",
+         [](Fixture& f) {
+             for (std::size_t r = 8; r < 16; ++r) {
+                 for (std::size_t c = 4; c < 8; ++c) {
+                     f.a[r][c] = 0;
+                 }
+             }
+         },
+         "reservoir"},
+        {"item target without items", [](Fixture& f) { f.counts[7 - 1] = 2; }, "items"},
+        {"item above a single-cell gap never falls",
+         [](Fixture& f) {
+             f.a[6][2] = 7;
+             f.a[5][2] = 0;
+             f.counts[7 - 1] = 1;
+         },
+         "items"},
+        {"more badges asked than placed",
+         [](Fixture& f) {
+             f.b[4][4] = 30;
+             f.counts[13 - 1] = 2;
+         },
+         "badges"},
+        {"more stones asked than placed",
+         [](Fixture& f) {
+             f.b[4][4] = 2;
+             f.counts[14 - 1] = 3;
+         },
+         "stones"},
+        {"frozen target without frozen pieces", [](Fixture& f) { f.counts[15 - 1] = 1; }, "frozen"},
+        {"ice target beyond the iced cells",
+         [](Fixture& f) {
+             f.a[0][0] = 3;
+             f.counts[16 - 1] = 2;
+         },
+         "ice"},
+        {"no swap on any deal: every piece chained",
+         [](Fixture& f) {
+             for (int r = 0; r < 8; ++r) {
+                 f.a[static_cast<std::size_t>(r)].fill(-2);
+             }
+         },
+         "first-move"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        c.breakIt(f);
+        const auto rules = rulesOf(f.json(), 30);
+        ASSERT_FALSE(rules.empty()) << c.name;
+        EXPECT_EQ(rules.front(), c.rule) << c.name;
+    }
+}
+
+TEST(LevelRules, ShapeProblemsStopBeforeTheBoardRules) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"syntax error", "{\"target\": 10,}"},
+        {"not an object", "[1, 2]"},
+        {"short board", "{\"target\":1,\"move\":5,\"a\":[[1,1,1,1,1,1,1,1]],\"target_2\":[],"
+                        "\"b\":[]}"},
+        {"no target_2",
+         [] {
+             std::string s = Fixture().json();
+             const auto at = s.find("\"target_2\"");
+             s.replace(at, 10, "\"targets\"");
+             return s;
+         }()},
+    };
+    for (const Case& c : cases) {
+        const auto rules = rulesOf(c.text, 30);
+        ASSERT_FALSE(rules.empty()) << c.name;
+        for (const auto& r : rules) {
+            EXPECT_EQ(r, "shape") << c.name;
+        }
+    }
+}
+
+TEST(LevelRules, TutorialBoardsNeedNoStandingLineAndTheirMove) {
+    // The swap of (2, 1) with (3, 1) lines up column 1 at rows 3..5.
+    Fixture good;
+    good.board({"12345123", "21234512", "32451234", "24123451", "31345123", "23512345", "54234512",
+                "15512345"});
+    const auto problems = checkLevelText(good.json(), 1);
+    EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems[0].detail);
+
+    Fixture standing = good;
+    standing.a[7][5] = 1;
+    standing.a[7][6] = 1;
+    standing.a[7][7] = 1;
+    EXPECT_EQ(rulesOf(standing.json(), 1), std::vector<std::string>{"tutorial"});
+
+    Fixture noMove = good;
+    noMove.a[2][1] = 5; // the raised pair no longer lines up
+    EXPECT_EQ(rulesOf(noMove.json(), 1), std::vector<std::string>{"tutorial"});
+}
+
+TEST(LevelRules, LevelNumberComesFromTheFileName) {
+    EXPECT_EQ(levelcheck::levelNumberFromPath("levels/37.json"), 37);
+    EXPECT_EQ(levelcheck::levelNumberFromPath("4.json"), 4);
+    EXPECT_EQ(levelcheck::levelNumberFromPath("x/bad-level.json"), 0);
+    EXPECT_EQ(levelcheck::levelNumberFromPath("12.txt"), 0);
+}
+
+TEST(LevelCheckCommand, ReportsTheFileAndTheRuleAndFails) {
+    const auto dir = std::filesystem::temp_directory_path() / "isles-levelcheck-test";
+    std::filesystem::create_directories(dir);
+    const auto broken = dir / "55.json";
+    Fixture f;
+    f.counts[14 - 1] = 4;
+    std::ofstream(broken) << f.json();
+    const auto sound = dir / "56.json";
+    std::ofstream(sound) << Fixture().json();
+
+    const std::string cmd =
+        std::string(ISLES_LEVELCHECK_BIN) + " " + sound.string() + " " + broken.string() + " 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, pipe)) {
+        out += buf;
+    }
+    const int status = pclose(pipe);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(out.find(broken.string() + ": stones: "), std::string::npos) << out;
+    EXPECT_EQ(out.find(sound.string() + ":"), std::string::npos) << out;
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace

@@ -1,0 +1,637 @@
+// The level checker's rules. The file is first read strictly (exact members, sizes and
+// code ranges); the board rules then replay the game's falling and dealing on plain
+// grids: which cells the reservoir can reach, whether an item can fall to the bottom
+// row, and whether a dealt starting board offers a swap that makes a line.
+#include "tools/levelcheck/level_rules.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <random>
+#include <set>
+
+namespace levelcheck {
+namespace {
+
+using rapidjson::Value;
+
+constexpr int kRows = 16;
+constexpr int kVisible = 8;
+constexpr int kColumns = 8;
+constexpr int kKinds = 22;
+constexpr int kSlots = 3;
+
+// Ranges the game has pictures and room for; the shipped files stay well inside the
+// reader's own bounds.
+constexpr int kLowestCellCode = -5; // "ice-1.png" .. "ice-5.png" over the piece
+constexpr int kHighestCellCode = 8; // 6..8 start with a level item
+constexpr int kStrongestStone = 29;
+constexpr int kBadge = 30;
+constexpr int kMinMoves = 1;
+constexpr int kMaxMoves = 999;
+constexpr int kMaxTarget = 100'000'000;
+constexpr int kMaxCount = 9'999;
+constexpr int kMaxGap = 2; // the board may shift at most one cell either way
+
+// Piece codes of the plain replay.
+constexpr int kStone = -2;
+constexpr int kEmpty = -1;
+constexpr int kNone = 0;
+constexpr int kItemMark = 6;
+
+using Grid = std::array<std::array<int, kColumns>, kRows>;
+using Stones = std::array<std::array<int, kColumns>, kVisible>;
+
+struct Level {
+    int level = 0;
+    int target = 0;
+    int move = 0;
+    int gap = 0;
+    Grid a{};
+    Stones b{};
+    std::array<int, kKinds> counts{};
+};
+
+std::string cell(int r, int c) {
+    return "(" + std::to_string(r) + ", " + std::to_string(c) + ")";
+}
+
+bool tutorialLevel(int level) {
+    return level >= 1 && level <= 4;
+}
+
+// --- reading -------------------------------------------------------------------------
+
+bool readInt(const Value& doc, const char* key, int lo, int hi, bool required, int& out,
+             std::vector<Problem>& problems) {
+    if (!doc.HasMember(key)) {
+        if (required) {
+            problems.push_back({"shape", std::string("member \"") + key + "\" is missing"});
+        }
+        return !required;
+    }
+    const Value& v = doc[key];
+    if (!v.IsInt()) {
+        problems.push_back({"shape", std::string("\"") + key + "\" is not a 32-bit integer"});
+        return false;
+    }
+    out = v.GetInt();
+    if (out < lo || out > hi) {
+        problems.push_back({"codes", std::string("\"") + key + "\" is " + std::to_string(out) +
+                                         ", outside " + std::to_string(lo) + ".." +
+                                         std::to_string(hi)});
+        return false;
+    }
+    return true;
+}
+
+// Reads an array of `size` integers into `out`; shape problems name `where`.
+bool readRow(const Value& v, rapidjson::SizeType size, const std::string& where, int* out,
+             std::vector<Problem>& problems) {
+    if (!v.IsArray() || v.Size() != size) {
+        problems.push_back(
+            {"shape", where + " is not an array of " + std::to_string(size) + " integers"});
+        return false;
+    }
+    for (rapidjson::SizeType i = 0; i < size; ++i) {
+        if (!v[i].IsInt()) {
+            problems.push_back({"shape", where + " holds a value that is not an integer"});
+            return false;
+        }
+        out[i] = v[i].GetInt();
+    }
+    return true;
+}
+
+bool readGrid(const Value& doc, const char* key, int rows, int* out,
+              std::vector<Problem>& problems) {
+    if (!doc.HasMember(key)) {
+        problems.push_back({"shape", std::string("member \"") + key + "\" is missing"});
+        return false;
+    }
+    const Value& v = doc[key];
+    if (!v.IsArray() || v.Size() != static_cast<rapidjson::SizeType>(rows)) {
+        problems.push_back({"shape", std::string("\"") + key + "\" is not an array of " +
+                                         std::to_string(rows) + " rows"});
+        return false;
+    }
+    bool ok = true;
+    for (int r = 0; r < rows; ++r) {
+        ok = readRow(v[static_cast<rapidjson::SizeType>(r)], kColumns,
+                     std::string("\"") + key + "\" row " + std::to_string(r), out + r * kColumns,
+                     problems) &&
+             ok;
+    }
+    return ok;
+}
+
+bool readLevel(const std::string& text, Level& lv, std::vector<Problem>& problems) {
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError()) {
+        problems.push_back({"shape", "JSON syntax error at offset " +
+                                         std::to_string(doc.GetErrorOffset()) + ": " +
+                                         rapidjson::GetParseError_En(doc.GetParseError())});
+        return false;
+    }
+    if (!doc.IsObject()) {
+        problems.push_back({"shape", "the top level is not an object"});
+        return false;
+    }
+    static const std::set<std::string> known = {"target", "move", "gap", "a", "target_2", "b"};
+    for (const auto& m : doc.GetObject()) {
+        const std::string name(m.name.GetString(), m.name.GetStringLength());
+        if (!known.contains(name)) {
+            problems.push_back({"shape", "unknown member \"" + name + "\""});
+        }
+    }
+    bool ok = problems.empty();
+    ok = readInt(doc, "target", 0, kMaxTarget, true, lv.target, problems) && ok;
+    ok = readInt(doc, "move", kMinMoves, kMaxMoves, true, lv.move, problems) && ok;
+    ok = readInt(doc, "gap", -kMaxGap, kMaxGap, false, lv.gap, problems) && ok;
+    ok = readGrid(doc, "a", kRows, &lv.a[0][0], problems) && ok;
+    ok = readGrid(doc, "b", kVisible, &lv.b[0][0], problems) && ok;
+    if (!doc.HasMember("target_2")) {
+        problems.push_back({"shape", "member \"target_2\" is missing"});
+        ok = false;
+    } else {
+        ok = readRow(doc["target_2"], kKinds, "\"target_2\"", lv.counts.data(), problems) && ok;
+    }
+    return ok;
+}
+
+// --- codes ---------------------------------------------------------------------------
+
+void checkCodes(const Level& lv, std::vector<Problem>& problems) {
+    const bool tutorial = tutorialLevel(lv.level);
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const int v = lv.a[r][c];
+            int lo = kLowestCellCode;
+            int hi = kHighestCellCode;
+            const char* what = "cell code";
+            if (r >= kVisible) {
+                lo = 0;
+                hi = 1;
+                what = "reservoir code";
+            } else if (tutorial) {
+                lo = 0;
+                hi = 5;
+                what = "tutorial colour";
+            }
+            if (v < lo || v > hi) {
+                problems.push_back({"codes", std::string("\"a\" ") + cell(r, c) + " holds " + what +
+                                                 " " + std::to_string(v) + ", outside " +
+                                                 std::to_string(lo) + ".." + std::to_string(hi)});
+            }
+        }
+    }
+    for (int r = 0; r < kVisible; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const int s = lv.b[r][c];
+            if (s < 0 || s > kBadge) {
+                problems.push_back({"codes", "\"b\" " + cell(r, c) + " holds " + std::to_string(s) +
+                                                 ", outside 0..30"});
+            } else if (s != 0 && lv.a[r][c] == 0) {
+                problems.push_back(
+                    {"codes", "\"b\" " + cell(r, c) + " puts a blocker on a gap cell"});
+            } else if (s != 0 && s != kBadge && !tutorialLevel(lv.level) &&
+                       (lv.a[r][c] < 0 || lv.a[r][c] >= 6)) {
+                problems.push_back({"codes", "\"b\" " + cell(r, c) +
+                                                 " puts a stone on a frozen, chained, "
+                                                 "layered or item cell"});
+            }
+        }
+    }
+    for (int k = 0; k < kKinds; ++k) {
+        if (lv.counts[k] < 0 || lv.counts[k] > kMaxCount) {
+            problems.push_back({"codes", "\"target_2\" kind " + std::to_string(k + 1) +
+                                             " asks for " + std::to_string(lv.counts[k]) +
+                                             ", outside 0..9999"});
+        }
+    }
+}
+
+void checkTargetCount(const Level& lv, std::vector<Problem>& problems) {
+    const auto used =
+        std::count_if(lv.counts.begin(), lv.counts.end(), [](int n) { return n != 0; });
+    if (used > kSlots) {
+        problems.push_back({"targets", "asks for " + std::to_string(used) +
+                                           " targets; the target board has room for 3"});
+    }
+}
+
+// --- falling (the game's gravity on plain values) ------------------------------------
+
+// Colours and cell kinds of a plain replay of gravity and refill. Every blocker is
+// taken as already broken (kind 1, no stone): the rules ask what the board can reach
+// once the player has cleared it.
+struct Fall {
+    Grid color{};
+    Grid kind{};
+
+    explicit Fall(const Level& lv) {
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                kind[r][c] = lv.a[r][c] != 0 ? 1 : 0;
+                color[r][c] = kind[r][c] != 0 ? 1 : kNone;
+            }
+        }
+    }
+
+    bool slidePermitted(int r, int c, int side) const {
+        const int n = color[r][c + side];
+        if (n == kStone || n == kNone || kind[r][c + side] < 1) {
+            return true;
+        }
+        if (n != kEmpty) {
+            return false;
+        }
+        for (int k = r + 1; k < kVisible; ++k) {
+            if (color[k][c] == kStone) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool gapBeside(int r, int c) const {
+        return (c != 0 && color[r][c - 1] == kNone) ||
+               (c != kColumns - 1 && color[r][c + 1] == kNone);
+    }
+
+    // One gravity pass; true when something moved.
+    bool pass() {
+        std::vector<std::pair<int, int>> candidates;
+        for (int r = 1; r < kRows; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                if (color[r][c] >= 1 && kind[r][c] >= 1) {
+                    candidates.emplace_back(r, c);
+                }
+            }
+        }
+        bool moved = false;
+        for (const auto& [r, c] : candidates) {
+            int tr = -1;
+            int tc = c;
+            if (color[r - 1][c] == kEmpty) {
+                tr = r - 1;
+            } else if (r != kRows - 1 && c != kColumns - 1 && color[r - 1][c + 1] == kEmpty &&
+                       slidePermitted(r, c, +1)) {
+                tr = r - 1;
+                tc = c + 1;
+            } else if (r != kRows - 1 && c != 0 && color[r - 1][c - 1] == kEmpty &&
+                       slidePermitted(r, c, -1)) {
+                tr = r - 1;
+                tc = c - 1;
+            } else if (color[r - 1][c] == kNone && gapBeside(r - 1, c) && r >= 2) {
+                for (int k = r - 2; k >= 0; --k) {
+                    if (color[k][c] == kEmpty && color[k + 1][c] == kNone && gapBeside(k + 1, c)) {
+                        tr = k;
+                        break;
+                    }
+                }
+            }
+            if (tr >= 0) {
+                color[tr][tc] = color[r][c];
+                color[r][c] = kEmpty;
+                moved = true;
+            }
+        }
+        return moved;
+    }
+
+    void refill() {
+        for (int r = kVisible; r < kRows; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                if (kind[r][c] != 0 && color[r][c] == kEmpty) {
+                    color[r][c] = 1;
+                }
+            }
+        }
+    }
+
+    // Gravity and refill until the board stops changing (bounded: every round moves
+    // a piece at least one row down, and no board needs more rounds than it has cells).
+    void settle() {
+        refill();
+        for (int round = 0; round < kRows * kColumns * kRows; ++round) {
+            bool moved = false;
+            while (pass()) {
+                moved = true;
+            }
+            refill();
+            if (!moved) {
+                return;
+            }
+        }
+    }
+
+    void clearVisible() {
+        for (int r = 0; r < kVisible; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                if (color[r][c] >= 1 && color[r][c] != kItemMark) {
+                    color[r][c] = kEmpty;
+                }
+            }
+        }
+    }
+};
+
+void checkReservoir(const Level& lv, std::vector<Problem>& problems) {
+    Fall fall(lv);
+    fall.clearVisible();
+    fall.settle();
+    std::array<int, kColumns> lowestDry{};
+    lowestDry.fill(-1);
+    for (int r = kVisible - 1; r >= 0; --r) {
+        for (int c = 0; c < kColumns; ++c) {
+            if (fall.color[r][c] == kEmpty) {
+                lowestDry[c] = r;
+            }
+        }
+    }
+    for (int c = 0; c < kColumns; ++c) {
+        if (lowestDry[c] >= 0) {
+            problems.push_back({"reservoir", "column " + std::to_string(c) +
+                                                 " is never refilled: no reservoir piece reaches " +
+                                                 cell(lowestDry[c], c)});
+        }
+    }
+}
+
+// Can an item standing at (r, c) be brought down to row 0 by clearing everything else?
+bool itemReachesBottom(const Level& lv, int r, int c) {
+    Fall fall(lv);
+    fall.color[r][c] = kItemMark;
+    int row = r;
+    for (int round = 0; round < kVisible + 1; ++round) {
+        if (row == 0) {
+            return true;
+        }
+        fall.clearVisible();
+        fall.settle();
+        int now = -1;
+        for (int rr = 0; rr < kRows && now < 0; ++rr) {
+            for (int cc = 0; cc < kColumns; ++cc) {
+                if (fall.color[rr][cc] == kItemMark) {
+                    now = rr;
+                    break;
+                }
+            }
+        }
+        if (now < 0 || now == row) {
+            return now == 0;
+        }
+        row = now;
+    }
+    return row == 0;
+}
+
+void checkItems(const Level& lv, std::vector<Problem>& problems) {
+    if (tutorialLevel(lv.level)) {
+        return;
+    }
+    for (int kind = 6; kind <= 8; ++kind) {
+        const int wanted = lv.counts[kind - 1];
+        int placed = 0;
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
+                if (lv.a[r][c] != kind) {
+                    continue;
+                }
+                ++placed;
+                if (wanted > 0 && !itemReachesBottom(lv, r, c)) {
+                    problems.push_back({"items", "item " + std::to_string(kind) + " at " +
+                                                     cell(r, c) + " can never reach row 0"});
+                }
+            }
+        }
+        if (wanted == 0) {
+            continue;
+        }
+        if (placed == 0) {
+            problems.push_back({"items", "target kind " + std::to_string(kind) +
+                                             " asks for items but the board places none"});
+            continue;
+        }
+        if (wanted > placed) {
+            // The rest arrive one by one on a random piece of the top row.
+            for (int c = 0; c < kColumns; ++c) {
+                if (lv.a[kVisible - 1][c] != 0 && !itemReachesBottom(lv, kVisible - 1, c)) {
+                    problems.push_back({"items", "a new item " + std::to_string(kind) +
+                                                     " placed at " + cell(kVisible - 1, c) +
+                                                     " can never reach row 0"});
+                }
+            }
+        }
+    }
+}
+
+// Targets that count blockers ask for no more than the board holds.
+void checkBlockerTargets(const Level& lv, std::vector<Problem>& problems) {
+    int badges = 0;
+    int stones = 0;
+    int iced = 0;
+    int frozen = 0;
+    for (int r = 0; r < kVisible; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            badges += lv.b[r][c] == kBadge;
+            stones += lv.b[r][c] >= 1 && lv.b[r][c] <= kStrongestStone;
+            if (!tutorialLevel(lv.level)) {
+                iced += lv.a[r][c] >= 2 && lv.a[r][c] <= 5;
+                frozen += lv.a[r][c] == -1;
+            }
+        }
+    }
+    struct Rule {
+        const char* rule;
+        int kind;
+        int have;
+        const char* what;
+    };
+    const Rule rules[] = {{"badges", 13, badges, "collect badges"},
+                          {"stones", 14, stones, "stones"},
+                          {"frozen", 15, frozen, "frozen pieces"},
+                          {"ice", 16, iced, "cells with ice under the piece"}};
+    for (const Rule& rule : rules) {
+        const int wanted = lv.counts[rule.kind - 1];
+        if (wanted > rule.have) {
+            problems.push_back({rule.rule, "target kind " + std::to_string(rule.kind) +
+                                               " asks for " + std::to_string(wanted) +
+                                               " but the board has " + std::to_string(rule.have) +
+                                               " " + rule.what});
+        }
+    }
+}
+
+// --- boards and moves ----------------------------------------------------------------
+
+// A starting board: colours of the visible cells and whether each may be swapped.
+struct Board {
+    std::array<std::array<int, kColumns>, kVisible> color{};
+    std::array<std::array<bool, kColumns>, kVisible> movable{};
+};
+
+bool lineThrough(const Board& b, int r, int c) {
+    const int v = b.color[r][c];
+    if (v < 1 || v > 5) {
+        return false;
+    }
+    auto run = [&](int dr, int dc) {
+        int n = 0;
+        for (int rr = r + dr, cc = c + dc;
+             rr >= 0 && rr < kVisible && cc >= 0 && cc < kColumns && b.color[rr][cc] == v;
+             rr += dr, cc += dc) {
+            ++n;
+        }
+        return n;
+    };
+    return run(0, 1) + run(0, -1) >= 2 || run(1, 0) + run(-1, 0) >= 2;
+}
+
+bool swapMakesLine(Board b, int r0, int c0, int r1, int c1) {
+    if (!b.movable[r0][c0] || !b.movable[r1][c1]) {
+        return false;
+    }
+    std::swap(b.color[r0][c0], b.color[r1][c1]);
+    return lineThrough(b, r0, c0) || lineThrough(b, r1, c1);
+}
+
+bool anyMove(const Board& b) {
+    for (int r = 0; r < kVisible; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            if ((c + 1 < kColumns && swapMakesLine(b, r, c, r, c + 1)) ||
+                (r + 1 < kVisible && swapMakesLine(b, r, c, r + 1, c))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The starting board as the game deals it: file colours on tutorial boards, otherwise
+// colours drawn in file order so that none completes three with the two cells to its
+// left or below; then items and stones replace colours.
+Board deal(const Level& lv, std::mt19937& random) {
+    Grid colours{};
+    std::uniform_int_distribution<int> draw(1, 5);
+    const bool tutorial = tutorialLevel(lv.level);
+    for (int i = 0; i < kRows; ++i) {
+        for (int j = 0; j < kColumns; ++j) {
+            const int v = lv.a[i][j];
+            colours[i][j] = v;
+            if (v == 0 || (tutorial && i < kVisible)) {
+                continue;
+            }
+            for (;;) {
+                const int c = draw(random);
+                const bool left = j >= 2 && colours[i][j - 1] == c && colours[i][j - 2] == c;
+                const bool below = i >= 2 && colours[i - 1][j] == c && colours[i - 2][j] == c;
+                if (!left && !below) {
+                    colours[i][j] = c;
+                    break;
+                }
+            }
+        }
+    }
+    Board b;
+    for (int r = 0; r < kVisible; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const int v = lv.a[r][c];
+            const int s = lv.b[r][c];
+            b.color[r][c] = colours[r][c];
+            if (!tutorial && v >= 6) {
+                b.color[r][c] = v;
+            }
+            // Tutorial boards show no stones, items or ice.
+            const bool stone = !tutorial && s >= 1 && s <= kStrongestStone;
+            if (stone) {
+                b.color[r][c] = kStone;
+            }
+            b.movable[r][c] = v != 0 && (tutorial || v >= 1) && !stone;
+        }
+    }
+    return b;
+}
+
+void checkTutorial(const Level& lv, std::vector<Problem>& problems) {
+    struct Move {
+        int r0, c0, r1, c1;
+    };
+    static constexpr std::array<Move, 4> moves = {
+        {{2, 1, 3, 1}, {2, 1, 3, 1}, {2, 2, 3, 2}, {5, 2, 4, 2}}};
+    std::mt19937 unused;
+    const Board b = deal(lv, unused);
+    for (int r = 0; r < kVisible; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            if (lineThrough(b, r, c)) {
+                problems.push_back(
+                    {"tutorial", "the hand-made board has a standing line at " + cell(r, c)});
+                return;
+            }
+        }
+    }
+    const Move& m = moves[static_cast<std::size_t>(lv.level - 1)];
+    if (!swapMakesLine(b, m.r0, m.c0, m.r1, m.c1)) {
+        problems.push_back({"tutorial", "the tutorial move " + cell(m.r0, m.c0) + " with " +
+                                            cell(m.r1, m.c1) + " makes no line"});
+    }
+}
+
+void checkFirstMove(const Level& lv, std::vector<Problem>& problems) {
+    const int deals = tutorialLevel(lv.level) ? 1 : kDeals;
+    for (int seed = 1; seed <= deals; ++seed) {
+        std::mt19937 random(static_cast<std::uint32_t>(seed));
+        if (!anyMove(deal(lv, random))) {
+            problems.push_back({"first-move", "the starting board dealt with seed " +
+                                                  std::to_string(seed) +
+                                                  " has no swap that makes a line"});
+            return;
+        }
+    }
+}
+
+} // namespace
+
+std::vector<Problem> checkLevelText(const std::string& text, int level) {
+    std::vector<Problem> problems;
+    Level lv;
+    lv.level = level;
+    if (!readLevel(text, lv, problems)) {
+        return problems;
+    }
+    checkCodes(lv, problems);
+    if (!problems.empty()) {
+        return problems;
+    }
+    checkTargetCount(lv, problems);
+    checkReservoir(lv, problems);
+    checkItems(lv, problems);
+    checkBlockerTargets(lv, problems);
+    if (tutorialLevel(level)) {
+        checkTutorial(lv, problems);
+    }
+    checkFirstMove(lv, problems);
+    return problems;
+}
+
+int levelNumberFromPath(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    constexpr std::string_view suffix = ".json";
+    if (name.size() <= suffix.size() || !name.ends_with(suffix)) {
+        return 0;
+    }
+    const std::string digits = name.substr(0, name.size() - suffix.size());
+    if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(),
+                                          [](char ch) { return ch >= '0' && ch <= '9'; })) {
+        return 0;
+    }
+    return std::stoi(digits);
+}
+
+} // namespace levelcheck
