@@ -9,6 +9,8 @@ add_custom_command(OUTPUT ${ISLES_LEVEL_STAMP}
   DEPENDS ${ISLES_LEVEL_FILES}
   COMMENT "Copying level files")
 add_custom_target(isles_assets ALL DEPENDS ${ISLES_LEVEL_STAMP})
-if(EXISTS ${PROJECT_SOURCE_DIR}/tools/assetgen/assetgen.cmake)
-  include(${PROJECT_SOURCE_DIR}/tools/assetgen/assetgen.cmake)
+if(NOT EXISTS ${PROJECT_SOURCE_DIR}/tools/assetgen/assetgen.cmake)
+  message(FATAL_ERROR "${PROJECT_SOURCE_DIR}/tools/assetgen/assetgen.cmake is missing: "
+    "nothing would draw the assets")
 endif()
+include(${PROJECT_SOURCE_DIR}/tools/assetgen/assetgen.cmake)

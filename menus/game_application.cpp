@@ -4,6 +4,7 @@
 #include "game/levelend/progress_store.h"
 #include "menus/island_page_view.h"
 #include "menus/loading.h"
+#include "menus/menu_scenes.h"
 #include "platform/assets/file_utils.h"
 #include "platform/engine/director.h"
 
@@ -47,7 +48,10 @@ void appendSearchPath(const std::string& path) {
 
 } // namespace
 
-GameApplication::GameApplication() = default;
+// Gameplay reaches the world map and level selection through the scenes installed here.
+GameApplication::GameApplication() {
+    installMenuScenes();
+}
 GameApplication::~GameApplication() = default;
 
 void GameApplication::initGLContextAttrs() {

@@ -2,8 +2,8 @@
 // the empty main page it leads to.
 #include "menus/help_page.h"
 
-#include "platform/base/random.h"
 #include "menus/island_page_view.h"
+#include "platform/base/random.h"
 #include "platform/engine/director.h"
 #include "platform/nodes/sprite.h"
 #include "platform/ui/scroll_view.h"

@@ -19,11 +19,6 @@
 #include <string>
 #include <vector>
 
-int IslandPageView::unlockLevelNumber = 1;
-int IslandPageView::isLandOpenValue = 0;
-int IslandPageView::levelNumberOpenValue = 0;
-bool IslandPageView::soundVolume = true;
-
 namespace {
 
 constexpr int kIslandCount = 4;

@@ -10,6 +10,7 @@
 #include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
 #include "menus/island_page_view.h"
+#include "menus/menu_scenes.h"
 #include "platform/assets/animation.h"
 #include "platform/assets/asset_check.h"
 #include "platform/assets/file_utils.h"
@@ -253,8 +254,10 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
     view->setFrameSize(engine::Size(kDesignWidth, kDesignHeight));
     director->setOpenGLView(view);
     view->release();
-    impl_->renderer = std::make_unique<engine::HeadlessRenderer>();
-    director->setRenderer(impl_->renderer.get());
+    if (options.draw) {
+        impl_->renderer = std::make_unique<engine::HeadlessRenderer>();
+        director->setRenderer(impl_->renderer.get());
+    }
     director->setAnimationInterval(kFrame);
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                       engine::ResolutionPolicy::NoBorder);
@@ -297,6 +300,8 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
     IslandPageView::soundVolume = true;
     RirevIzova::no_of_stars.fill(0);
     RirevIzova::bestScores.fill(0);
+    // Leaving a level goes to the real menus, as in the game.
+    installMenuScenes();
 
     engine::seedRandom(options.seed);
     director->runWithScene(engine::Scene::create());

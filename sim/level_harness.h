@@ -67,6 +67,9 @@ struct HarnessOptions {
     // own, and the game goes on as the script left it when the harness goes away.
     // Sounds are then not among the dump's events.
     bool attach = false;
+    // Run the draw path every frame (a headless renderer counts what is drawn). Off,
+    // frames only run timers and actions: what the runner and the bot want by default.
+    bool draw = true;
 };
 
 class LevelHarness {

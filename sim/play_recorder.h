@@ -5,8 +5,8 @@
 // board cells ("touch R C") where they land on the board.
 #pragma once
 
-#include "platform/engine/events.h"
 #include "platform/base/types.h"
+#include "platform/engine/events.h"
 
 #include <cstdint>
 #include <iosfwd>

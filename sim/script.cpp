@@ -319,8 +319,8 @@ Status runPress(const Line& l) {
     }
     const std::optional<engine::Vec2> at = pressPoint(l.w[1]);
     if (!at) {
-        return l.error("nothing called \"" + l.w[1] + "\" is on screen to press (" +
-                       pressNames() + ")");
+        return l.error("nothing called \"" + l.w[1] + "\" is on screen to press (" + pressNames() +
+                       ")");
     }
     l.harness.tap(at->x, at->y);
     return Ok;
@@ -369,9 +369,10 @@ constexpr std::array kCommands{
     Command{"release", runRelease},      // release: the finger is lifted
     Command{"swipe", runSwipe},          // swipe R C DIR: touch, drag 40 points, release
     Command{"key", runKey},              // key back: the back key
-    Command{"press", runPress},          // press X Y | NAME: finger down at a point, or a named button tapped
-    Command{"host", runHost},            // host video yes|no: the stand-in host's answer
-    Command{"dump", runDump},            // dump: one JSON object of the state
+    Command{"press",
+            runPress},        // press X Y | NAME: finger down at a point, or a named button tapped
+    Command{"host", runHost}, // host video yes|no: the stand-in host's answer
+    Command{"dump", runDump}, // dump: one JSON object of the state
 };
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
 #include "game/core/utility.h"
+#include "game/match/board_rules.h"
+#include "game/match/live_board.h"
 #include "game/objectives/special_target_sprite.h"
 #include "platform/assets/file_utils.h"
 #include "platform/engine/director.h"
@@ -221,13 +223,11 @@ std::string settledBoardBreak() {
             }
         }
     }
-    Utility lines;
-    lines.detectHorizontalMatches();
-    lines.detectVerticalMatches();
-    for (const auto* found : {&lines.horizontalMatches, &lines.verticalMatches}) {
+    rules::Matches lines;
+    rules::findMatches(rules::liveBoard(), lines);
+    for (const auto* found : {&lines.horizontal, &lines.vertical}) {
         if (!found->empty()) {
-            const Candy* first = found->front().get();
-            return "line of three left standing" + at(first->row, first->column);
+            return "line of three left standing" + at(found->front().row, found->front().column);
         }
     }
     return "";

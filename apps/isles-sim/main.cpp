@@ -1,7 +1,9 @@
 // isles-sim: runs a scenario script against the game, headless, frame by frame.
-// Usage: isles-sim FILE|- [--store PATH] [--stats FILE]. Dumps go to standard output as JSON lines,
-// the log to standard error. Exit codes: 0 done, 1 a level could not be loaded or the
-// asset folder is wrong, 2 a bad script line or bad usage.
+// Usage: isles-sim FILE|- [--store PATH] [--draw] [--stats FILE]. Frames are not drawn
+// unless --draw or --stats asks for it (a headless renderer then counts every frame).
+// Dumps go to standard output as JSON lines, the log to standard error. Exit codes:
+// 0 done, 1 a level could not be loaded or the asset folder is wrong, 2 a bad script
+// line or bad usage.
 #include "platform/assets/file_utils.h"
 #include "platform/assets/input_file.h"
 #include "platform/engine/director.h"
@@ -17,7 +19,7 @@ namespace {
 
 int usage(const std::string& problem) {
     std::cerr << "isles-sim: " << problem << "\n"
-              << "usage: isles-sim FILE|- [--store PATH] [--stats FILE]\n";
+              << "usage: isles-sim FILE|- [--store PATH] [--draw] [--stats FILE]\n";
     return sim::ScriptRunner::ScriptError;
 }
 
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
     std::string statsPath;
     sim::HarnessOptions options;
     options.logToStderr = true;
+    options.draw = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--store") {
@@ -40,6 +43,9 @@ int main(int argc, char** argv) {
                 return usage("--stats needs a file for the per-frame CSV");
             }
             statsPath = argv[++i];
+            options.draw = true; // the counters come from drawing every frame
+        } else if (arg == "--draw") {
+            options.draw = true;
         } else if (script.empty()) {
             script = arg;
         } else {

@@ -21,11 +21,7 @@ engine::FiniteTimeAction* inputOff() {
 engine::FiniteTimeAction* inputOnAndGestureOver() {
     return engine::CallFunc::create([] {
         GameScene::setInputEnabled(true);
-        if (GameScene::touchedRow != nullptr && GameScene::touchedColumn != nullptr) {
-            GameScene::touchedRow = nullptr;
-            GameScene::touchedColumn = nullptr;
-        }
-        GameScene::moved = false;
+        GameScene::endGesture();
     });
 }
 

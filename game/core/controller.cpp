@@ -7,7 +7,7 @@
 #include "game/core/effect_preload.h"
 #include "game/core/game_scene.h"
 #include "game/core/level_read_from_json.h"
-#include "menus/level_page_view.h"
+#include "game/core/navigation.h"
 #include "platform/assets/texture_cache.h"
 #include "platform/base/log.h"
 #include "platform/engine/director.h"
@@ -100,8 +100,8 @@ void Controller::onEnterTransitionDidFinish() {
     if (!levelLoaded_) {
         // No tile records exist for this level: there is no board to build.
         engine::logf("Level %d could not be loaded; back to level selection", levelNo);
-        director->replaceScene(
-            engine::TransitionFade::create(kUnreadableLevelFade, LevelPageView::createScene()));
+        director->replaceScene(engine::TransitionFade::create(
+            kUnreadableLevelFade, isles::sceneFor(isles::Destination::LevelSelection)));
         return;
     }
     engine::TextureCache::getInstance()->removeUnusedTextures();
@@ -117,6 +117,6 @@ void Controller::onKeyReleased(engine::KeyCode key, engine::Event* event) {
     }
     event->stopPropagation();
     LevelReadFromJson::drawing_Gap = 0;
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(kBackFade, LevelPageView::createScene()));
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(
+        kBackFade, isles::sceneFor(isles::Destination::LevelSelection)));
 }

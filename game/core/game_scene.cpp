@@ -244,6 +244,14 @@ bool GameScene::isInputEnabled() {
     return engine::Director::getInstance()->getEventDispatcher()->isEnabled();
 }
 
+void GameScene::endGesture() {
+    if (touchedRow != nullptr && touchedColumn != nullptr) {
+        touchedRow = nullptr;
+        touchedColumn = nullptr;
+    }
+    moved = false;
+}
+
 void GameScene::playEffect(const std::string& file) {
     if (!IslandPageView::soundVolume) {
         return;

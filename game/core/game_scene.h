@@ -51,69 +51,110 @@ public:
     static constexpr const char* kTickKey = "detectmatchschedular";
 
     // --- board layout and starting board ------------------------------------------------
+    // The background picture with its board-shaped hole, the cell squares and the frame.
     void createBackGroundTile();
+    // Finishes the board: target counters, piece sprites, item arrows, blockers, progress bar.
     void scene_draw();
+    // Draws (or refreshes) every visible stone from its hits left in `stones`.
     void stone();
+    // Turns the cells of kind 6..8 into their level items.
     void bombAndSpecial();
+    // Draws each visible cell's ice or lock to match its `Tiles::kind`.
     void ice();
+    // The arrows and shade of the first levels' tutorial move (until that level has a star).
     void showTutorial();
 
     // --- swipe and swap ---------------------------------------------------------------
+    // The swipe's one swap: the selected piece with its neighbour that way.
     void swap(int rowDelta, int columnDelta);
+    // Whether exchanging the two cells makes a line of three or more.
     bool isMakeChain(int row0, int column0, int row1, int column1);
     // Runs pendingSwapAction, a 0.15 s delay, then the combination call-back.
     void runSpecialSequence(engine::FiniteTimeAction* combination);
+    // A colour bomb swapped with a special or a plain piece, or with another bomb.
     void colorBombCombination();
+    // A T/L bomb swapped with another T/L bomb or with a line eliminator.
     void tlCombination();
+    // Two line eliminators swapped: the row of one and the column of the other.
     void lineCombination();
 
     // --- match clearing ---------------------------------------------------------------
+    // Clears what detection matched: makes the specials, fires matched specials, hits the rest.
     void removeMatchedCandy();
+    // The one hit on a cell: wears ice, a lock or a stone, or clears the piece.
     void checkRemovingCandy(Candy* piece);
+    // Clears a hit piece: books its targets, scores it, blasts it and empties its cell.
     void _resetCandyProprty(Candy* piece);
+    // Wears the stones beside a hit cell (right, left, above, below).
     void ice_remove(int row, int column);
 
     // --- gravity and refill -----------------------------------------------------------
+    // New random pieces in every empty reservoir cell (the argument is not used).
     void fillTopRow(int unused);
+    // One gravity pass: falls, diagonal slides and gap jumps, animated (argument unused).
     void objectFilling(engine::Layer* unused);
+    // Moves the source cell's piece into the empty target cell.
     void moveCandy(Candy* source, Candy* target);
+    // May the piece at (row, column) slide down to the right / to the left.
     bool checkValidright(int row, int column);
     bool checkValidleft(int row, int column);
+    // The cell code (`Tiles::kind`) of (row, column).
     int tileAtColumn(int row, int column);
     // Runs m x 0.15 s after a gravity pass: input back on while moves remain.
     void onBoardSettled();
 
     // --- hints and shuffle ------------------------------------------------------------
+    // Looks for a swap that makes a match; sets and returns `currentHint` (null: none).
     HintCandy* hints();
+    // After hints(): rocks the hinted pair later, or shuffles in 1 s when there is none.
     void hint_or_shuffle();
+    // Deals the board's colours anew until a move exists (the banner only on the first deal).
     void shuffle(bool showBanner);
+    // Rocks the two pieces of `currentHint` back and forth.
     void rockHint();
 
     // --- special creation -------------------------------------------------------------
+    // Match clearing's special: turns a matched piece into a special of that kind.
     void generateSpecialCandy(Candy* piece, std::string prefix, int kind, int colour);
+    // A special made outside matching (colour-bomb swaps, the move bonus): scores 800.
     void generateSpecial(Candy* piece, std::string prefix, int kind, int colour);
+    // A new level item of that code on the board, for an item target.
     void specialGenerate(int item);
+    // The sparkle particles on a sprite (the stars as they are earned).
     void particle_run(engine::Node* sprite);
+    // Fires the special at (row, column) by its kind.
     void _handleSpecialCandy(int kind, int row, int column);
+    // The pulse, sparks and rings shown once when a special is made.
     void runSpecialBurst(engine::Sprite* sprite);
+    // The lasting glow a special carries for its whole life.
     void addSpecialGlow(engine::Sprite* sprite);
 
     // --- special effects --------------------------------------------------------------
+    // The effects of the specials: a row, a column, a square of (up, down), colour-bomb rays.
     void _rowEliminatorAction(int row, int column);
     void _columnEliminatorAction(int row, int column);
     void _TLEliminatorAnimation(int row, int column, int up, int down);
     void _colorEliminatorAction(int row, int column, int colour, int mode);
+    // One colour-bomb ray from the bomb to a target piece, then the arrival call-back.
     void fivematchANimation(int targetRow, int targetColumn, int bombRow, int bombColumn,
                             engine::FiniteTimeAction* arrival);
+    // The clear animation and sound of one piece.
     void blast(int row, int column, int colour);
+    // The colour's name in the piece frames.
     static std::string getMatchSpriteName(int colour);
 
     // --- targets and panels -----------------------------------------------------------
+    // The counters on the target board above the board, from the 22 counts (once per level).
     void targetdrawongl(const int* values);
+    // The target intro panel shown when the level starts, on `layer`.
     void targetPanelLayer(engine::Layer* layer);
+    // The intro panel's counters, from the 22 counts.
     void targetdraw(const int* values, engine::Layer* layer);
+    // Books one of that target kind collected at (row, column): the flyer and the counter.
     void setTargetCandylabel(int kind, int row, int column);
+    // Collects the level items that reached row 0 (after the board settles).
     void specialcollect();
+    // An accepted move: one move spent, the tutorial taken down.
     void movesNbomb();
 
     // --- score, progress bar and stars ------------------------------------------------
@@ -121,54 +162,82 @@ public:
     void progressBar();
     // The score step for one cleared piece.
     void scoreStep(Candy* piece);
+    // Star n (1..3) reached: its picture on the progress bar, with sparkles.
     void earnStar(int n);
 
     // --- level end, result panels, host -----------------------------------------------
+    // The win test: score reached and every target slot done.
     bool levelComplete();
+    // The level-end check on a still board: move bonus, continue offer, fail, or go on.
     void check_level_completed_or_not();
+    // The move bonus: moves left turn into specials, then specialCandiesRemove().
     void lvlComplteteFinal();
+    // Fires one special left on the board, or leads to the win panel when none is left.
     void specialCandiesRemove();
+    // The offer of five more moves for a rewarded video.
     void showContinueOffer();
+    // Host calls: is a rewarded video ready, show it, show an interstitial (level 6 on).
     bool isVideoAvailable();
     void WatchRewardVideo();
     void callInterstitialAdd(engine::Ref* sender);
+    // The win panel (records the win first) and the fail panel.
     void ResultPanel();
     void ResultFailPanel();
+    // The level's stars on the result panel in `layer` (`flag` has no effect).
     void drawStar(engine::Layer* layer, bool flag);
+    // The stored list text of the first `count` values ("3,0,2").
     static std::string starValueToString(const int* values, int count);
 
     // --- per-level state --------------------------------------------------------------
+    // The gameplay root that built this level.
     Controller* root = nullptr;
+    // The level is being played (not yet won or lost).
     bool isLevelActive = true;
+    // Row 0 shows arrows under which the level items are collected.
     bool showItemArrows = false;
+    // Score so far and the progress bar's fill in percent.
     int score = 0;
     float progressPercent = 0.0f;
+    // The score and moves-left labels of the top boards.
     engine::Label* scoreLabel = nullptr;
     engine::Label* movesLabel = nullptr;
+    // The counters on the target board (null: slot not used), and those of the intro panel.
     std::array<engine::RefPtr<SpecialTargetSprite>, isles::kTargetSlots> targetSlots;
     std::array<engine::RefPtr<SpecialTargetSprite>, isles::kTargetSlots> introTargetSlots;
+    // Banners and rays (z 2 of the gameplay root); the target intro's layer.
     engine::Layer* effectLayer = nullptr;
     engine::Layer* panelLayer = nullptr;
+    // The top boards (score, targets, moves) and their layer.
     engine::RefPtr<GamePlayPanels> gamePanels;
+    // The current clearing comes from a player swap (not a cascade).
     bool swapMade = false;
+    // Colour of the last swap's match, or the partner colour of a colour-bomb swap.
     int bombColor = 0;
+    // The exchange animation a special swap runs before its combination.
     engine::RefPtr<engine::FiniteTimeAction> pendingSwapAction;
+    // The tutorial's two arrows, shade and hint picture (null when none is shown).
     engine::Sprite* tutorialArrowA = nullptr;
     engine::Sprite* tutorialArrowB = nullptr;
     engine::Sprite* tutorialShade = nullptr;
     engine::Sprite* tutorialHint = nullptr;
+    // The progress bar's back picture.
     engine::Sprite* progressBack = nullptr;
     // The progress bar widget (the operation progressBar() builds it).
     engine::ui::LoadingBar* progressBarWidget = nullptr;
+    // Stars not yet earned in this play, and the pictures of those earned.
     std::array<bool, 3> starPending{true, true, true};
     std::array<engine::Sprite*, 3> starSprites{};
+    // The swap the last hint search found (null: none).
     engine::RefPtr<HintCandy> currentHint;
+    // The win panel is up and its buttons take input.
     bool resultPanelShown = false;
     // The last gravity pass moved pieces but left visible holes because the reservoir ran
     // dry (a big clear, slides into a blocked column): the settle call-back asks for
     // another pass once the reservoir has been refilled.
     bool refillPending = false;
+    // The move bonus is turning moves into specials (each costs a move).
     bool moveBonusActive = false;
+    // 70 per blasted piece since the last praise banner, which picks the banner.
     int praisePoints = 0;
 
     // --- board and shared game state --------------------------------------------------
@@ -190,6 +259,9 @@ public:
     // Input switch for the whole application (the engine's single dispatcher).
     static void setInputEnabled(bool on);
     static bool isInputEnabled();
+    // The end of a gesture: the selected piece is let go and the one-swap lock opens,
+    // so the next touch starts afresh.
+    static void endGesture();
     // Whether sound effects play (IslandPageView::soundVolume), and the one way the
     // gameplay plays an effect: once, not looping, pitch 1, pan 1, gain 1.
     static void playEffect(const std::string& file);

@@ -77,9 +77,5 @@ void Controller::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
 }
 
 void Controller::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {
-    if (GameScene::touchedRow != nullptr && GameScene::touchedColumn != nullptr) {
-        GameScene::touchedRow = nullptr;
-        GameScene::touchedColumn = nullptr;
-    }
-    GameScene::moved = false;
+    GameScene::endGesture();
 }

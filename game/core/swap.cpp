@@ -5,6 +5,7 @@
 #include "game/core/game_scene.h"
 #include "game/core/my_sprite.h"
 #include "game/core/utility.h"
+#include "game/objectives/target_kinds.h"
 #include "menus/island_page_view.h"
 #include "platform/engine/actions.h"
 
@@ -15,14 +16,6 @@
 namespace {
 
 constexpr float kSpecialSwapDelay = 0.15f;
-
-// Target kinds booked by special swaps.
-constexpr int kTargetTwoLines = 17;
-constexpr int kTargetTLAndLine = 18;
-constexpr int kTargetBombAndLine = 19;
-constexpr int kTargetTwoTL = 20;
-constexpr int kTargetBombAndTL = 21;
-constexpr int kTargetTwoBombs = 22;
 
 bool isItem(int color) {
     return color >= 6 && color <= 8;
@@ -169,11 +162,11 @@ void GameScene::colorBombCombination() {
     const auto tl = [](int t) { return t == isles::kSpecialTL; };
 
     if (bomb(fromType) && bomb(toType)) {
-        setTargetCandylabel(kTargetTwoBombs, swapToRow, swapToCol);
+        setTargetCandylabel(isles::kTargetBombBomb, swapToRow, swapToCol);
     } else if (pairIs(bomb, tl)) {
-        setTargetCandylabel(kTargetBombAndTL, swapToRow, swapToCol);
+        setTargetCandylabel(isles::kTargetBombTL, swapToRow, swapToCol);
     } else if (pairIs(bomb, isLine)) {
-        setTargetCandylabel(kTargetBombAndLine, swapToRow, swapToCol);
+        setTargetCandylabel(isles::kTargetBombLine, swapToRow, swapToCol);
     }
 
     // The rays start at the bomb and go for the partner's colour and kind.
@@ -191,10 +184,10 @@ void GameScene::tlCombination() {
     const int toType = pieceAt(swapToRow, swapToCol)->specialType;
     const bool bothTL = fromType == isles::kSpecialTL && toType == isles::kSpecialTL;
     if (bothTL) {
-        setTargetCandylabel(kTargetTwoTL, swapToRow, swapToCol);
+        setTargetCandylabel(isles::kTargetTLTL, swapToRow, swapToCol);
     } else if ((fromType == isles::kSpecialTL && isLine(toType)) ||
                (toType == isles::kSpecialTL && isLine(fromType))) {
-        setTargetCandylabel(kTargetTLAndLine, swapToRow, swapToCol);
+        setTargetCandylabel(isles::kTargetTLLine, swapToRow, swapToCol);
     }
 
     if (bothTL) {
@@ -264,7 +257,7 @@ void GameScene::tlCombination() {
 }
 
 void GameScene::lineCombination() {
-    setTargetCandylabel(kTargetTwoLines, swapToRow, swapToCol);
+    setTargetCandylabel(isles::kTargetLineLine, swapToRow, swapToCol);
     _rowEliminatorAction(swapToRow, swapToCol);
     _columnEliminatorAction(swapFromRow, swapFromCol);
     Utility::fill_Matrix = true;

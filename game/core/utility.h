@@ -9,17 +9,18 @@
 
 #include <vector>
 
+namespace rules {
+struct Matches;
+}
+
 class Utility {
 public:
-    // Every piece of a horizontal / vertical run of three or more, in scan order.
-    std::vector<engine::RefPtr<Candy>> horizontalMatches;
-    std::vector<engine::RefPtr<Candy>> verticalMatches;
-
-    void detectHorizontalMatches();
-    void detectVerticalMatches();
-    static void createhorizontalList(Utility u);
-    static void createVerticalList(Utility u);
-    static void createTLlist(Candy* crossing);
+    // Copy what the board rules found into the shared lists: the horizontal runs of
+    // three and four, the vertical ones with the runs of five or more, the T/L shapes
+    // with their crossing pieces.
+    static void createhorizontalList(const rules::Matches& found);
+    static void createVerticalList(const rules::Matches& found);
+    static void createTLlist(const rules::Matches& found);
 
     // The full pass: fills every shared match list; when anything matched, switches
     // input off and raises fill_Matrix 0.32 s later.

@@ -33,7 +33,6 @@ constexpr float kConversionStep = 0.2f;
 constexpr float kFiringDelayStep = 0.25f;
 constexpr float kFiringPassInterval = 2.0f;
 
-using isles::clearTouch;
 using isles::panelsLayerOf;
 using isles::visibleCentre;
 
@@ -127,6 +126,9 @@ void GameScene::check_level_completed_or_not() {
         }
         praisePoints = 0;
         if (hintCheck) {
+            // The hint search runs the full detection pass on each trial swap: when a
+            // trial matches, input goes off at once and the refill flag rises 0.32 s
+            // later (a gravity pass on a board with nothing to fall), as after a move.
             hints();
             hint_or_shuffle();
             hintCheck = false;
@@ -147,7 +149,7 @@ void GameScene::check_level_completed_or_not() {
 
 void GameScene::showContinueOffer() {
     setInputEnabled(true);
-    clearTouch();
+    GameScene::endGesture();
     engine::Layer* panels = panelsLayerOf(*this);
     if (panels == nullptr) {
         ResultFailPanel();

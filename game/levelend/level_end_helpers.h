@@ -1,5 +1,5 @@
 // Small pieces the level-end code and the result panels share: the centre of the
-// visible area, the panels layer of a level, and letting go of the selected piece.
+// visible area and the panels layer of a level.
 #pragma once
 
 #include "game/core/game_scene.h"
@@ -17,15 +17,6 @@ inline engine::Vec2 visibleCentre() {
 
 inline engine::Layer* panelsLayerOf(const GameScene& scene) {
     return scene.gamePanels ? scene.gamePanels->panelsLayer.get() : nullptr;
-}
-
-// Forgets the selected piece so the next touch starts afresh.
-inline void clearTouch() {
-    if (GameScene::touchedRow != nullptr && GameScene::touchedColumn != nullptr) {
-        GameScene::touchedRow = nullptr;
-        GameScene::touchedColumn = nullptr;
-    }
-    GameScene::moved = false;
 }
 
 } // namespace isles

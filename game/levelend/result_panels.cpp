@@ -2,11 +2,12 @@
 // stars, fireworks, and the buttons back to the world map or level selection.
 #include "game/core/game_scene.h"
 #include "game/core/level_read_from_json.h"
+#include "game/core/navigation.h"
 #include "game/core/rirev_izova.h"
 #include "game/levelend/level_end_helpers.h"
 #include "game/levelend/progress_store.h"
+#include "game/objectives/target_kinds.h"
 #include "menus/island_page_view.h"
-#include "menus/level_page_view.h"
 #include "platform/audio/audio.h"
 #include "platform/base/log.h"
 #include "platform/engine/actions.h"
@@ -38,12 +39,10 @@ constexpr int kResultExitTag = 5000;
 constexpr const char* kPanelName = "targetwinpanel";
 constexpr const char* kBackdropName = "backScreen";
 constexpr const char* kResultLayerName = "resultLayer";
-constexpr const char* kScoreFont = "res/assests/score.fnt";
 constexpr const char* kToastFirework = "res/particle/Toast_Firework.plist";
 constexpr const char* kCeremonyFirework = "res/particle/Ceremony_Firework.plist";
 constexpr const char* kButtonParticle = "res/particle2.plist";
 
-using isles::clearTouch;
 using isles::visibleCentre;
 
 void pauseSounds() {
@@ -134,7 +133,8 @@ engine::Sprite* buildPanel(engine::Layer* resultLayer, int score) {
     panel->setName(kPanelName);
     resultLayer->addChild(panel, kPanelZ);
     const engine::Size size = panel->getContentSize();
-    if (engine::Label* label = engine::Label::createWithBMFont(kScoreFont, std::to_string(score))) {
+    if (engine::Label* label = engine::Label::createWithBMFont(std::string(isles::kScoreFont),
+                                                               std::to_string(score))) {
         label->setScale(kPanelScoreScale);
         label->setPosition({0.5f * size.width, 0.45f * size.height});
         panel->addChild(label, kOnPanelZ);
@@ -175,17 +175,18 @@ enum class Exit { Home, Next, Retry };
 engine::Scene* sceneAfter(Exit exit, int level) {
     switch (exit) {
     case Exit::Home:
-        return IslandPageView::createScene();
+        return isles::sceneFor(isles::Destination::WorldMap);
     case Exit::Next:
         LevelReadFromJson::drawing_Gap = 0;
         // The last level of an island leads back to the map.
-        return level % isles::kLevelsPerIsland != 0 ? LevelPageView::createScene()
-                                                    : IslandPageView::createScene();
+        return level % isles::kLevelsPerIsland != 0
+                   ? isles::sceneFor(isles::Destination::LevelSelection)
+                   : IslandPageView::createScene();
     case Exit::Retry:
         LevelReadFromJson::drawing_Gap = 0;
-        return LevelPageView::createScene();
+        return isles::sceneFor(isles::Destination::LevelSelection);
     }
-    return IslandPageView::createScene();
+    return isles::sceneFor(isles::Destination::WorldMap);
 }
 
 } // namespace
@@ -231,7 +232,7 @@ void GameScene::ResultPanel() {
         {engine::DelayTime::create(1.0f), addBackdrop(panels, kWinBackdropZ), entry(),
          engine::DelayTime::create(0.5f), engine::CallFunc::create([this] {
              setInputEnabled(true);
-             clearTouch();
+             GameScene::endGesture();
              resultPanelShown = true;
          })}));
     panels->addChild(resultLayer, kResultLayerZ);
@@ -290,7 +291,7 @@ void GameScene::ResultFailPanel() {
          engine::DelayTime::create(1.5f), addBackdrop(panels, kFailBackdropZ), entry(),
          engine::DelayTime::create(0.5f), engine::CallFunc::create([] {
              setInputEnabled(true);
-             clearTouch();
+             GameScene::endGesture();
          })}));
     panels->addChild(resultLayer, kResultLayerZ);
 

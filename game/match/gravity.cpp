@@ -6,6 +6,8 @@
 #include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
 #include "game/core/utility.h"
+#include "game/match/board_rules.h"
+#include "game/match/live_board.h"
 #include "game/objectives/special_target_sprite.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
@@ -36,24 +38,8 @@ Candy* cell(int row, int column) {
     return GameScene::candy_List[row][column];
 }
 
-int colorAt(int row, int column) {
-    const Candy* piece = cell(row, column);
-    return piece != nullptr ? piece->color : isles::kColorNone;
-}
-
 engine::FiniteTimeAction* stepMove(float seconds, float dx, float dy) {
     return engine::MoveBy::create(seconds, engine::Vec2(dx, dy));
-}
-
-// Step 3 of the diagonal rule: the neighbour is empty, and it is only left to the
-// candidate when a stone in the candidate's own column blocks what is above.
-bool stoneAboveInColumn(int row, int column) {
-    for (int r = row + 1; r < isles::kVisibleRows; ++r) {
-        if (colorAt(r, column) == isles::kColorStone) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // A visible board cell without a piece that gravity could still fill: not a gap and no
@@ -76,13 +62,8 @@ bool visibleHoleLeft() {
 
 void GameScene::fillTopRow(int /*unused*/) {
     std::vector<Candy*> empty;
-    for (int r = kReservoirFirstRow; r < isles::kRows; ++r) {
-        for (int c = 0; c < isles::kColumns; ++c) {
-            Candy* piece = cell(r, c);
-            if (piece != nullptr && tileAtColumn(r, c) != 0 && piece->color == isles::kColorEmpty) {
-                empty.push_back(piece);
-            }
-        }
+    for (rules::Pos p : rules::reservoirHoles(rules::liveBoard())) {
+        empty.push_back(cell(p.row, p.column));
     }
     for (Candy* piece : empty) {
         piece->color = engine::randomInt(1, 5);
@@ -115,33 +96,11 @@ void GameScene::moveCandy(Candy* source, Candy* target) {
 }
 
 bool GameScene::checkValidright(int row, int column) {
-    if (row < 0 || row >= isles::kRows || column < 0 || column + 1 >= isles::kColumns) {
-        return false;
-    }
-    const int beside = colorAt(row, column + 1);
-    if (beside == isles::kColorStone || beside == isles::kColorNone ||
-        tileAtColumn(row, column + 1) < 1) {
-        return true;
-    }
-    if (beside != isles::kColorEmpty) {
-        return false;
-    }
-    return stoneAboveInColumn(row, column);
+    return rules::maySlide(rules::liveBoard(), row, column, 1);
 }
 
 bool GameScene::checkValidleft(int row, int column) {
-    if (row < 0 || row >= isles::kRows || column - 1 < 0 || column >= isles::kColumns) {
-        return false;
-    }
-    const int beside = colorAt(row, column - 1);
-    if (beside == isles::kColorStone || beside == isles::kColorNone ||
-        tileAtColumn(row, column - 1) < 1) {
-        return true;
-    }
-    if (beside != isles::kColorEmpty) {
-        return false;
-    }
-    return stoneAboveInColumn(row, column);
+    return rules::maySlide(rules::liveBoard(), row, column, -1);
 }
 
 int GameScene::tileAtColumn(int row, int column) {
@@ -161,72 +120,37 @@ void GameScene::objectFilling(engine::Layer* /*unused*/) {
         }
     }
 
-    // The board model settles first, pass after pass; each pass moves every piece that
-    // can move by one step, bottom row first, so whole columns come down together.
-    std::vector<Candy*> candidates;
-    candidates.reserve(static_cast<std::size_t>(isles::kRows * isles::kColumns));
-    bool movedSomething = true;
-    while (movedSomething) {
-        movedSomething = false;
-        candidates.clear();
-        for (int r = 1; r < isles::kRows; ++r) {
-            for (int c = 0; c < isles::kColumns; ++c) {
-                Candy* piece = cell(r, c);
-                if (piece != nullptr && piece->color >= 1 && tileAtColumn(r, c) >= 1) {
-                    candidates.push_back(piece);
-                }
-            }
+    // The board model settles first: the rules plan every step, pass after pass, bottom
+    // row first, and each step is applied to the piece records in the same order, the
+    // moved piece taking its earlier steps along.
+    static std::vector<rules::FallStep> steps;
+    rules::Board board = rules::liveBoard();
+    rules::planFalls(board, steps);
+    for (const rules::FallStep& step : steps) {
+        Candy* piece = cell(step.from.row, step.from.column);
+        Candy* target = cell(step.to.row, step.to.column);
+        target->fallActions = std::move(piece->fallActions);
+        piece->fallActions.clear();
+        switch (step.kind) {
+        case rules::StepKind::Fall:
+            target->fallActions.emplace_back(stepMove(kStepTime, 0.0f, -isles::kCellSize));
+            break;
+        case rules::StepKind::SlideRight:
+            target->fallActions.emplace_back(
+                stepMove(kStepTime, isles::kCellSize, -isles::kCellSize));
+            break;
+        case rules::StepKind::SlideLeft:
+            target->fallActions.emplace_back(
+                stepMove(kStepTime, -isles::kCellSize, -isles::kCellSize));
+            break;
+        case rules::StepKind::GapJump:
+            target->fallActions.emplace_back(
+                stepMove(kGapCrossTime, 0.0f, -isles::kCellSize * static_cast<float>(step.cells)));
+            target->fallActions.emplace_back(stepMove(kStepTime, 0.0f, -isles::kCellSize));
+            break;
         }
-        for (Candy* piece : candidates) {
-            const int r = piece->row;
-            const int c = piece->column;
-            const int below = colorAt(r - 1, c);
-            Candy* target = nullptr;
-            std::vector<engine::FiniteTimeAction*> steps;
-            if (below == isles::kColorEmpty) {
-                target = cell(r - 1, c);
-                steps.push_back(stepMove(kStepTime, 0.0f, -isles::kCellSize));
-            } else if (r != isles::kRows - 1 && c != isles::kColumns - 1 &&
-                       colorAt(r - 1, c + 1) == isles::kColorEmpty && checkValidright(r, c)) {
-                target = cell(r - 1, c + 1);
-                steps.push_back(stepMove(kStepTime, isles::kCellSize, -isles::kCellSize));
-            } else if (r != isles::kRows - 1 && c != 0 &&
-                       colorAt(r - 1, c - 1) == isles::kColorEmpty && checkValidleft(r, c)) {
-                target = cell(r - 1, c - 1);
-                steps.push_back(stepMove(kStepTime, -isles::kCellSize, -isles::kCellSize));
-            } else if (below == isles::kColorNone && r >= 2 &&
-                       ((c != 0 && colorAt(r - 1, c - 1) == isles::kColorNone) ||
-                        (c != isles::kColumns - 1 && colorAt(r - 1, c + 1) == isles::kColorNone))) {
-                // A gap at least two cells wide: the piece crosses it to the first empty
-                // cell that sits right under a stretch of gap.
-                for (int k = r - 2; k >= 0; --k) {
-                    const bool gapBeside =
-                        (c != 0 && colorAt(k + 1, c - 1) == isles::kColorNone) ||
-                        (c != isles::kColumns - 1 && colorAt(k + 1, c + 1) == isles::kColorNone);
-                    if (colorAt(k, c) == isles::kColorEmpty &&
-                        colorAt(k + 1, c) == isles::kColorNone && gapBeside) {
-                        target = cell(k, c);
-                        steps.push_back(
-                            stepMove(kGapCrossTime, 0.0f,
-                                     -isles::kCellSize * static_cast<float>(r - 1 - k)));
-                        steps.push_back(stepMove(kStepTime, 0.0f, -isles::kCellSize));
-                        break;
-                    }
-                }
-            }
-            if (target == nullptr) {
-                continue;
-            }
-            target->fallActions = std::move(piece->fallActions);
-            piece->fallActions.clear();
-            for (engine::FiniteTimeAction* step : steps) {
-                target->fallActions.emplace_back(step);
-            }
-            moveCandy(piece, target);
-            movedSomething = true;
-        }
+        moveCandy(piece, target);
     }
-    candidates.clear();
 
     // Every moved sprite plays its steps and lands together; the longest list decides
     // when the board is handed back.
@@ -286,11 +210,7 @@ void GameScene::onBoardSettled() {
     }
     if (LevelReadFromJson::moves >= 1) {
         setInputEnabled(true);
-        if (touchedColumn != nullptr && touchedRow != nullptr) {
-            touchedColumn = nullptr;
-            touchedRow = nullptr;
-        }
-        moved = false;
+        endGesture();
     }
     const bool targetsDone = std::all_of(targetSlots.begin(), targetSlots.end(),
                                          [](const auto& s) { return !s || s->remaining == 0; });

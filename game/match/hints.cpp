@@ -4,6 +4,8 @@
 #include "game/core/game_scene.h"
 #include "game/core/my_sprite.h"
 #include "game/core/utility.h"
+#include "game/match/board_rules.h"
+#include "game/match/live_board.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/engine/actions.h"
@@ -38,10 +40,6 @@ constexpr float kFlightScale = 1.5f;
 // A board whose dealt colours cannot be arranged into a move must not deal for ever.
 constexpr int kMaxDeals = 100;
 
-bool isPlainColour(int color) {
-    return color >= 1 && color <= 5;
-}
-
 // A pair the search may look at: both cells plain (no ice under or over), no stone, and
 // both holding a piece. A trial exchange with an empty cell (one that nothing can
 // refill, under a frozen row) can "make" a line the player can never swipe: such a
@@ -74,20 +72,11 @@ bool pairMakesMatch(Candy* a, Candy* b) {
     return found;
 }
 
-// The cells whose colours a re-deal hands out, bottom row first, left to right: cells
-// with a piece (ice under it allowed), no stone, a plain piece of one of the five colours.
+// The cells whose colours a re-deal hands out, as the board rules choose them.
 std::vector<Candy*> dealtCells() {
     std::vector<Candy*> out;
-    for (int r = 0; r < isles::kVisibleRows; ++r) {
-        for (int c = 0; c < isles::kColumns; ++c) {
-            Candy* piece = GameScene::candy_List[r][c];
-            const Tiles* tile = GameScene::tile_Array[r][c];
-            if (piece != nullptr && tile != nullptr && tile->kind >= 1 &&
-                GameScene::stones[r][c] == 0 && piece->specialType == 0 &&
-                isPlainColour(piece->color)) {
-                out.push_back(piece);
-            }
-        }
+    for (rules::Pos p : rules::dealtCells(rules::liveBoard())) {
+        out.push_back(GameScene::candy_List[p.row][p.column]);
     }
     return out;
 }
@@ -110,23 +99,7 @@ void giveColours(const std::vector<Candy*>& cells, const std::vector<int>& colou
 // A line of three equal colours already on the visible board, read the way detection
 // reads it (the first piece of the line drawn).
 bool hasStandingRun() {
-    auto runFrom = [](const Candy* a, const Candy* b, const Candy* c) {
-        return a != nullptr && b != nullptr && c != nullptr && isPlainColour(a->color) &&
-               a->sprite && b->color == a->color && c->color == a->color;
-    };
-    for (int r = 0; r < isles::kVisibleRows; ++r) {
-        for (int c = 0; c < isles::kColumns; ++c) {
-            const auto& grid = GameScene::candy_List;
-            if (c + 2 < isles::kColumns && runFrom(grid[r][c], grid[r][c + 1], grid[r][c + 2])) {
-                return true;
-            }
-            if (r + 2 < isles::kVisibleRows &&
-                runFrom(grid[r][c], grid[r + 1][c], grid[r + 2][c])) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return rules::hasStandingRun(rules::liveBoard());
 }
 
 // Cleared cells still waiting for their pieces: gravity's go-ahead is up, or a hole has
@@ -321,6 +294,8 @@ void GameScene::shuffle(bool showBanner) {
     // line), so it is kept only when no clean deal with a real move turns up.
     std::vector<int> withRun;
     bool found = false;
+    // Each hints() below runs the full detection pass on its trial swaps (input off, the
+    // refill flag up 0.32 s later when one matches), as at the call in the level-end check.
     for (int deal = 0; deal < maxDeals && !found; ++deal) {
         std::vector<int> colours = coloursOf(dealt);
         std::shuffle(colours.begin(), colours.end(), engine::randomEngine());

@@ -111,11 +111,7 @@ void GameScene::targetPanelLayer(engine::Layer* layer) {
         }
     };
     auto introEnd = [] {
-        if (touchedRow && touchedColumn) {
-            touchedRow = nullptr;
-            touchedColumn = nullptr;
-        }
-        moved = false;
+        endGesture();
         hintCheck = true;
     };
     // The layer takes itself off the root at the end; the scene must not keep

@@ -68,26 +68,26 @@ FileUtils* FileUtils::getInstance() {
 }
 
 void FileUtils::setAssetRoot(const std::string& dir) {
-    found_.clear();
     // Kept absolute: resolved paths are handed back to the caches, which look them up
     // again, and a relative root would be joined onto them a second time.
     std::error_code ec;
     const std::filesystem::path absolute =
         dir.empty() ? std::filesystem::path() : std::filesystem::absolute(dir, ec);
     root_ = stripTrailingSlashes(ec || dir.empty() ? dir : absolute.lexically_normal().string());
+    resolved_.clear();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
-    found_.clear();
     searchPaths_.clear();
+    resolved_.clear();
     for (const auto& p : paths) {
         addSearchPath(p, false);
     }
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
-    found_.clear();
     const std::string p = stripTrailingSlashes(path);
+    resolved_.clear();
     auto existing = std::find(searchPaths_.begin(), searchPaths_.end(), p);
     if (existing != searchPaths_.end()) {
         if (!front) {
@@ -113,20 +113,21 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
         }
         return "";
     }
-    if (auto it = found_.find(name); it != found_.end()) {
-        return it->second;
-    }
     if (name.front() == '/') {
-        if (!isRegularFile(name)) {
-            return "";
+        return isRegularFile(name) ? name : "";
+    }
+    if (const auto hit = resolved_.find(name); hit != resolved_.end()) {
+        if (isRegularFile(hit->second)) {
+            return hit->second;
         }
-        return found_.emplace(name, name).first->second;
+        resolved_.erase(hit);
     }
     for (const auto& sp : searchPaths_) {
         std::string base = (!sp.empty() && sp.front() == '/') ? sp : joinPath(root_, sp);
         std::string candidate = joinPath(base, name);
         if (isRegularFile(candidate)) {
-            return found_.emplace(name, std::move(candidate)).first->second;
+            resolved_.emplace(name, candidate);
+            return candidate;
         }
     }
     return "";

@@ -22,9 +22,7 @@ public:
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
 
     // Full path of the first match, or "" when nothing matches. An absolute name is
-    // returned as it is when the file exists. Matches are remembered until the root or
-    // the search paths change, so effects created by name many times a frame look
-    // through the folders once.
+    // returned as it is when the file exists.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
     // Whole file as text / bytes; nullopt when missing or unreadable.
@@ -41,7 +39,9 @@ public:
 private:
     std::string root_;
     std::vector<std::string> searchPaths_{""};
-    mutable std::unordered_map<std::string, std::string> found_;
+    // Names already resolved under the current root and search paths (a changed root or
+    // search path forgets them); a remembered path is used while its file is still there.
+    mutable std::unordered_map<std::string, std::string> resolved_;
 };
 
 } // namespace engine

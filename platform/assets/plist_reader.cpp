@@ -4,6 +4,8 @@
 #include "platform/base/log.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <pugixml.hpp>
 
 namespace engine {
@@ -155,16 +157,55 @@ std::vector<double> numbersInString(const std::string& s) {
     return out;
 }
 
+namespace {
+
+// Particle files are read again for every effect a level fires: a file already parsed
+// is served from memory while its size and modification time are unchanged.
+struct ParsedFile {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified;
+    PlistValue value;
+};
+
+bool sameFile(const std::string& path, const ParsedFile& cached, std::uintmax_t& size,
+              std::filesystem::file_time_type& modified) {
+    std::error_code ec;
+    size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        return false;
+    }
+    modified = std::filesystem::last_write_time(path, ec);
+    return !ec && size == cached.size && modified == cached.modified;
+}
+
+} // namespace
+
 std::optional<PlistValue> readPlistFile(const std::string& name, AssetKind kind,
                                         std::string& path) {
+    static std::map<std::string, ParsedFile> parsedFiles;
     FileUtils* files = FileUtils::getInstance();
     path = files->fullPathForFilename(name);
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified;
+    if (!path.empty()) {
+        const auto hit = parsedFiles.find(path);
+        if (hit != parsedFiles.end() && sameFile(path, hit->second, size, modified)) {
+            return hit->second.value;
+        }
+    }
     auto text = path.empty() ? std::nullopt : files->getStringFromFile(path);
     if (!text) {
         reportMissingAsset(kind, name);
         return std::nullopt;
     }
-    return parsePlist(*text, path);
+    auto parsed = parsePlist(*text, path);
+    std::error_code ec;
+    size = std::filesystem::file_size(path, ec);
+    modified = std::filesystem::last_write_time(path, ec);
+    if (parsed && !ec) {
+        parsedFiles[path] = ParsedFile{size, modified, *parsed};
+    }
+    return parsed;
 }
 
 } // namespace engine

@@ -60,6 +60,15 @@ Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
     return nullptr;
 }
 
+std::vector<RefPtr<Texture2D>> TextureCache::allTextures() const {
+    std::vector<RefPtr<Texture2D>> out;
+    out.reserve(textures_.size());
+    for (const auto& [name, texture] : textures_) {
+        out.push_back(texture);
+    }
+    return out;
+}
+
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->referenceCount() == 1) {

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +22,8 @@ public:
     void removeUnusedTextures();
     void removeAllTextures();
     std::size_t textureCount() const { return textures_.size(); }
+    // Every cached texture (a holder keeps them past removeUnusedTextures).
+    std::vector<RefPtr<Texture2D>> allTextures() const;
 
 private:
     std::map<std::string, RefPtr<Texture2D>> textures_;

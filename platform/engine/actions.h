@@ -88,9 +88,6 @@ public:
     ActionInterval* reverse() const override { return nullptr; }
 
 protected:
-    // Where a part of a sequence, spawn or repeat stands.
-    enum class PartState : std::uint8_t { Idle, Active, Stopped };
-
     // Normalised time for the current clock, 1 once the duration has been reached.
     float progress() const;
     // The clock clamped to [0, duration], snapped to the end within kTimeEpsilon.
@@ -297,70 +294,81 @@ public:
     FadeTo* reverse() const override; // a fade in
 };
 
+// What Sequence, Spawn and Repeat share: they hold their parts (retained), keep for
+// each part whether it has been started and whether it runs, and drive the parts by
+// absolute time on their own clock, so leftover time carries from one part into the
+// next and long chains never drift.
+class CompositeAction : public ActionInterval {
+public:
+    void startWithTarget(Node* target) override;
+    void stop() override; // stops the parts that run
+    void advanceTo(double seconds) override;
+    void update(float t) override;
+    ~CompositeAction() override;
+
+protected:
+    // Where a part stands.
+    enum class PartState : std::uint8_t { Idle, Active, Stopped };
+
+    // Takes the parts (none may be null), retaining them and releasing earlier ones.
+    void setParts(const std::vector<FiniteTimeAction*>& parts);
+    // Part i joins the target: started the first time, given the target back after a stop.
+    void enter(std::size_t i, Node* target);
+    // Part i stops if it runs.
+    void finish(std::size_t i);
+    // Brings the parts to `seconds` on the composite's clock (outside [0, duration] only
+    // when an ease overshoots; `eased` when an ease drives it).
+    virtual void seek(double seconds, bool eased) = 0;
+
+    std::vector<FiniteTimeAction*> parts_; // retained
+    std::vector<PartState> states_;
+};
+
 // Runs its actions one after another. Its duration is the sum of theirs. Parts that
 // an ease drives back and forth are rewound, not restarted; call-backs run once.
-class Sequence : public ActionInterval {
+class Sequence : public CompositeAction {
 public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     bool init(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
-    void stop() override;
-    void advanceTo(double seconds) override;
-    void update(float t) override;
     Sequence* clone() const override;
     Sequence* reverse() const override; // nullptr if any part cannot be reversed
-    ~Sequence() override;
 
 private:
-    // Brings the parts to `seconds` on the sequence's clock (outside [0, duration] only
-    // when an ease overshoots; `eased` when an ease drives it).
-    void seek(double seconds, bool eased);
-    std::vector<FiniteTimeAction*> actions_; // retained
-    std::vector<double> starts_;             // start time of each part
-    std::vector<PartState> states_;
-    std::size_t current_ = 0; // the parts before it have reached their end
+    void seek(double seconds, bool eased) override;
+    std::vector<double> starts_; // start time of each part
+    std::size_t current_ = 0;    // the parts before it have reached their end
 };
 
 // Runs its actions together. Its duration is the longest of theirs.
-class Spawn : public ActionInterval {
+class Spawn : public CompositeAction {
 public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     bool init(const std::vector<FiniteTimeAction*>& actions);
-    void startWithTarget(Node* target) override;
-    void stop() override;
-    void advanceTo(double seconds) override;
-    void update(float t) override;
     Spawn* clone() const override;
     Spawn* reverse() const override;
-    ~Spawn() override;
 
 private:
-    void seek(double seconds, bool eased);
-    std::vector<FiniteTimeAction*> actions_; // retained
-    std::vector<PartState> states_;
+    void seek(double seconds, bool eased) override;
 };
 
 // Runs its action `times` times back to back on one clock.
-class Repeat : public ActionInterval {
+class Repeat : public CompositeAction {
 public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     bool init(FiniteTimeAction* action, unsigned times);
     void startWithTarget(Node* target) override;
-    void stop() override;
-    void advanceTo(double seconds) override;
-    void update(float t) override;
     Repeat* clone() const override;
     Repeat* reverse() const override;
-    ~Repeat() override;
 
 private:
-    void seek(double seconds, bool eased);
-    FiniteTimeAction* inner_ = nullptr; // retained
+    // The one part: the repeated action.
+    FiniteTimeAction* inner() const { return parts_.front(); }
+    void seek(double seconds, bool eased) override;
     unsigned times_ = 1;
-    unsigned round_ = 0; // the round being played (the last one stays current once done)
-    bool innerStarted_ = false;
+    unsigned round_ = 0;         // the round being played (the last one stays current once done)
     bool zeroRoundsRun_ = false; // a zero-length inner action runs all its rounds at once
 };
 

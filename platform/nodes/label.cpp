@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -30,6 +33,180 @@ struct LaidLine {
     std::vector<float> pens; // pen x before each character
     float width = 0;         // pen advance extent
 };
+
+// Advances and kerning of the font's characters; TrueType glyphs are rendered once per
+// layout and kept for drawing.
+class GlyphMetrics {
+public:
+    explicit GlyphMetrics(const Label::Font& font) : font_(font) {}
+
+    float advance(std::uint32_t cp) {
+        if (font_.ttf) {
+            return ttfGlyph(cp).advance;
+        }
+        auto it = font_.glyphs.find(cp);
+        return it == font_.glyphs.end() ? 0.0f : it->second.advance;
+    }
+
+    float kerning(std::uint32_t a, std::uint32_t b) const {
+        if (font_.ttf) {
+            return font_.ttfKerning(a, b);
+        }
+        auto it = font_.kerning.find({a, b});
+        return it == font_.kerning.end() ? 0.0f : it->second;
+    }
+
+    const TTFGlyphBitmap& ttfGlyph(std::uint32_t cp) {
+        auto it = ttfGlyphs_.find(cp);
+        if (it == ttfGlyphs_.end()) {
+            TTFGlyphBitmap g;
+            if (!font_.renderGlyph(cp, g)) {
+                g = TTFGlyphBitmap{};
+            }
+            it = ttfGlyphs_.emplace(cp, std::move(g)).first;
+        }
+        return it->second;
+    }
+
+    // The pen position of each character on one line, and the line's width.
+    LaidLine layLine(const std::vector<std::uint32_t>& chars) {
+        LaidLine line;
+        line.chars = chars;
+        float pen = 0;
+        for (std::size_t i = 0; i < chars.size(); ++i) {
+            if (i > 0) {
+                pen += kerning(chars[i - 1], chars[i]);
+            }
+            line.pens.push_back(pen);
+            pen += advance(chars[i]);
+        }
+        line.width = pen;
+        return line;
+    }
+
+private:
+    const Label::Font& font_;
+    std::map<std::uint32_t, TTFGlyphBitmap> ttfGlyphs_;
+};
+
+// Splits the text on "\n", then wraps greedily at spaces when a wrap width is set (one
+// long word stays on its line).
+std::vector<LaidLine> layOutLines(const std::string& text, float wrap, GlyphMetrics& metrics) {
+    std::vector<LaidLine> lines;
+    if (text.empty()) {
+        return lines;
+    }
+    auto finishLine = [&](std::vector<std::uint32_t> chars) {
+        while (wrap > 0) {
+            LaidLine laid = metrics.layLine(chars);
+            if (laid.width <= wrap) {
+                break;
+            }
+            std::size_t cut = std::string::npos;
+            for (std::size_t i = 1; i < chars.size(); ++i) {
+                if (chars[i] == ' ' && laid.pens[i] <= wrap) {
+                    cut = i;
+                }
+            }
+            if (cut == std::string::npos) {
+                break;
+            }
+            lines.push_back(metrics.layLine({chars.begin(), chars.begin() + std::ptrdiff_t(cut)}));
+            chars.erase(chars.begin(), chars.begin() + std::ptrdiff_t(cut) + 1);
+        }
+        lines.push_back(metrics.layLine(chars));
+    };
+    std::vector<std::uint32_t> current;
+    for (std::size_t i = 0; i < text.size();) {
+        std::uint32_t cp = nextCodepoint(text, i);
+        if (cp == '\n') {
+            finishLine(current);
+            current.clear();
+        } else {
+            current.push_back(cp);
+        }
+    }
+    finishLine(current);
+    return lines;
+}
+
+// The label's content size: the widest line by the lines' height, or the fixed box of
+// a TrueType label where it has one.
+Size textSize(const std::vector<LaidLine>& lines, const Label::Font& font, const Size& box) {
+    float textWidth = 0;
+    for (const auto& l : lines) {
+        textWidth = std::max(textWidth, l.width);
+    }
+    Size size(std::ceil(textWidth), font.lineHeight * float(lines.size()));
+    if (font.ttf && box.width > 0) {
+        size.width = box.width;
+    }
+    if (font.ttf && box.height > 0) {
+        size.height = box.height;
+    }
+    return size;
+}
+
+// Bitmap font: hands each visible glyph's page rectangle and bottom-left position.
+template <typename Emit>
+void placeBitmapGlyphs(const std::vector<LaidLine>& lines, const Label::Font& font,
+                       const Size& size, float factor, Emit emit) {
+    for (std::size_t li = 0; li < lines.size(); ++li) {
+        const LaidLine& line = lines[li];
+        const float top = size.height - float(li) * font.lineHeight;
+        const float shift = std::floor((size.width - line.width) * factor);
+        for (std::size_t i = 0; i < line.chars.size(); ++i) {
+            auto it = font.glyphs.find(line.chars[i]);
+            if (it == font.glyphs.end() || it->second.rect.size.width <= 0 ||
+                it->second.rect.size.height <= 0) {
+                continue;
+            }
+            const Label::Glyph& g = it->second;
+            emit(g.rect,
+                 Vec2(shift + line.pens[i] + g.offset.x, top - g.offset.y - g.rect.size.height),
+                 g.page);
+        }
+    }
+}
+
+// TrueType: the whole text drawn into one white image of the label's size whose alpha is the
+// glyphs' coverage (where glyphs overlap, the stronger coverage wins).
+std::vector<std::uint8_t> renderTrueTypeText(const std::vector<LaidLine>& lines,
+                                             const Label::Font& font, GlyphMetrics& metrics,
+                                             const Size& size, float factor) {
+    const int w = int(size.width), h = int(size.height);
+    std::vector<std::uint8_t> alpha(std::size_t(w) * std::size_t(h), 0);
+    for (std::size_t li = 0; li < lines.size(); ++li) {
+        const LaidLine& line = lines[li];
+        const float shift = std::floor((size.width - line.width) * factor);
+        const int baseline = int(float(li) * font.lineHeight + font.ascender);
+        for (std::size_t i = 0; i < line.chars.size(); ++i) {
+            const TTFGlyphBitmap& g = metrics.ttfGlyph(line.chars[i]);
+            const int x0 = int(std::lround(shift + line.pens[i])) + g.left;
+            const int y0 = baseline - g.top;
+            for (int y = 0; y < g.height; ++y) {
+                const int ty = y0 + y;
+                if (ty < 0 || ty >= h) {
+                    continue;
+                }
+                for (int x = 0; x < g.width; ++x) {
+                    const int tx = x0 + x;
+                    if (tx < 0 || tx >= w) {
+                        continue;
+                    }
+                    std::uint8_t& dst = alpha[std::size_t(ty) * std::size_t(w) + std::size_t(tx)];
+                    dst = std::max(
+                        dst, g.coverage[std::size_t(y) * std::size_t(g.width) + std::size_t(x)]);
+                }
+            }
+        }
+    }
+    std::vector<std::uint8_t> rgba(alpha.size() * 4);
+    for (std::size_t i = 0; i < alpha.size(); ++i) {
+        rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = alpha[i];
+    }
+    return rgba;
+}
 
 } // namespace
 
@@ -102,156 +279,26 @@ void Label::relayout() {
         return;
     }
     const Font& font = *font_;
-
-    // Metrics of every character the text uses (TrueType glyphs are rendered once).
-    std::map<std::uint32_t, TTFGlyphBitmap> ttfGlyphs;
-    auto advanceOf = [&](std::uint32_t cp) -> float {
-        if (font.ttf) {
-            auto it = ttfGlyphs.find(cp);
-            if (it == ttfGlyphs.end()) {
-                TTFGlyphBitmap g;
-                if (!font.renderGlyph(cp, g)) {
-                    g = TTFGlyphBitmap{};
-                }
-                it = ttfGlyphs.emplace(cp, std::move(g)).first;
-            }
-            return it->second.advance;
-        }
-        auto it = font.glyphs.find(cp);
-        return it == font.glyphs.end() ? 0.0f : it->second.advance;
-    };
-    auto kerningOf = [&](std::uint32_t a, std::uint32_t b) -> float {
-        if (font.ttf) {
-            return font.ttfKerning(a, b);
-        }
-        auto it = font.kerning.find({a, b});
-        return it == font.kerning.end() ? 0.0f : it->second;
-    };
-    auto layLine = [&](const std::vector<std::uint32_t>& chars) {
-        LaidLine line;
-        line.chars = chars;
-        float pen = 0;
-        for (std::size_t i = 0; i < chars.size(); ++i) {
-            if (i > 0) {
-                pen += kerningOf(chars[i - 1], chars[i]);
-            }
-            line.pens.push_back(pen);
-            pen += advanceOf(chars[i]);
-        }
-        line.width = pen;
-        return line;
-    };
-
-    // Split on "\n", then wrap greedily at spaces when a wrap width is set.
+    GlyphMetrics metrics(font);
     const float wrap = font.ttf ? dimensions_.width : float(maxLineWidth_);
-    std::vector<LaidLine> lines;
-    if (!text_.empty()) {
-        std::vector<std::uint32_t> current;
-        auto finishLine = [&](std::vector<std::uint32_t> chars) {
-            while (wrap > 0) {
-                LaidLine laid = layLine(chars);
-                if (laid.width <= wrap) {
-                    break;
-                }
-                std::size_t cut = std::string::npos;
-                for (std::size_t i = 1; i < chars.size(); ++i) {
-                    if (chars[i] == ' ' && laid.pens[i] <= wrap) {
-                        cut = i;
-                    }
-                }
-                if (cut == std::string::npos) {
-                    break; // one long word stays on its line
-                }
-                lines.push_back(layLine({chars.begin(), chars.begin() + std::ptrdiff_t(cut)}));
-                chars.erase(chars.begin(), chars.begin() + std::ptrdiff_t(cut) + 1);
-            }
-            lines.push_back(layLine(chars));
-        };
-        for (std::size_t i = 0; i < text_.size();) {
-            std::uint32_t cp = nextCodepoint(text_, i);
-            if (cp == '\n') {
-                finishLine(current);
-                current.clear();
-            } else {
-                current.push_back(cp);
-            }
-        }
-        finishLine(current);
-    }
-
-    float textWidth = 0;
-    for (const auto& l : lines) {
-        textWidth = std::max(textWidth, l.width);
-    }
-    textWidth = std::ceil(textWidth);
-    const float lineHeight = font.lineHeight;
-    const float textHeight = lineHeight * float(lines.size());
-    Size size(textWidth, textHeight);
-    if (font.ttf && dimensions_.width > 0) {
-        size.width = dimensions_.width;
-    }
-    if (font.ttf && dimensions_.height > 0) {
-        size.height = dimensions_.height;
-    }
+    const std::vector<LaidLine> lines = layOutLines(text_, wrap, metrics);
+    const Size size = textSize(lines, font, dimensions_);
     setContentSize(size);
     const float factor = alignFactor(align_);
 
     if (!font.ttf) {
-        for (std::size_t li = 0; li < lines.size(); ++li) {
-            const LaidLine& line = lines[li];
-            const float top = size.height - float(li) * lineHeight;
-            const float shift = std::floor((size.width - line.width) * factor);
-            for (std::size_t i = 0; i < line.chars.size(); ++i) {
-                auto it = font.glyphs.find(line.chars[i]);
-                if (it == font.glyphs.end() || it->second.rect.size.width <= 0 ||
-                    it->second.rect.size.height <= 0) {
-                    continue;
-                }
-                const Glyph& g = it->second;
-                Vec2 pos(shift + line.pens[i] + g.offset.x, top - g.offset.y - g.rect.size.height);
-                placed_.push_back({g.rect, pos, g.page});
-            }
-        }
+        placeBitmapGlyphs(lines, font, size, factor, [this](const Rect& rect, Vec2 pos, int page) {
+            placed_.push_back({rect, pos, page});
+        });
         return;
     }
-
-    // TrueType: draw the whole text into one texture of the label's size.
+    // TrueType: the whole text is one texture of the label's size.
     const int w = int(size.width), h = int(size.height);
     if (w <= 0 || h <= 0) {
         return;
     }
-    std::vector<std::uint8_t> alpha(std::size_t(w) * std::size_t(h), 0);
-    for (std::size_t li = 0; li < lines.size(); ++li) {
-        const LaidLine& line = lines[li];
-        const float shift = std::floor((size.width - line.width) * factor);
-        const int baseline = int(float(li) * lineHeight + font.ascender);
-        for (std::size_t i = 0; i < line.chars.size(); ++i) {
-            const TTFGlyphBitmap& g = ttfGlyphs[line.chars[i]];
-            const int x0 = int(std::lround(shift + line.pens[i])) + g.left;
-            const int y0 = baseline - g.top;
-            for (int y = 0; y < g.height; ++y) {
-                const int ty = y0 + y;
-                if (ty < 0 || ty >= h) {
-                    continue;
-                }
-                for (int x = 0; x < g.width; ++x) {
-                    const int tx = x0 + x;
-                    if (tx < 0 || tx >= w) {
-                        continue;
-                    }
-                    std::uint8_t& dst = alpha[std::size_t(ty) * std::size_t(w) + std::size_t(tx)];
-                    dst = std::max(
-                        dst, g.coverage[std::size_t(y) * std::size_t(g.width) + std::size_t(x)]);
-                }
-            }
-        }
-    }
-    std::vector<std::uint8_t> rgba(alpha.size() * 4);
-    for (std::size_t i = 0; i < alpha.size(); ++i) {
-        rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = alpha[i];
-    }
     auto* texture = new Texture2D();
-    texture->initWithPixels(w, h, std::move(rgba));
+    texture->initWithPixels(w, h, renderTrueTypeText(lines, font, metrics, size, factor));
     ttfTexture_ = texture;
     texture->release();
     placed_.push_back({Rect(0, 0, float(w), float(h)), Vec2(), 0});

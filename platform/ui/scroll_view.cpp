@@ -2,7 +2,6 @@
 // each scrolling axis; the view clips its children to its rectangle.
 #include "platform/ui/scroll_view.h"
 
-
 #include <algorithm>
 #include <cmath>
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The layers point one way. Fails when the modules of platform/ (base, render, engine,
 # nodes, ...) include each other in a cycle, when platform/ includes the game, the menus
-# or the runner, or when game code includes SDL or GL.
+# or the runner, when gameplay includes a menu header (the world map's statics that
+# gameplay shares are the one exception), or when game code includes SDL or GL.
 # Usage: include-cycles.sh [build-dir]   (the build folder is not needed; reads sources)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -51,8 +52,15 @@ if [ -n "$found" ]; then
     status=1
 fi
 
+found="$(forbidden 'menus/' game | grep -v '"menus/island_page_view\.h"' || true)"
+if [ -n "$found" ]; then
+    echo "gameplay includes a menu header (leave for the menus through game/core/navigation.h):"
+    echo "$found"
+    status=1
+fi
+
 if [ "$status" -eq 0 ]; then
     echo "include layers: platform modules acyclic ($(echo "$edges" | grep -c . || true) edges)," \
-        "no game, SDL or GL includes where they do not belong"
+        "no game, menu, SDL or GL includes where they do not belong"
 fi
 exit "$status"

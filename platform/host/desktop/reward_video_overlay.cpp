@@ -1,9 +1,9 @@
 // The rewarded-video stand-in of the desktop host.
 #include "platform/host/desktop/reward_video_overlay.h"
 
+#include "platform/base/ref.h"
 #include "platform/engine/director.h"
 #include "platform/engine/events.h"
-#include "platform/base/ref.h"
 #include "platform/nodes/label.h"
 
 #include <cmath>

@@ -5,8 +5,8 @@
 // the phone's video.
 #pragma once
 
-#include "platform/engine/node.h"
 #include "platform/base/types.h"
+#include "platform/engine/node.h"
 
 namespace engine {
 class Label;

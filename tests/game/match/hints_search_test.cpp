@@ -3,6 +3,8 @@
 #include "clearing_board_fixture.h"
 
 #include "game/core/utility.h"
+#include "game/match/board_rules.h"
+#include "game/match/live_board.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +124,9 @@ TEST_F(HintSearchTest, KeepsTheFirstPairOfTheLastRowOrColumnThatHasOne) {
         }
         apply(test.edits);
         const std::vector<int> before = colours();
+        // The plain board rules find the same pair on the same board.
+        rules::Pos ruleFirst, ruleSecond;
+        const bool ruleFound = rules::findHintPair(rules::liveBoard(), ruleFirst, ruleSecond);
 
         HintCandy* hint = game->hints();
 
@@ -132,6 +137,11 @@ TEST_F(HintSearchTest, KeepsTheFirstPairOfTheLastRowOrColumnThatHasOne) {
             ASSERT_NE(hint, nullptr);
             EXPECT_EQ(cellOf(hint->firstCandy.get()), test.expected->first);
             EXPECT_EQ(cellOf(hint->secondCandy.get()), test.expected->second);
+        }
+        EXPECT_EQ(ruleFound, hint != nullptr);
+        if (ruleFound && hint != nullptr) {
+            EXPECT_EQ(Cell(ruleFirst.row, ruleFirst.column), cellOf(hint->firstCandy.get()));
+            EXPECT_EQ(Cell(ruleSecond.row, ruleSecond.column), cellOf(hint->secondCandy.get()));
         }
         // Trial exchanges are undone and leave nothing for clearing to act on.
         EXPECT_EQ(colours(), before);

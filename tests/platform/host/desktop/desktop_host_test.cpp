@@ -7,8 +7,8 @@
 #include "platform/host/desktop/web_addresses.h"
 #include "platform/host/desktop/web_opener.h"
 
-#include "platform/engine/events.h"
 #include "platform/base/log.h"
+#include "platform/engine/events.h"
 #include "tests/platform/ui/scene_fixture.h"
 
 #include <gtest/gtest.h>

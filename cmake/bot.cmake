@@ -1,0 +1,9 @@
+# The bot: its library (policies, one game, the report and chart) and isles-bot.
+pkg_check_modules(ISLES_BOT_CAIRO REQUIRED IMPORTED_TARGET cairo)
+file(GLOB ISLES_BOT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bot/*.cpp)
+add_library(isles_bot STATIC ${ISLES_BOT_SOURCES})
+target_include_directories(isles_bot PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(isles_bot PUBLIC isles_sim isles_game isles_platform PkgConfig::ISLES_BOT_CAIRO)
+add_executable(isles-bot ${PROJECT_SOURCE_DIR}/apps/isles-bot/main.cpp)
+target_link_libraries(isles-bot PRIVATE isles_bot)
+add_dependencies(isles-bot isles_assets)

@@ -1,0 +1,472 @@
+// The plain board rules: detection with its list orders, the fall plan, the hint-pair
+// search and the small tests around them. Every function reads (or settles) a Board of
+// plain values only.
+#include "game/match/board_rules.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace rules {
+
+namespace {
+
+constexpr int kLastRunStart = isles::kColumns - 3; // a run of three must fit
+
+bool isPlain(int color) {
+    return color >= 1 && color <= 5;
+}
+
+bool startsRun(const Cell& cell) {
+    return isPlain(cell.color) && cell.drawn;
+}
+
+bool contains(const std::vector<Pos>& list, Pos p) {
+    return std::find(list.begin(), list.end(), p) != list.end();
+}
+
+// One scan line: `at(i)` gives the cell at position i of the line and `pos(i)` its place.
+template <typename At, typename PosOf> void scanLine(At at, PosOf pos, std::vector<Pos>& out) {
+    int j = 0;
+    while (j <= kLastRunStart) {
+        const Cell& first = at(j);
+        const int c = first.color;
+        if (!startsRun(first) || at(j + 1).color != c || at(j + 2).color != c) {
+            ++j;
+            continue;
+        }
+        out.push_back(pos(j));
+        int k = j + 1;
+        while (k < isles::kColumns && at(k).color == c) {
+            out.push_back(pos(k));
+            ++k;
+        }
+        j = k; // the next run starts where this one stopped matching
+    }
+}
+
+// Splits a scan-ordered list into runs; `next` says whether b continues a's run. Runs
+// of five or more go to the colour bombs, the others to `shortRuns`.
+template <typename Next>
+void groupRuns(const Board& board, const std::vector<Pos>& list, Next next,
+               std::vector<Run>& shortRuns, std::vector<Run>& longRuns) {
+    auto colorOf = [&board](Pos p) { return board[p.row][p.column].color; };
+    std::size_t i = 0;
+    while (i < list.size()) {
+        Run run;
+        run.push(list[i]);
+        const int color = colorOf(list[i]);
+        std::size_t k = i + 1;
+        while (k < list.size() && colorOf(list[k]) == color && next(list[k - 1], list[k])) {
+            run.push(list[k]);
+            ++k;
+        }
+        (run.size >= 5 ? longRuns : shortRuns).push_back(run);
+        i = k;
+    }
+}
+
+void moveFours(std::vector<Run>& from, std::vector<Run>& to) {
+    auto four = [](const Run& run) { return run.size == 4; };
+    std::copy_if(from.begin(), from.end(), std::back_inserter(to), four);
+    from.erase(std::remove_if(from.begin(), from.end(), four), from.end());
+}
+
+// The horizontal run through the crossing becomes a T/L shape with the vertical run
+// through it added, the crossing itself noted as the place of the special.
+void makeShape(Pos crossing, Matches& m) {
+    std::size_t h = 0;
+    while (h < m.threes.size()) {
+        if (!m.threes[h].contains(crossing)) {
+            ++h;
+            continue;
+        }
+        m.shapes.push_back(m.threes[h]);
+        Run& shape = m.shapes.back();
+        std::size_t v = 0;
+        while (v < m.verticalThrees.size()) {
+            if (!m.verticalThrees[v].contains(crossing)) {
+                ++v;
+                continue;
+            }
+            for (Pos p : m.verticalThrees[v]) {
+                if (p == crossing) {
+                    m.crossings.push_back(p);
+                } else {
+                    shape.push(p);
+                }
+            }
+            m.verticalThrees.erase(m.verticalThrees.begin() + static_cast<std::ptrdiff_t>(v));
+        }
+        m.threes.erase(m.threes.begin() + static_cast<std::ptrdiff_t>(h));
+    }
+}
+
+// A line of three equal plain colours in a row or column of the visible board.
+bool anyLineOfThree(const Board& board) {
+    for (int r = 0; r < isles::kVisibleRows; ++r) {
+        for (int c = 0; c < isles::kColumns; ++c) {
+            const int color = board[r][c].color;
+            if (!isPlain(color)) {
+                continue;
+            }
+            if (c + 2 < isles::kColumns && board[r][c + 1].color == color &&
+                board[r][c + 2].color == color) {
+                return true;
+            }
+            if (r + 2 < isles::kVisibleRows && board[r + 1][c].color == color &&
+                board[r + 2][c].color == color) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool visible(Pos p) {
+    return p.row >= 0 && p.row < isles::kVisibleRows && p.column >= 0 && p.column < isles::kColumns;
+}
+
+int colorAt(const Board& board, int row, int column) {
+    if (row < 0 || row >= isles::kRows || column < 0 || column >= isles::kColumns) {
+        return isles::kColorNone;
+    }
+    return board[row][column].color;
+}
+
+int kindAt(const Board& board, int row, int column) {
+    if (row < 0 || row >= isles::kRows || column < 0 || column >= isles::kColumns) {
+        return 0;
+    }
+    return board[row][column].kind;
+}
+
+// The neighbour is empty, and it is only left to the candidate when a stone in the
+// candidate's own column blocks what is above.
+bool stoneAboveInColumn(const Board& board, int row, int column) {
+    for (int r = row + 1; r < isles::kVisibleRows; ++r) {
+        if (colorAt(board, r, column) == isles::kColorStone) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void movePiece(Board& board, Pos from, Pos to) {
+    Cell& a = board[from.row][from.column];
+    Cell& b = board[to.row][to.column];
+    std::swap(a.color, b.color);
+    std::swap(a.special, b.special);
+    std::swap(a.drawn, b.drawn);
+}
+
+Pos at(int row, int column) {
+    return Pos{static_cast<std::int8_t>(row), static_cast<std::int8_t>(column)};
+}
+
+} // namespace
+
+bool maySlide(const Board& board, int row, int column, int dc) {
+    const int side = column + dc;
+    if (row < 0 || row >= isles::kRows || side < 0 || side >= isles::kColumns) {
+        return false;
+    }
+    const int beside = colorAt(board, row, side);
+    if (beside == isles::kColorStone || beside == isles::kColorNone ||
+        kindAt(board, row, side) < 1) {
+        return true;
+    }
+    if (beside != isles::kColorEmpty) {
+        return false;
+    }
+    return stoneAboveInColumn(board, row, column);
+}
+
+bool Run::contains(Pos p) const {
+    return std::find(begin(), end(), p) != end();
+}
+
+void Matches::clear() {
+    horizontal.clear();
+    vertical.clear();
+    threes.clear();
+    verticalThrees.clear();
+    rowEliminators.clear();
+    columnEliminators.clear();
+    colorBombs.clear();
+    shapes.clear();
+    crossings.clear();
+}
+
+void findMatches(const Board& board, Matches& m) {
+    m.clear();
+    for (int row = 0; row < isles::kVisibleRows; ++row) {
+        scanLine([&](int i) -> const Cell& { return board[row][i]; },
+                 [row](int i) { return at(row, i); }, m.horizontal);
+    }
+    for (int column = 0; column < isles::kColumns; ++column) {
+        scanLine([&](int i) -> const Cell& { return board[i][column]; },
+                 [column](int i) { return at(i, column); }, m.vertical);
+    }
+
+    groupRuns(
+        board, m.horizontal,
+        [](Pos a, Pos b) { return b.row == a.row && b.column == a.column + 1; }, m.threes,
+        m.colorBombs);
+    groupRuns(
+        board, m.vertical, [](Pos a, Pos b) { return b.column == a.column && b.row == a.row + 1; },
+        m.verticalThrees, m.colorBombs);
+
+    for (Pos crossing : m.vertical) {
+        if (!contains(m.horizontal, crossing)) {
+            continue;
+        }
+        if (m.colorBombs.empty()) {
+            makeShape(crossing, m);
+            continue;
+        }
+        for (const Run& longRun : m.colorBombs) {
+            if (!longRun.contains(crossing)) {
+                makeShape(crossing, m);
+            }
+        }
+    }
+
+    moveFours(m.threes, m.rowEliminators);
+    moveFours(m.verticalThrees, m.columnEliminators);
+}
+
+bool hasStandingRun(const Board& board) {
+    for (int r = 0; r < isles::kVisibleRows; ++r) {
+        for (int c = 0; c < isles::kColumns; ++c) {
+            const Cell& a = board[r][c];
+            if (!startsRun(a)) {
+                continue;
+            }
+            if (c + 2 < isles::kColumns && board[r][c + 1].color == a.color &&
+                board[r][c + 2].color == a.color) {
+                return true;
+            }
+            if (r + 2 < isles::kVisibleRows && board[r + 1][c].color == a.color &&
+                board[r + 2][c].color == a.color) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool swapMakesRun(const Board& board, Pos a, Pos b) {
+    if (!visible(a) || !visible(b)) {
+        return false;
+    }
+    if (anyLineOfThree(board)) {
+        // A line already standing counts, unless the exchange breaks it: look at all.
+        Board trial = board;
+        std::swap(trial[a.row][a.column].color, trial[b.row][b.column].color);
+        return anyLineOfThree(trial);
+    }
+    // Otherwise a new line must run through one of the two exchanged cells.
+    auto colorAfter = [&](int r, int c) {
+        if (r == a.row && c == a.column) {
+            return board[b.row][b.column].color;
+        }
+        if (r == b.row && c == b.column) {
+            return board[a.row][a.column].color;
+        }
+        return board[r][c].color;
+    };
+    auto lineThrough = [&](Pos p) {
+        const int color = colorAfter(p.row, p.column);
+        if (!isPlain(color)) {
+            return false;
+        }
+        int across = 1;
+        for (int c = p.column - 1; c >= 0 && colorAfter(p.row, c) == color; --c) {
+            ++across;
+        }
+        for (int c = p.column + 1; c < isles::kColumns && colorAfter(p.row, c) == color; ++c) {
+            ++across;
+        }
+        int upDown = 1;
+        for (int r = p.row - 1; r >= 0 && colorAfter(r, p.column) == color; --r) {
+            ++upDown;
+        }
+        for (int r = p.row + 1; r < isles::kVisibleRows && colorAfter(r, p.column) == color; ++r) {
+            ++upDown;
+        }
+        return across >= 3 || upDown >= 3;
+    };
+    return lineThrough(a) || lineThrough(b);
+}
+
+bool isLegalSwap(const Board& board, Pos a, Pos b) {
+    if (!visible(a) || !visible(b)) {
+        return false;
+    }
+    const Cell& x = board[a.row][a.column];
+    const Cell& y = board[b.row][b.column];
+    if (!x.drawn || !y.drawn || x.stone > 0 || y.stone > 0 || x.kind < 0 || y.kind < 0) {
+        return false;
+    }
+    if (x.color == isles::kColorBomb || y.color == isles::kColorBomb) {
+        const Cell& partner = x.color == isles::kColorBomb ? y : x;
+        return partner.color < 6 || partner.color > 8;
+    }
+    if (x.special != 0 && y.special != 0) {
+        return true;
+    }
+    return swapMakesRun(board, a, b);
+}
+
+std::vector<std::pair<Pos, Pos>> legalSwaps(const Board& board) {
+    std::vector<std::pair<Pos, Pos>> out;
+    for (int r = 0; r < isles::kVisibleRows; ++r) {
+        for (int c = 0; c < isles::kColumns; ++c) {
+            if (r + 1 < isles::kVisibleRows && isLegalSwap(board, at(r, c), at(r + 1, c))) {
+                out.emplace_back(at(r, c), at(r + 1, c));
+            }
+            if (c + 1 < isles::kColumns && isLegalSwap(board, at(r, c), at(r, c + 1))) {
+                out.emplace_back(at(r, c), at(r, c + 1));
+            }
+        }
+    }
+    return out;
+}
+
+bool findHintPair(const Board& board, Pos& first, Pos& second) {
+    Board trial = board;
+    auto searchable = [&board](int r0, int c0, int r1, int c1) {
+        const Cell& a = board[r0][c0];
+        const Cell& b = board[r1][c1];
+        return a.color >= 1 && b.color >= 1 && a.stone == 0 && b.stone == 0 && a.kind == 1 &&
+               b.kind == 1;
+    };
+    auto makesMatch = [&trial](int r0, int c0, int r1, int c1) {
+        Cell& a = trial[r0][c0];
+        Cell& b = trial[r1][c1];
+        if (a.color == isles::kColorBomb || b.color == isles::kColorBomb) {
+            return true;
+        }
+        if (a.special >= 1 && b.special >= 1) {
+            return true;
+        }
+        std::swap(a.color, b.color);
+        const bool found = hasStandingRun(trial);
+        std::swap(a.color, b.color);
+        return found;
+    };
+    bool found = false;
+    auto tryPair = [&](int r0, int c0, int r1, int c1) {
+        if (!searchable(r0, c0, r1, c1) || !makesMatch(r0, c0, r1, c1)) {
+            return false;
+        }
+        first = at(r0, c0);
+        second = at(r1, c1);
+        found = true;
+        return true;
+    };
+    for (int i = 0; i < isles::kVisibleRows - 1; ++i) {
+        for (int j = 0; j < isles::kColumns; ++j) {
+            // Up: (i, j) and (i + 1, j); across: (j, i) and (j, i + 1).
+            if (tryPair(i, j, i + 1, j) || tryPair(j, i, j, i + 1)) {
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+void planFalls(Board& board, std::vector<FallStep>& steps) {
+    steps.clear();
+    std::vector<Pos> candidates;
+    candidates.reserve(static_cast<std::size_t>(isles::kRows * isles::kColumns));
+    bool movedSomething = true;
+    while (movedSomething) {
+        movedSomething = false;
+        candidates.clear();
+        for (int r = 1; r < isles::kRows; ++r) {
+            for (int c = 0; c < isles::kColumns; ++c) {
+                if (board[r][c].color >= 1 && board[r][c].kind >= 1) {
+                    candidates.push_back(at(r, c));
+                }
+            }
+        }
+        for (Pos p : candidates) {
+            const int r = p.row;
+            const int c = p.column;
+            const int below = colorAt(board, r - 1, c);
+            FallStep step;
+            step.from = p;
+            bool found = false;
+            if (below == isles::kColorEmpty) {
+                step.to = at(r - 1, c);
+                found = true;
+            } else if (r != isles::kRows - 1 && c != isles::kColumns - 1 &&
+                       colorAt(board, r - 1, c + 1) == isles::kColorEmpty &&
+                       maySlide(board, r, c, 1)) {
+                step.to = at(r - 1, c + 1);
+                step.kind = StepKind::SlideRight;
+                found = true;
+            } else if (r != isles::kRows - 1 && c != 0 &&
+                       colorAt(board, r - 1, c - 1) == isles::kColorEmpty &&
+                       maySlide(board, r, c, -1)) {
+                step.to = at(r - 1, c - 1);
+                step.kind = StepKind::SlideLeft;
+                found = true;
+            } else if (below == isles::kColorNone && r >= 2 &&
+                       ((c != 0 && colorAt(board, r - 1, c - 1) == isles::kColorNone) ||
+                        (c != isles::kColumns - 1 &&
+                         colorAt(board, r - 1, c + 1) == isles::kColorNone))) {
+                // A gap at least two cells wide: the piece crosses it to the first empty
+                // cell that sits right under a stretch of gap.
+                for (int k = r - 2; k >= 0; --k) {
+                    const bool gapBeside =
+                        (c != 0 && colorAt(board, k + 1, c - 1) == isles::kColorNone) ||
+                        (c != isles::kColumns - 1 &&
+                         colorAt(board, k + 1, c + 1) == isles::kColorNone);
+                    if (colorAt(board, k, c) == isles::kColorEmpty &&
+                        colorAt(board, k + 1, c) == isles::kColorNone && gapBeside) {
+                        step.to = at(k, c);
+                        step.kind = StepKind::GapJump;
+                        step.cells = r - 1 - k;
+                        found = true;
+                        break;
+                    }
+                }
+            }
+            if (!found) {
+                continue;
+            }
+            movePiece(board, step.from, step.to);
+            steps.push_back(step);
+            movedSomething = true;
+        }
+    }
+}
+
+std::vector<Pos> reservoirHoles(const Board& board) {
+    std::vector<Pos> out;
+    for (int r = isles::kVisibleRows; r < isles::kRows; ++r) {
+        for (int c = 0; c < isles::kColumns; ++c) {
+            if (board[r][c].kind != 0 && board[r][c].color == isles::kColorEmpty) {
+                out.push_back(at(r, c));
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<Pos> dealtCells(const Board& board) {
+    std::vector<Pos> out;
+    for (int r = 0; r < isles::kVisibleRows; ++r) {
+        for (int c = 0; c < isles::kColumns; ++c) {
+            const Cell& cell = board[r][c];
+            if (cell.kind >= 1 && cell.stone == 0 && cell.special == 0 && isPlain(cell.color)) {
+                out.push_back(at(r, c));
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace rules

@@ -1,0 +1,112 @@
+// The board rules on plain values: a 16 x 8 board of cells (colour, special, kind,
+// stone), the runs detection finds with the specials they make, the fall plan of the
+// gravity pass, the hint-pair search, the standing-run test and the re-shuffle deal.
+// Nothing here knows about sprites, actions or the engine; the gameplay adapters build
+// a Board from the live grids, ask these rules and apply the side effects themselves.
+#pragma once
+
+#include "game/core/constants.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace rules {
+
+struct Cell {
+    int color = isles::kColorNone; // -2 stone, -1 empty, 0 no piece, 1..5, 6..8 items, 12
+    int special = 0;               // 0 plain, 1 row, 2 column, 3 T/L bomb, 4 colour bomb
+    int kind = 0;                  // cell code: 0 gap, 1 plain, 2..5 ice under, <0 locked
+    int stone = 0;                 // blocker code of a visible cell (0 none)
+    bool drawn = false;            // the piece has its picture on the board
+};
+
+using Board = std::array<std::array<Cell, isles::kColumns>, isles::kRows>;
+
+struct Pos {
+    std::int8_t row = 0;
+    std::int8_t column = 0;
+    friend bool operator==(const Pos&, const Pos&) = default;
+};
+
+// A run (or a T/L shape) in the order detection lists its cells; never more than a full
+// row and a full column.
+struct Run {
+    std::array<Pos, isles::kColumns + isles::kVisibleRows> cells{};
+    std::uint8_t size = 0;
+
+    void push(Pos p) { cells[size++] = p; }
+    bool contains(Pos p) const;
+    const Pos* begin() const { return cells.data(); }
+    const Pos* end() const { return cells.data() + size; }
+    const Pos& front() const { return cells[0]; }
+};
+
+// Everything one detection pass finds, in the list orders clearing relies on.
+struct Matches {
+    std::vector<Pos> horizontal; // every cell of a horizontal run, rows bottom up
+    std::vector<Pos> vertical;   // every cell of a vertical run, columns left to right
+    std::vector<Run> threes;     // horizontal runs of three (candyhorizonatallist)
+    std::vector<Run> verticalThrees;
+    std::vector<Run> rowEliminators;    // horizontal runs of exactly four
+    std::vector<Run> columnEliminators; // vertical runs of exactly four
+    std::vector<Run> colorBombs;        // runs of five or more
+    std::vector<Run> shapes;            // crossing T and L shapes
+    std::vector<Pos> crossings;         // where each T/L shape's special appears
+
+    bool any() const { return !horizontal.empty() || !vertical.empty(); }
+    void clear();
+};
+
+// One detection pass over the visible board. `out` keeps its buffers between calls, so
+// a caller that reuses it allocates nothing once warm.
+void findMatches(const Board& board, Matches& out);
+
+// A line of three of one plain colour on the visible board whose first cell is drawn.
+bool hasStandingRun(const Board& board);
+
+// Would the colours of the two cells, exchanged, leave a run of three anywhere on the
+// visible board (the swap's own test; specials and colour bombs aside)?
+bool swapMakesRun(const Board& board, Pos a, Pos b);
+
+// The swap the player may make: both cells visible with a drawn piece, no stone, not
+// frozen or chained; and it is accepted (costs a move) when a colour bomb meets anything
+// but a level item, two specials meet, or the exchange makes a run.
+bool isLegalSwap(const Board& board, Pos a, Pos b);
+
+// Every accepted swap, (row, column) to its upper or right neighbour, bottom row first.
+std::vector<std::pair<Pos, Pos>> legalSwaps(const Board& board);
+
+// The hint search: pairs of plain cells (no ice, no stone) that both hold a piece,
+// tried upward then across, the last pair found wins; false when there is none.
+bool findHintPair(const Board& board, Pos& first, Pos& second);
+
+// --- gravity -------------------------------------------------------------------------
+enum class StepKind : std::uint8_t { Fall, SlideRight, SlideLeft, GapJump };
+
+// One piece moving one step in the model: from, to, and how (a gap jump crosses
+// `cells` cells of gap almost at once and then falls the last cell).
+struct FallStep {
+    Pos from;
+    Pos to;
+    StepKind kind = StepKind::Fall;
+    int cells = 1;
+};
+
+// May the piece at (row, column) slide one cell down to the side `dc` (+1 right, -1
+// left)? Yes past a stone, a gap or a missing cell beside it; past an empty cell only
+// when a stone stands above the piece in its own column.
+bool maySlide(const Board& board, int row, int column, int dc);
+
+// Settles the board in place, pass after pass, bottom row first, and lists every step
+// in the order the gravity pass makes it.
+void planFalls(Board& board, std::vector<FallStep>& steps);
+
+// Reservoir cells (rows 8..15) that are empty on a cell that exists, in refill order.
+std::vector<Pos> reservoirHoles(const Board& board);
+
+// The cells a re-deal hands new colours to: visible, a piece on a cell that exists, no
+// stone, a plain piece of colours 1..5; bottom row first.
+std::vector<Pos> dealtCells(const Board& board);
+
+} // namespace rules
