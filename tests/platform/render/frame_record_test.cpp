@@ -4,6 +4,7 @@
 #include "platform/render/frame_record.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
+#include "tests/platform/render/one_pixel_texture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,7 @@ using engine::Rect;
 using engine::Vec2;
 
 engine::RefPtr<engine::Texture2D> makeTexture() {
-    auto* t = new engine::Texture2D();
-    t->initWithPixels(1, 1, std::vector<std::uint8_t>(4, 255));
-    engine::RefPtr<engine::Texture2D> held(t);
-    t->release();
-    return held;
+    return testing_support::onePixelTexture();
 }
 
 Quad square(float x, float y, float size) {

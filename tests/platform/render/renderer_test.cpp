@@ -1,5 +1,6 @@
 #include "platform/render/headless/headless_renderer.h"
 #include "platform/render/texture.h"
+#include "tests/platform/render/one_pixel_texture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,7 @@ using engine::BlendFunc;
 using engine::Quad;
 
 engine::RefPtr<engine::Texture2D> makeTexture() {
-    auto* t = new engine::Texture2D();
-    t->initWithPixels(1, 1, std::vector<std::uint8_t>(4, 255));
-    engine::RefPtr<engine::Texture2D> held(t);
-    t->release();
-    return held;
+    return testing_support::onePixelTexture();
 }
 
 TEST(RendererTest, ConsecutiveQuadsOfOneTextureAndBlendShareADrawCall) {
