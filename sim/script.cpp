@@ -369,10 +369,9 @@ constexpr std::array kCommands{
     Command{"release", runRelease},      // release: the finger is lifted
     Command{"swipe", runSwipe},          // swipe R C DIR: touch, drag 40 points, release
     Command{"key", runKey},              // key back: the back key
-    Command{"press",
-            runPress},        // press X Y | NAME: finger down at a point, or a named button tapped
-    Command{"host", runHost}, // host video yes|no: the stand-in host's answer
-    Command{"dump", runDump}, // dump: one JSON object of the state
+    Command{"press", runPress},          // press X Y | NAME: at a point, or a button by name
+    Command{"host", runHost},            // host video yes|no: the stand-in host's answer
+    Command{"dump", runDump},            // dump: one JSON object of the state
 };
 
 } // namespace

@@ -38,11 +38,17 @@ std::string at(int r, int c) {
     return " at " + std::to_string(r) + "," + std::to_string(c);
 }
 
+bool isItem(int color) {
+    return color >= 6 && color <= 8;
+}
+
+// A piece a swipe can move: plain, and with `specials` also a level item or a colour
+// bomb; not under a lock or a stone.
 bool movable(int r, int c, bool specials) {
     const Candy* piece = GameScene::candy_List[r][c];
     const bool plain = piece->color >= 1 && piece->color <= 5;
-    const bool bomb = specials && piece->color == isles::kColorBomb;
-    return piece->sprite && (plain || bomb) && GameScene::tile_Array[r][c]->kind >= 1 &&
+    const bool other = specials && (piece->color == isles::kColorBomb || isItem(piece->color));
+    return piece->sprite && (plain || other) && GameScene::tile_Array[r][c]->kind >= 1 &&
            GameScene::stones[r][c] == 0;
 }
 
@@ -94,10 +100,11 @@ std::vector<SoakSwipe> legalSwipes(bool specials) {
                 }
                 Candy* a = GameScene::candy_List[r][c];
                 Candy* b = GameScene::candy_List[r2][c2];
-                const bool special =
-                    specials && (a->color == isles::kColorBomb || b->color == isles::kColorBomb ||
-                                 (a->specialType > 0 && b->specialType > 0));
-                if (special) {
+                const bool bomb = a->color == isles::kColorBomb || b->color == isles::kColorBomb;
+                if (bomb && (isItem(a->color) || isItem(b->color))) {
+                    continue; // the one exchange the game refuses outright
+                }
+                if (specials && (bomb || (a->specialType > 0 && b->specialType > 0))) {
                     out.push_back({r, c, dir});
                     continue;
                 }
@@ -326,6 +333,9 @@ private:
         }
         script << "dump\n";
         b.script = script.str();
+        if (options_.onBreak) {
+            options_.onBreak(b);
+        }
         report_.breaks.push_back(std::move(b));
     }
 
@@ -441,14 +451,22 @@ SoakReport runSoak(const SoakOptions& options) {
     }
     const int seeds = static_cast<int>(options.seeds.size());
     const int perSeed = (options.swipes + seeds - 1) / seeds;
-    for (const std::uint32_t seed : options.seeds) {
+    for (std::size_t k = 0; k < options.seeds.size(); ++k) {
+        const std::uint32_t seed = options.seeds[k];
+        // Each seed starts at its own share of the levels, so that the seeds together
+        // reach every level even when one seed's swipes run out before the last level.
+        const std::size_t offset = k * levels.size() / options.seeds.size();
         std::mt19937 pick(seed);
         int done = 0;
         int fruitless = 0; // level starts in a row that allowed no swipe
         for (std::uint32_t start = 1; done < perSeed; ++start) {
-            const int level = levels[(start - 1) % levels.size()];
+            const int level = levels[(offset + start - 1) % levels.size()];
             LevelRun run(options, report, pick);
             const int made = run.play(level, seed * 7919u + start, perSeed - done);
+            if (options.progress != nullptr && (done + made) / 1000 > done / 1000) {
+                *options.progress << "seed " << seed << ": " << done + made << " swipes"
+                                  << std::endl;
+            }
             done += made;
             fruitless = made > 0 ? 0 : fruitless + 1;
             if (fruitless > static_cast<int>(levels.size()) * 2) {

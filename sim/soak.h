@@ -19,8 +19,8 @@ struct SoakSwipe {
 };
 
 // Every exchange of two neighbours on the visible board that the game accepts as a
-// move: plain pieces that make a run, and (with `specials`) a colour bomb with a plain
-// piece or a special, or two specials side by side.
+// move: plain pieces that make a run, and (with `specials`) also level items that make
+// one, a colour bomb with a plain piece or a special, or two specials side by side.
 std::vector<SoakSwipe> legalSwipes(bool specials = false);
 
 // Score reached and every target counter at zero.
@@ -42,18 +42,21 @@ std::string settledBoardBreak();
 // Numbers of the level files "Level/N.json" the asset search paths find, ascending.
 std::vector<int> shippedLevels();
 
+struct SoakBreak {
+    std::string what;   // the broken invariant, the seed, level and swipe
+    std::string script; // isles-sim lines that replay it, ending with "dump"
+};
+
 struct SoakOptions {
     int swipes = 20000; // in all, shared out evenly over the seeds
     std::vector<std::uint32_t> seeds{11, 23, 37, 53};
     std::vector<int> levels; // empty: every shipped level
     // Extra check after every settle (tests); "" when the board is sound.
     std::function<std::string()> extraCheck;
-    std::ostream* progress = nullptr; // a line per seed, when set
-};
-
-struct SoakBreak {
-    std::string what;   // the broken invariant, the seed, level and swipe
-    std::string script; // isles-sim lines that replay it, ending with "dump"
+    // A line per level start that ends a thousand swipes, and per seed, when set.
+    std::ostream* progress = nullptr;
+    // Called with each break as it is found (a long run shows them before its end).
+    std::function<void(const SoakBreak&)> onBreak;
 };
 
 struct SoakReport {

@@ -72,11 +72,17 @@ int main(int argc, char** argv) {
         }
     }
 
-    const sim::SoakReport report = sim::runSoak(options);
-    for (const sim::SoakBreak& b : report.breaks) {
+    options.onBreak = [](const sim::SoakBreak& b) {
         std::cout << "BREAK: " << b.what << "\n";
         if (!b.script.empty()) {
             std::cout << "--- isles-sim script ---\n" << b.script << "--- end ---\n";
+        }
+        std::cout.flush();
+    };
+    const sim::SoakReport report = sim::runSoak(options);
+    for (const sim::SoakBreak& b : report.breaks) {
+        if (b.script.empty()) {
+            std::cout << "BREAK: " << b.what << "\n"; // found outside a level: not streamed
         }
     }
     std::cout << "swipes " << report.swipes << ", settles checked " << report.settlesChecked

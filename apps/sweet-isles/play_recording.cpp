@@ -21,6 +21,7 @@ bool PlayRecording::begin(const std::string& path, std::uint32_t seed, int level
     if (!harness_->startLevel(level)) {
         std::fprintf(stderr, "sweet-isles: level %d could not be loaded for the recording\n",
                      level);
+        recorder_.reset(); // nothing was recorded: end() has nothing to write
         return false;
     }
     recorder_->start();

@@ -7,11 +7,13 @@
 #include "platform/base/ref.h"
 #include "platform/base/types.h"
 
+#include <array>
 #include <vector>
 
 namespace rules {
+struct Cell;
 struct Matches;
-}
+} // namespace rules
 
 class Utility {
 public:
@@ -25,6 +27,8 @@ public:
     // The full pass: fills every shared match list; when anything matched, switches
     // input off and raises fill_Matrix 0.32 s later.
     static void detectHorz_VertMatches();
+    // The same pass over a given plain board (the hint search's trial exchanges).
+    static void detectOn(const std::array<std::array<rules::Cell, 8>, 16>& board);
     static bool has_ChainatColumnRow(int row, int column, int color);
     static bool check_valid_RowColumn_Swap(int row, int column);
     static engine::Vec2 get_X_and_Y(int row, int column);

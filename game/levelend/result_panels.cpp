@@ -181,7 +181,7 @@ engine::Scene* sceneAfter(Exit exit, int level) {
         // The last level of an island leads back to the map.
         return level % isles::kLevelsPerIsland != 0
                    ? isles::sceneFor(isles::Destination::LevelSelection)
-                   : IslandPageView::createScene();
+                   : isles::sceneFor(isles::Destination::WorldMap);
     case Exit::Retry:
         LevelReadFromJson::drawing_Gap = 0;
         return isles::sceneFor(isles::Destination::LevelSelection);

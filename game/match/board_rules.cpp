@@ -333,37 +333,29 @@ std::vector<std::pair<Pos, Pos>> legalSwaps(const Board& board) {
     return out;
 }
 
-bool findHintPair(const Board& board, Pos& first, Pos& second) {
+std::vector<HintTrial> hintTrials(const Board& board) {
+    std::vector<HintTrial> trials;
     Board trial = board;
-    auto searchable = [&board](int r0, int c0, int r1, int c1) {
+    // A pair the search may look at: both cells plain (no ice under or over), no stone,
+    // and both holding a piece. A trial exchange with an empty cell (one that nothing can
+    // refill, under a frozen row) could "make" a line the player can never swipe.
+    auto tryPair = [&](int r0, int c0, int r1, int c1) {
         const Cell& a = board[r0][c0];
         const Cell& b = board[r1][c1];
-        return a.color >= 1 && b.color >= 1 && a.stone == 0 && b.stone == 0 && a.kind == 1 &&
-               b.kind == 1;
-    };
-    auto makesMatch = [&trial](int r0, int c0, int r1, int c1) {
-        Cell& a = trial[r0][c0];
-        Cell& b = trial[r1][c1];
-        if (a.color == isles::kColorBomb || b.color == isles::kColorBomb) {
-            return true;
-        }
-        if (a.special >= 1 && b.special >= 1) {
-            return true;
-        }
-        std::swap(a.color, b.color);
-        const bool found = hasStandingRun(trial);
-        std::swap(a.color, b.color);
-        return found;
-    };
-    bool found = false;
-    auto tryPair = [&](int r0, int c0, int r1, int c1) {
-        if (!searchable(r0, c0, r1, c1) || !makesMatch(r0, c0, r1, c1)) {
+        if (a.color < 1 || b.color < 1 || a.stone != 0 || b.stone != 0 || a.kind != 1 ||
+            b.kind != 1) {
             return false;
         }
-        first = at(r0, c0);
-        second = at(r1, c1);
-        found = true;
-        return true;
+        HintTrial t{at(r0, c0), at(r1, c1), false, true};
+        if (a.color != isles::kColorBomb && b.color != isles::kColorBomb &&
+            (a.special < 1 || b.special < 1)) {
+            t.exchanged = true;
+            std::swap(trial[r0][c0].color, trial[r1][c1].color);
+            t.matches = hasStandingRun(trial);
+            std::swap(trial[r0][c0].color, trial[r1][c1].color);
+        }
+        trials.push_back(t);
+        return t.matches;
     };
     for (int i = 0; i < isles::kVisibleRows - 1; ++i) {
         for (int j = 0; j < isles::kColumns; ++j) {
@@ -371,6 +363,18 @@ bool findHintPair(const Board& board, Pos& first, Pos& second) {
             if (tryPair(i, j, i + 1, j) || tryPair(j, i, j, i + 1)) {
                 break;
             }
+        }
+    }
+    return trials;
+}
+
+bool findHintPair(const Board& board, Pos& first, Pos& second) {
+    bool found = false;
+    for (const HintTrial& t : hintTrials(board)) {
+        if (t.matches) {
+            first = t.first;
+            second = t.second;
+            found = true;
         }
     }
     return found;

@@ -81,6 +81,19 @@ std::vector<std::pair<Pos, Pos>> legalSwaps(const Board& board);
 // tried upward then across, the last pair found wins; false when there is none.
 bool findHintPair(const Board& board, Pos& first, Pos& second);
 
+// One exchange the hint search tries: the pair, whether it was decided by exchanging the
+// two colours and looking for a line (not by a colour bomb or two specials), and
+// whether it would match.
+struct HintTrial {
+    Pos first;
+    Pos second;
+    bool exchanged = false;
+    bool matches = false;
+};
+
+// Every exchange the hint search tries, in its order.
+std::vector<HintTrial> hintTrials(const Board& board);
+
 // --- gravity -------------------------------------------------------------------------
 enum class StepKind : std::uint8_t { Fall, SlideRight, SlideLeft, GapJump };
 

@@ -58,6 +58,10 @@ void Utility::createTLlist(const rules::Matches& found) {
 }
 
 void Utility::detectHorz_VertMatches() {
+    detectOn(rules::liveBoard());
+}
+
+void Utility::detectOn(const rules::Board& board) {
     all_CandyMatches.clear();
     RirevIzova::T_LCandyList.clear();
     RirevIzova::specialCandyPositions.clear();
@@ -67,7 +71,7 @@ void Utility::detectHorz_VertMatches() {
 
     // The pass runs on every still tick; its buffers are kept from one pass to the next.
     static rules::Matches found;
-    rules::findMatches(rules::liveBoard(), found);
+    rules::findMatches(board, found);
 
     if (found.any()) {
         GameScene::setInputEnabled(false);

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kReservoirFirstRow = isles::kVisibleRows;
 constexpr int kRefillZOrder = 11;
 constexpr float kStepTime = 0.1f;      // one cell of fall or slide
 constexpr float kGapCrossTime = 0.01f; // crossing a gap, almost at once

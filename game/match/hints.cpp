@@ -40,38 +40,6 @@ constexpr float kFlightScale = 1.5f;
 // A board whose dealt colours cannot be arranged into a move must not deal for ever.
 constexpr int kMaxDeals = 100;
 
-// A pair the search may look at: both cells plain (no ice under or over), no stone, and
-// both holding a piece. A trial exchange with an empty cell (one that nothing can
-// refill, under a frozen row) can "make" a line the player can never swipe: such a
-// hint would keep a board without moves from being dealt anew, for good.
-bool searchable(int r0, int c0, int r1, int c1) {
-    const Tiles* t0 = GameScene::tile_Array[r0][c0];
-    const Tiles* t1 = GameScene::tile_Array[r1][c1];
-    const Candy* p0 = GameScene::candy_List[r0][c0];
-    const Candy* p1 = GameScene::candy_List[r1][c1];
-    return t0 != nullptr && t1 != nullptr && p0 != nullptr && p1 != nullptr && p0->color >= 1 &&
-           p1->color >= 1 && GameScene::stones[r0][c0] == 0 && GameScene::stones[r1][c1] == 0 &&
-           t0->kind == 1 && t1->kind == 1;
-}
-
-// Would exchanging a and b make a line of three anywhere on the board?
-bool pairMakesMatch(Candy* a, Candy* b) {
-    if (a->color == isles::kColorBomb || b->color == isles::kColorBomb) {
-        return true;
-    }
-    if (a->specialType >= 1 && b->specialType >= 1) {
-        return true;
-    }
-    std::swap(a->color, b->color);
-    Utility::detectHorz_VertMatches();
-    const bool found = Utility::all_CandyMatches.size() >= 3;
-    if (found) {
-        Utility::all_CandyMatches.clear();
-    }
-    std::swap(a->color, b->color);
-    return found;
-}
-
 // The cells whose colours a re-deal hands out, as the board rules choose them.
 std::vector<Candy*> dealtCells() {
     std::vector<Candy*> out;
@@ -204,24 +172,28 @@ void rebuildSprite(Candy* piece, const engine::Vec2& centre) {
 
 HintCandy* GameScene::hints() {
     currentHint.reset();
-    // Tests the pair and, when it would match, makes it the current hint (a pair found
-    // for a later row or column replaces an earlier one).
-    auto tryPair = [this](int r0, int c0, int r1, int c1) {
-        if (!searchable(r0, c0, r1, c1) ||
-            !pairMakesMatch(candy_List[r0][c0], candy_List[r1][c1])) {
-            return false;
-        }
-        auto* pair = new HintCandy(candy_List[r0][c0], candy_List[r1][c1]);
-        currentHint = pair;
-        pair->release(); // the scene's reference is the only one
-        return true;
-    };
-    for (int i = 0; i < isles::kVisibleRows - 1; ++i) {
-        for (int j = 0; j < isles::kColumns; ++j) {
-            // Up: (i, j) and (i + 1, j); across: (j, i) and (j, i + 1).
-            if (tryPair(i, j, i + 1, j) || tryPair(j, i, j, i + 1)) {
-                break;
+    // The rules list the exchanges the search tries; a pair found for a later row or
+    // column replaces an earlier one. An exchange of two colours is tried with the full
+    // detection pass on the exchanged board, which (when it sees a line) switches input
+    // off and raises the gravity flag 0.32 s later, as every pass that finds runs does.
+    const rules::Board board = rules::liveBoard();
+    for (const rules::HintTrial& trial : rules::hintTrials(board)) {
+        bool matches = true;
+        if (trial.exchanged) {
+            rules::Board exchanged = board;
+            std::swap(exchanged[trial.first.row][trial.first.column].color,
+                      exchanged[trial.second.row][trial.second.column].color);
+            Utility::detectOn(exchanged);
+            matches = Utility::all_CandyMatches.size() >= 3;
+            if (matches) {
+                Utility::all_CandyMatches.clear();
             }
+        }
+        if (matches) {
+            auto* pair = new HintCandy(candy_List[trial.first.row][trial.first.column],
+                                       candy_List[trial.second.row][trial.second.column]);
+            currentHint = pair;
+            pair->release(); // the scene's reference is the only one
         }
     }
     Utility::fill_Matrix = false;

@@ -181,17 +181,26 @@ std::string FileUtils::locateAssetRoot(const std::string& argv0, std::string* er
     if (ec || exe.empty()) {
         exe = fs::path(argv0);
     }
-    if (!exe.empty()) {
-        // The build tree (build/bin next to build/assets), then an installed game
-        // (PREFIX/bin next to PREFIX/share/sweet-isles).
-        for (const char* relative : {"assets", "share/sweet-isles"}) {
-            fs::path candidate = exe.parent_path() / ".." / relative;
-            if (isDirectory(candidate.string())) {
-                return fs::weakly_canonical(candidate, ec).string();
-            }
-        }
+    if (std::string beside = assetRootBeside(exe.string()); !beside.empty()) {
+        return beside;
     }
     return ISLES_DEFAULT_ASSET_ROOT;
+}
+
+std::string FileUtils::assetRootBeside(const std::string& executable) {
+    if (executable.empty()) {
+        return "";
+    }
+    // The build tree (build/bin next to build/assets), then an installed game
+    // (PREFIX/bin next to PREFIX/share/sweet-isles).
+    std::error_code ec;
+    for (const char* relative : {"assets", "share/sweet-isles"}) {
+        const fs::path candidate = fs::path(executable).parent_path() / ".." / relative;
+        if (isDirectory(candidate.string())) {
+            return fs::weakly_canonical(candidate, ec).string();
+        }
+    }
+    return "";
 }
 
 } // namespace engine

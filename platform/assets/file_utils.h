@@ -35,6 +35,9 @@ public:
     // folder is not passed over: "" is returned and `error` (when given) gets one line
     // naming the folder and the problem.
     static std::string locateAssetRoot(const std::string& argv0, std::string* error = nullptr);
+    // The asset root beside an executable: ../assets (a build tree), else
+    // ../share/sweet-isles (an installed game); "" when neither is there.
+    static std::string assetRootBeside(const std::string& executable);
 
 private:
     std::string root_;

@@ -59,6 +59,16 @@ if [ -n "$found" ]; then
     status=1
 fi
 
+# Through that one header gameplay uses the shared statics only, not the world map.
+found="$(sources game | xargs -r grep -nE 'IslandPageView::' |
+    grep -vE 'IslandPageView::(unlockLevelNumber|isLandOpenValue|levelNumberOpenValue|soundVolume)\b' |
+    grep -vE '^[^:]+:[0-9]+:[[:space:]]*//' || true)"
+if [ -n "$found" ]; then
+    echo "gameplay uses the world map beyond its shared statics:"
+    echo "$found"
+    status=1
+fi
+
 if [ "$status" -eq 0 ]; then
     echo "include layers: platform modules acyclic ($(echo "$edges" | grep -c . || true) edges)," \
         "no game, menu, SDL or GL includes where they do not belong"

@@ -105,7 +105,7 @@ TEST_F(LevelSelectionTest, SecondIslandShowsNumbersAndStarsUpToTheUnlockedLevelA
             EXPECT_EQ(number->getString(), std::to_string(n));
             EXPECT_EQ(number->getLocalZOrder(), 2);
             EXPECT_FLOAT_EQ(number->getTTFSize(), 35.0f);
-            EXPECT_EQ(number->getTextColor(), engine::Color4B(0, 0, 0, 255));
+            EXPECT_EQ(number->getTextColor(), (engine::Color4B{0, 0, 0, 255}));
         } else {
             EXPECT_EQ(frameOf(button), "lockbtn.png") << n;
             EXPECT_EQ(number, nullptr) << "locked level " << n << " shows a number";

@@ -151,7 +151,7 @@ TEST_P(TouchDuringCombination, TheBoardAlwaysRefillsAndSettlesFull) {
     spec.move = 30;
     const TempLevel level(spec, "isles-touch-during-combination.json");
     const std::string& file = level.path;
-    for (int gesture = 0; gesture < 2; ++gesture)
+    for (int gesture = 0; gesture < 2; ++gesture) {
         for (int twentieths = 3; twentieths <= 20; ++twentieths) {
             const bool swipeAgain = gesture == 1;
             const double touchAt = twentieths * 0.05;
@@ -178,6 +178,7 @@ TEST_P(TouchDuringCombination, TheBoardAlwaysRefillsAndSettlesFull) {
             EXPECT_EQ(firstHole(), "");
             EXPECT_TRUE(harness.game()->isLevelActive);
         }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

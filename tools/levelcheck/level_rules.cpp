@@ -142,8 +142,10 @@ bool readLevel(const std::string& text, Level& lv, std::vector<Problem>& problem
         return false;
     }
     static const std::set<std::string> known = {"target", "move", "gap", "a", "target_2", "b"};
-    for (const auto& m : doc.GetObject()) {
-        const std::string name(m.name.GetString(), m.name.GetStringLength());
+    // Index loop: rapidjson's member iterators compare ambiguously under C++20.
+    for (rapidjson::SizeType i = 0; i < doc.MemberCount(); ++i) {
+        const Value& key = (doc.MemberBegin() + i)->name;
+        const std::string name(key.GetString(), key.GetStringLength());
         if (!known.contains(name)) {
             problems.push_back({"shape", "unknown member \"" + name + "\""});
         }

@@ -448,3 +448,43 @@ TEST(Deal, HandsOutOnlyPlainUnblockedPieces) {
 }
 
 } // namespace
+
+namespace {
+
+// The trials the hint search makes: a colour bomb's pair is taken without exchanging
+// colours, an exchange is tried otherwise, and within one index the search stops at
+// the first pair that matches.
+TEST(HintTrials, BombPairsAreNotExchangedAndEachIndexStopsAtItsFirstMatch) {
+    std::vector<std::string> rows = lineAfterSwap('1', '2');
+    Board b = board(rows);
+    const auto trials = rules::hintTrials(b);
+    ASSERT_FALSE(trials.empty());
+    EXPECT_TRUE(trials.front().exchanged);
+    // Index 0: (0, 0)-(1, 0) up, (0, 0)-(0, 1) across, (0, 1)-(1, 1), (1, 0)-(1, 1),
+    // then (0, 2)-(1, 2) matches and index 0 ends; index 1 starts with (1, 0)-(2, 0).
+    int firstMatch = -1;
+    for (std::size_t i = 0; i < trials.size(); ++i) {
+        if (trials[i].matches) {
+            firstMatch = static_cast<int>(i);
+            break;
+        }
+    }
+    ASSERT_GE(firstMatch, 0);
+    EXPECT_EQ(trials[firstMatch].first, (Pos{0, 2}));
+    EXPECT_EQ(trials[firstMatch].second, (Pos{1, 2}));
+    EXPECT_EQ(trials[firstMatch + 1].first, (Pos{1, 0}));
+    EXPECT_EQ(trials[firstMatch + 1].second, (Pos{2, 0}));
+
+    b[3][3] = {isles::kColorBomb, isles::kSpecialColorBomb, 1, 0, true};
+    bool sawBomb = false;
+    for (const rules::HintTrial& t : rules::hintTrials(b)) {
+        if (t.first == Pos{3, 3} || t.second == Pos{3, 3}) {
+            sawBomb = true;
+            EXPECT_FALSE(t.exchanged);
+            EXPECT_TRUE(t.matches);
+        }
+    }
+    EXPECT_TRUE(sawBomb);
+}
+
+} // namespace

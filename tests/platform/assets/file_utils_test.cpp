@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -136,6 +138,33 @@ TEST_F(FileUtilsTest, TheAssetsVariableOverridesTheBuiltInRoot) {
     } else {
         ::unsetenv("ISLES_ASSETS");
     }
+}
+
+TEST_F(FileUtilsTest, AnExecutableFindsItsBuildTreeAssetsFirstThenItsInstalledOnes) {
+    namespace fs = std::filesystem;
+    struct Case {
+        std::vector<std::string> folders; // made under the prefix
+        std::string expected;             // "" = none beside it
+    };
+    const std::vector<Case> cases = {
+        {{"bin", "share/sweet-isles"}, "share/sweet-isles"}, // installed
+        {{"bin", "assets"}, "assets"},                       // a build tree
+        {{"bin", "assets", "share/sweet-isles"}, "assets"},  // the build tree wins
+        {{"bin", "share/other-game"}, ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const fs::path prefix = assets.root() / ("prefix" + std::to_string(n++));
+        for (const std::string& folder : c.folders) {
+            fs::create_directories(prefix / folder);
+        }
+        const std::string found =
+            engine::FileUtils::assetRootBeside((prefix / "bin" / "sweet-isles").string());
+        const std::string expected =
+            c.expected.empty() ? "" : fs::weakly_canonical(prefix / c.expected).string();
+        EXPECT_EQ(found, expected) << prefix;
+    }
+    EXPECT_EQ(engine::FileUtils::assetRootBeside(""), "");
 }
 
 } // namespace

@@ -51,7 +51,8 @@ TEST(RefTest, RefPtrHoldsOneReferenceThroughCopiesMovesAndReassignment) {
         engine::RefPtr<Tracked> r = std::move(q);
         EXPECT_EQ(a->referenceCount(), 2u);
         EXPECT_FALSE(q);
-        r = r; // self-assignment keeps the object
+        const engine::RefPtr<Tracked>& same = r; // through a reference: no compiler warning
+        r = same;                                // self-assignment keeps the object
         EXPECT_EQ(a->referenceCount(), 2u);
         p = nullptr;
         EXPECT_TRUE(freed.empty());

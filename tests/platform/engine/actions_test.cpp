@@ -212,7 +212,7 @@ struct CompositeCase {
 TEST_F(ActionsTest, CompositeDurationsAndCallBackFrames) {
     const std::vector<CompositeCase> cases = {
         {"sequence of delay, move, call",
-         [this](std::vector<int>& f) {
+         [](std::vector<int>& f) {
              return Sequence::create(
                  {DelayTime::create(0.1f), MoveBy::create(0.2f, Vec2(1, 0)), mark(f)});
          },
@@ -228,7 +228,7 @@ TEST_F(ActionsTest, CompositeDurationsAndCallBackFrames) {
          {},
          30},
         {"call-backs inside a spawn run on their own moment",
-         [this](std::vector<int>& f) {
+         [](std::vector<int>& f) {
              return Spawn::create({Sequence::create({DelayTime::create(0.05f), mark(f)}),
                                    Sequence::create({DelayTime::create(0.25f), mark(f)})});
          },
@@ -236,14 +236,14 @@ TEST_F(ActionsTest, CompositeDurationsAndCallBackFrames) {
          {3, 15},
          15},
         {"zero-length parts all run in one frame, each once",
-         [this](std::vector<int>& f) {
+         [](std::vector<int>& f) {
              return Sequence::create({mark(f), mark(f), DelayTime::create(0.0f), mark(f)});
          },
          0.0f,
          {1, 1, 1},
          1},
         {"leftover time carries into the next part",
-         [this](std::vector<int>& f) {
+         [](std::vector<int>& f) {
              // 40 parts of 0.025 s: one second, not 40 times two frames.
              std::vector<FiniteTimeAction*> parts;
              for (int i = 0; i < 40; ++i) {
@@ -256,19 +256,19 @@ TEST_F(ActionsTest, CompositeDurationsAndCallBackFrames) {
          {60},
          60},
         {"repeat runs its rounds back to back",
-         [this](std::vector<int>& f) {
+         [](std::vector<int>& f) {
              return Repeat::create(Sequence::create({DelayTime::create(0.05f), mark(f)}), 4);
          },
          0.2f,
          {3, 6, 9, 12},
          12},
         {"repeat of a call-back runs every round in one frame",
-         [this](std::vector<int>& f) { return Repeat::create(mark(f), 3); },
+         [](std::vector<int>& f) { return Repeat::create(mark(f), 3); },
          0.0f,
          {1, 1, 1},
          1},
         {"nested sequences keep one clock",
-         [this](std::vector<int>& f) {
+         [](std::vector<int>& f) {
              return Sequence::create(
                  {Sequence::create({DelayTime::create(0.035f), mark(f)}),
                   Spawn::create({DelayTime::create(0.035f),
