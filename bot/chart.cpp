@@ -3,6 +3,7 @@
 #include "bot/report.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <map>
@@ -130,6 +131,10 @@ bool drawChart(const Report& report, const std::string& path, std::string& error
     cairo_destroy(cr);
     const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
     cairo_surface_destroy(surface);
+    // The labels' font came through fontconfig: hand back what cairo and fontconfig
+    // keep for the process, so the chart leaves nothing behind (the next one loads again).
+    cairo_debug_reset_static_data();
+    FcFini();
     if (status != CAIRO_STATUS_SUCCESS) {
         error = cairo_status_to_string(status);
         return false;

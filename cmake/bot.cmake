@@ -1,5 +1,5 @@
 # The bot: its library (policies, one game, the report and chart) and isles-bot.
-pkg_check_modules(ISLES_BOT_CAIRO REQUIRED IMPORTED_TARGET cairo)
+pkg_check_modules(ISLES_BOT_CAIRO REQUIRED IMPORTED_TARGET cairo fontconfig)
 file(GLOB ISLES_BOT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bot/*.cpp)
 add_library(isles_bot STATIC ${ISLES_BOT_SOURCES})
 target_include_directories(isles_bot PUBLIC ${PROJECT_SOURCE_DIR})

@@ -36,7 +36,7 @@ add_custom_command(OUTPUT ${ISLES_ANDROID_CLASSES}/compiled.stamp
 add_custom_target(isles_android_host ALL DEPENDS ${ISLES_ANDROID_CLASSES}/compiled.stamp)
 
 # The recording host class the tests load into a real JVM.
-file(GLOB_RECURSE ISLES_JNI_TEST_JAVA CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/jni/java/*.java)
+file(GLOB_RECURSE ISLES_JNI_TEST_JAVA CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/platform/host/jni/java/*.java)
 set(ISLES_JNI_TEST_CLASSES ${CMAKE_BINARY_DIR}/jni-test-classes)
 add_custom_command(OUTPUT ${ISLES_JNI_TEST_CLASSES}/compiled.stamp
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ISLES_JNI_TEST_CLASSES}
@@ -47,7 +47,7 @@ add_custom_command(OUTPUT ${ISLES_JNI_TEST_CLASSES}/compiled.stamp
   COMMENT "Compiling the recording host class of the JNI tests")
 add_custom_target(isles_jni_test_classes DEPENDS ${ISLES_JNI_TEST_CLASSES}/compiled.stamp)
 
-file(GLOB ISLES_JNI_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/jni/*.cpp)
+file(GLOB ISLES_JNI_TEST_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/platform/host/jni/*.cpp)
 add_executable(isles_jni_tests ${ISLES_JNI_TEST_SOURCES})
 target_link_libraries(isles_jni_tests PRIVATE isles_host_jni isles_sim isles_game isles_platform
   ${JAVA_JVM_LIBRARY} GTest::gtest GTest::gtest_main)
@@ -55,6 +55,6 @@ target_include_directories(isles_jni_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(isles_jni_tests PRIVATE
   ISLES_JNI_TEST_CLASSES="${ISLES_JNI_TEST_CLASSES}")
 add_dependencies(isles_jni_tests isles_jni_test_classes isles_assets)
-# tests/jni/sanitizer_options.cpp leaves the JVM its signals and its memory under ASan.
+# tests/platform/host/jni/sanitizer_options.cpp leaves the JVM its signals and its memory under ASan.
 gtest_discover_tests(isles_jni_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   PROPERTIES ENVIRONMENT "ISLES_ASSETS=${ISLES_ASSET_DIR}" DISCOVERY_TIMEOUT 60)

@@ -1,6 +1,9 @@
 # Test executables, one per source area; every *.cpp under the area's test folder
 # joins it. Each test is registered with CTest on its own.
-# The tests of the desktop backends are left out: they build with those backends.
+# Folders whose tests build with their own libraries are left out of the areas around
+# them: the desktop backends, the JNI backend (a real JVM) and the level checker.
+set(ISLES_TEST_FOLDERS_OF_THEIR_OWN ${ISLES_DESKTOP_BACKEND_DIRS} platform/host/jni
+  tools/levelcheck)
 function(isles_test_area name)
   cmake_parse_arguments(T "" "" "DIRS;LIBS" ${ARGN})
   set(dirs)
@@ -8,8 +11,10 @@ function(isles_test_area name)
     list(APPEND dirs tests/${d})
   endforeach()
   isles_sources(srcs RECURSE DIRS ${dirs})
-  foreach(dir ${ISLES_DESKTOP_BACKEND_DIRS})
-    list(FILTER srcs EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/tests/${dir}/")
+  foreach(dir ${ISLES_TEST_FOLDERS_OF_THEIR_OWN})
+    if(NOT dir IN_LIST T_DIRS)
+      list(FILTER srcs EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/tests/${dir}/")
+    endif()
   endforeach()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -26,7 +31,7 @@ isles_test_area(isles_menus_tests DIRS menus LIBS isles_sim isles_menus isles_ga
 isles_test_area(isles_sim_tests DIRS sim LIBS isles_sim isles_game isles_platform)
 isles_test_area(isles_asset_tests DIRS tools LIBS isles_platform)
 isles_test_area(isles_bot_tests DIRS bot LIBS isles_bot isles_sim isles_game isles_platform)
-isles_test_area(isles_levelcheck_tests DIRS levelcheck LIBS isles_levelcheck)
+isles_test_area(isles_levelcheck_tests DIRS tools/levelcheck LIBS isles_levelcheck)
 if(TARGET isles_levelcheck_tests)
   target_compile_definitions(isles_levelcheck_tests PRIVATE
     ISLES_LEVELCHECK_BIN="$<TARGET_FILE:isles-levelcheck>")

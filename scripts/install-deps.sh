@@ -13,7 +13,7 @@ PACKAGES=(
   fonts-dejavu-core
   xvfb xauth
   openjdk-17-jdk-headless
-  dpkg-dev file desktop-file-utils appstream xdotool
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

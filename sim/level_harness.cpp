@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <unistd.h>
 
@@ -59,6 +60,11 @@ public:
     unsigned playEffect(const std::string& file, bool loop, float pitch, float pan,
                         float gain) override {
         sink_("sound " + file);
+        // The backend's own call list is for short tests; a long run would keep every
+        // sound of every swipe. The harness's event log is what runs read.
+        if (calls().size() >= sim::LevelHarness::kMaxPendingEvents) {
+            clear();
+        }
         return HeadlessAudio::playEffect(file, loop, pitch, pan, gain);
     }
     void playBackgroundMusic(const std::string& file, bool loop) override {
@@ -632,8 +638,26 @@ void LevelHarness::noteScene() {
     }
 }
 
+void LevelHarness::pushEvent(std::string e) {
+    if (events_.size() >= kMaxPendingEvents) {
+        // Half at once, so a run that never takes its events pays for the move rarely.
+        const std::size_t drop = kMaxPendingEvents / 2;
+        events_.erase(events_.begin(), events_.begin() + std::ptrdiff_t(drop));
+        droppedEvents_ += drop;
+    }
+    events_.push_back(std::move(e));
+}
+
 std::vector<std::string> LevelHarness::takeEvents() {
     std::vector<std::string> taken;
+    if (droppedEvents_ > 0) {
+        taken.reserve(events_.size() + 1);
+        taken.push_back("log " + std::to_string(droppedEvents_) + " earlier events dropped");
+        droppedEvents_ = 0;
+        std::move(events_.begin(), events_.end(), std::back_inserter(taken));
+        events_.clear();
+        return taken;
+    }
     taken.swap(events_);
     return taken;
 }

@@ -11,6 +11,7 @@
 #include <rapidjson/writer.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -73,6 +74,8 @@ struct HarnessOptions {
 
 class LevelHarness {
 public:
+    static constexpr std::size_t kMaxPendingEvents = 4096;
+
     // Boots the engine: director reset, headless view and renderer (768 x 1136,
     // no-border), asset root from $ISLES_ASSETS (or next to the executable), search
     // paths "res" and "res/panelccs", the five atlases and two animation files of the
@@ -156,7 +159,8 @@ public:
     // first), the extra fields, and "events" since the previous dump (taken).
     std::string dumpJson();
     // Events since the last take, in order: "sound FILE", "music FILE", "log LINE",
-    // "scene NAME", "host METHOD".
+    // "scene NAME", "host METHOD". At most kMaxPendingEvents are kept between takes;
+    // when older ones had to go, the first is "log N earlier events dropped".
     std::vector<std::string> takeEvents();
     // Events so far, without taking them.
     const std::vector<std::string>& events() const { return events_; }
@@ -169,12 +173,15 @@ private:
     bool waitForEntry();
     void noteScene();
     void tapDown(const engine::Vec2& p);
-    void pushEvent(std::string e) { events_.push_back(std::move(e)); }
+    void pushEvent(std::string e);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
     engine::HeadlessLoop loop_;
     std::vector<std::string> events_;
+    // Events no dump took, dropped oldest first so a long run without dumps (the soak,
+    // a bot) keeps a bounded log; the next take starts with a line saying how many.
+    std::size_t droppedEvents_ = 0;
     std::vector<std::pair<std::string, DumpField>> extraFields_;
     std::string lastScene_;
 };

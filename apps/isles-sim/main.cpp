@@ -1,10 +1,13 @@
 // isles-sim: runs a scenario script against the game, headless, frame by frame.
-// Usage: isles-sim FILE|- [--store PATH] [--draw]. Frames are not drawn unless --draw
-// asks for it (a headless renderer then counts every frame). Dumps go to standard
-// output as JSON lines, the log to standard error. Exit codes: 0 done, 1 a level could
-// not be loaded or the asset folder is wrong, 2 a bad script line or bad usage.
+// Usage: isles-sim FILE|- [--store PATH] [--draw] [--stats FILE]. Frames are not drawn
+// unless --draw or --stats asks for it (a headless renderer then counts every frame).
+// Dumps go to standard output as JSON lines, the log to standard error. Exit codes:
+// 0 done, 1 a level could not be loaded or the asset folder is wrong, 2 a bad script
+// line or bad usage.
 #include "platform/assets/file_utils.h"
 #include "platform/assets/input_file.h"
+#include "platform/engine/director.h"
+#include "platform/engine/frame_recorder.h"
 #include "sim/level_harness.h"
 #include "sim/script.h"
 
@@ -16,7 +19,7 @@ namespace {
 
 int usage(const std::string& problem) {
     std::cerr << "isles-sim: " << problem << "\n"
-              << "usage: isles-sim FILE|- [--store PATH] [--draw]\n";
+              << "usage: isles-sim FILE|- [--store PATH] [--draw] [--stats FILE]\n";
     return sim::ScriptRunner::ScriptError;
 }
 
@@ -24,6 +27,7 @@ int usage(const std::string& problem) {
 
 int main(int argc, char** argv) {
     std::string script;
+    std::string statsPath;
     sim::HarnessOptions options;
     options.logToStderr = true;
     options.draw = false;
@@ -34,6 +38,12 @@ int main(int argc, char** argv) {
                 return usage("--store needs a path");
             }
             options.storePath = argv[++i];
+        } else if (arg == "--stats") {
+            if (i + 1 >= argc) {
+                return usage("--stats needs a file for the per-frame CSV");
+            }
+            statsPath = argv[++i];
+            options.draw = true; // the counters come from drawing every frame
         } else if (arg == "--draw") {
             options.draw = true;
         } else if (script.empty()) {
@@ -66,6 +76,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     sim::LevelHarness harness(options);
+    // The frames are drawn by the headless renderer, which batches as the desktop does,
+    // so the draw counters are the desktop game's.
+    engine::FrameRecorder recorder;
+    if (!statsPath.empty()) {
+        if (!recorder.open(statsPath)) {
+            return usage("cannot write the stats file " + statsPath);
+        }
+        recorder.attach(*engine::Director::getInstance());
+    }
     sim::ScriptRunner runner(harness, std::cout, std::cerr);
     return runner.run(*in);
 }

@@ -13,6 +13,7 @@
 #include "platform/base/random.h"
 #include "platform/base/ref.h"
 #include "platform/engine/director.h"
+#include "platform/engine/frame_recorder.h"
 #include "platform/host/desktop/command_line.h"
 #include "platform/host/desktop/desktop_host.h"
 #include "platform/host/desktop/display_loss.h"
@@ -74,6 +75,7 @@ struct Game {
     desktop::SdlView* view = nullptr; // owned by the director
     std::unique_ptr<engine::Gles2Renderer> renderer;
     std::unique_ptr<desktop::StatsOverlay> overlay;
+    engine::FrameRecorder recorder;
     engine::RenderStats gameStats;
     double fps = 0.0;
     bool quit = false;
@@ -389,6 +391,10 @@ int main(int argc, char** argv) {
     if (!progressPath.empty() && game.options.screenshot.empty()) {
         game.windowStatePath = desktop::windowStatePathFor(progressPath);
     }
+    if (!game.options.statsPath.empty() && !game.recorder.open(game.options.statsPath)) {
+        return 2;
+    }
+    game.recorder.attach(*engine::Director::getInstance());
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "%s (%s)\n", kNoDisplay, SDL_GetError());

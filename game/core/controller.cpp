@@ -4,6 +4,7 @@
 // The three touch handlers live with the swipe input (root_touch.cpp).
 #include "game/core/controller.h"
 
+#include "game/core/effect_preload.h"
 #include "game/core/game_scene.h"
 #include "game/core/level_read_from_json.h"
 #include "game/core/navigation.h"
@@ -104,6 +105,7 @@ void Controller::onEnterTransitionDidFinish() {
         return;
     }
     engine::TextureCache::getInstance()->removeUnusedTextures();
+    isles::preloadLevelEffects();
     boardScene = new GameScene(this);
     engine::log("Game ...........");
     boardScene->scene_draw();

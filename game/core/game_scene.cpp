@@ -90,6 +90,12 @@ GameScene::GameScene(Controller* rootNode) : root(rootNode) {
     ownLayer_ = gamePlayLayer;
     effectLayer = engine::Layer::create();
     panelLayer = engine::Layer::create();
+    // The board's pieces, tiles and their bursts come from a few picture sheets; drawn
+    // sheet by sheet a combination costs a handful of draw calls instead of one per
+    // effect picture. The pieces do not overlap, and an effect drawn over a neighbour
+    // that would have covered it does not show.
+    gamePlayLayer->setBatchedByTexture(true);
+    effectLayer->setBatchedByTexture(true);
     root->addChild(gamePlayLayer, kGameplayLayerZ);
     root->addChild(effectLayer, kEffectLayerZ);
     root->addChild(panelLayer, kPanelLayerZ);

@@ -10,6 +10,7 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine {
 
@@ -201,6 +202,7 @@ void Director::reset() {
     oldDispatcher.reset();
     d->view_.reset();
     d->renderer_ = nullptr;
+    d->frameObserver_ = nullptr;
     slot.reset();
 }
 
@@ -392,6 +394,11 @@ void Director::mainLoop(float dt) {
     if (!animating_) {
         return;
     }
+    using Clock = std::chrono::steady_clock;
+    const auto micros = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::micro>(b - a).count();
+    };
+    const Clock::time_point start = Clock::now();
     inFrame_ = true;
     ++frames_;
     totalTime_ += double(dt);
@@ -402,9 +409,15 @@ void Director::mainLoop(float dt) {
         scheduler_->update(dt);
         actionManager_->update(dt);
     }
+    const Clock::time_point updated = Clock::now();
     drawScene();
+    lastUpdateMicros_ = micros(start, updated);
+    lastDrawMicros_ = micros(updated, Clock::now());
     inFrame_ = false;
     AutoreleasePool::drain();
+    if (frameObserver_) {
+        frameObserver_();
+    }
 }
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #include "platform/base/types.h"
 #include "platform/engine/node.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -136,6 +137,11 @@ public:
     // True while mainLoop runs: actions and timers started now are clocked from this
     // frame's time.
     bool isInFrame() const { return inFrame_; }
+    // Wall-clock cost of the last frame: timers and actions, then drawing (microseconds).
+    double getLastUpdateMicros() const { return lastUpdateMicros_; }
+    double getLastDrawMicros() const { return lastDrawMicros_; }
+    // Called at the end of every frame, after drawing (the frame recorder listens here).
+    void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
 
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
@@ -172,6 +178,8 @@ private:
     float scaleX_ = 1.0f, scaleY_ = 1.0f;
     Rect viewport_{0, 0, 768, 1136};
     bool inFrame_ = false;
+    double lastUpdateMicros_ = 0.0, lastDrawMicros_ = 0.0;
+    std::function<void()> frameObserver_;
 };
 
 } // namespace engine

@@ -571,6 +571,9 @@ void Node::visit(Renderer& renderer, const DrawContext& parent) {
     // Drawing does not change the tree; indices (not iterators) keep the loop safe even
     // if the order were rebuilt in place.
     const std::vector<Node*>& order = drawOrder();
+    if (batchedByTexture_) {
+        renderer.beginTextureGroups();
+    }
     std::size_t i = 0;
     for (; i < order.size() && order[i]->localZOrder_ < 0; ++i) {
         order[i]->visit(renderer, forChildren);
@@ -578,6 +581,9 @@ void Node::visit(Renderer& renderer, const DrawContext& parent) {
     draw(renderer, self);
     for (; i < order.size(); ++i) {
         order[i]->visit(renderer, forChildren);
+    }
+    if (batchedByTexture_) {
+        renderer.endTextureGroups();
     }
 }
 

@@ -108,6 +108,12 @@ public:
 
     virtual void setBlendFunc(const BlendFunc& f) { blend_ = f; }
     const BlendFunc& getBlendFunc() const { return blend_; }
+    // Everything under this node may be drawn grouped by texture (in the order each
+    // texture first appears) instead of strictly in tree order: one draw call per
+    // picture sheet for a layer of many small effects. Only for layers where a later
+    // child of one texture covering an earlier one of another does not show.
+    void setBatchedByTexture(bool on) { batchedByTexture_ = on; }
+    bool isBatchedByTexture() const { return batchedByTexture_; }
 
     // Rectangle of the content in the parent's coordinates.
     Rect getBoundingBox() const;
@@ -192,6 +198,7 @@ protected:
     bool visible_ = true;
     bool running_ = false;
     bool cascadeOpacity_ = false;
+    bool batchedByTexture_ = false;
     uint8_t opacity_ = 255;
     Color3B color_;
     BlendFunc blend_ = BlendFunc::normal();

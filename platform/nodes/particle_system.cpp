@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <numbers>
 
 namespace engine {
@@ -95,25 +96,54 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     return ps;
 }
 
-bool ParticleSystem::initWithFile(const std::string& plistFile) {
-    if (wasReportedMissing(AssetKind::Particle, plistFile)) {
-        return false;
+// Everything a particle file says, read once per file: bursts fired during a clear
+// then cost no file read, no parse and no texture lookup through the search paths.
+struct ParticleSystem::Definition {
+    Config config;
+    int maxParticles = 0;
+    float duration = -1, life = 1, lifeVar = 0, emissionRate = 0;
+    bool autoRemove = false;
+    BlendFunc blend;
+    std::string texture; // the resolved texture file, "" = plain squares
+};
+
+namespace {
+
+using DefinitionMap = std::map<std::string, std::shared_ptr<const ParticleSystem::Definition>>;
+
+DefinitionMap& definitions() {
+    static DefinitionMap map;
+    return map;
+}
+
+// Names resolve through the asset root and search paths, so those are part of the key:
+// the same name under another root is another file.
+std::string definitionKey(const std::string& plistFile) {
+    const FileUtils* files = FileUtils::getInstance();
+    std::string key = files->getAssetRoot();
+    for (const std::string& p : files->getSearchPaths()) {
+        key += '\n' + p;
     }
+    return key + '\n' + plistFile;
+}
+
+std::shared_ptr<const ParticleSystem::Definition> readDefinition(const std::string& plistFile) {
     std::string path;
     auto parsed = readPlistFile(plistFile, AssetKind::Particle, path);
     if (!parsed) {
         // A broken file counts as missing too, so it is not read again.
         reportMissingAsset(AssetKind::Particle, plistFile);
-        return false;
+        return nullptr;
     }
     const PlistValue& d = *parsed;
-    const int maxParticles = int(d.numberOr("maxParticles", 0));
-    if (maxParticles <= 0) {
+    auto def = std::make_shared<ParticleSystem::Definition>();
+    def->maxParticles = int(d.numberOr("maxParticles", 0));
+    if (def->maxParticles <= 0) {
         log("particle file '" + path + "': maxParticles missing or not positive");
         reportMissingAsset(AssetKind::Particle, plistFile);
-        return false;
+        return nullptr;
     }
-    Config& c = *config_;
+    ParticleSystem::Config& c = def->config;
     c.mode = int(d.numberOr("emitterType", 0));
     c.angle = float(d.numberOr("angle", 0));
     c.angleVar = float(d.numberOr("angleVariance", 0));
@@ -144,14 +174,14 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     c.endColor = readColor(d, "finishColor", {1, 1, 1, 0});
     c.endColorVar = readColor(d, "finishColorVariance", {0, 0, 0, 0});
 
-    setTotalParticles(maxParticles);
-    duration_ = float(d.numberOr("duration", -1));
-    life_ = float(d.numberOr("particleLifespan", 1));
-    lifeVar_ = float(d.numberOr("particleLifespanVariance", 0));
-    emissionRate_ = float(d.numberOr("emissionRate", life_ > 0 ? maxParticles / life_ : 0));
+    def->duration = float(d.numberOr("duration", -1));
+    def->life = float(d.numberOr("particleLifespan", 1));
+    def->lifeVar = float(d.numberOr("particleLifespanVariance", 0));
+    def->emissionRate =
+        float(d.numberOr("emissionRate", def->life > 0 ? def->maxParticles / def->life : 0));
     // A finite burst cleans up after itself unless the file says otherwise, so effects
     // fired and forgotten by the game never pile up in the scene.
-    autoRemove_ = d.numberOr("autoRemoveOnFinish", duration_ >= 0 ? 1 : 0) != 0;
+    def->autoRemove = d.numberOr("autoRemoveOnFinish", def->duration >= 0 ? 1 : 0) != 0;
 
     // Our textures are premultiplied, so a source factor of "source alpha" would apply
     // the alpha twice: it becomes "one".
@@ -161,24 +191,70 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     if (src == BlendFactor::SrcAlpha) {
         src = BlendFactor::One;
     }
-    blend_ = BlendFunc{src, dst};
+    def->blend = BlendFunc{src, dst};
 
     const std::string textureName = d.stringOr("textureFileName");
     if (!textureName.empty()) {
         // Next to the particle file first, then through the search paths.
-        std::string beside = (std::filesystem::path(path).parent_path() / textureName).string();
-        TextureCache* tc = TextureCache::getInstance();
-        Texture2D* texture =
-            FileUtils::getInstance()->isFileExist(beside) ? tc->addImage(beside) : nullptr;
-        if (!texture) {
-            texture = tc->addImage(textureName);
-        }
-        if (!texture) {
+        const std::string beside =
+            (std::filesystem::path(path).parent_path() / textureName).string();
+        FileUtils* files = FileUtils::getInstance();
+        def->texture = files->isFileExist(beside) ? files->fullPathForFilename(beside)
+                                                  : files->fullPathForFilename(textureName);
+        if (def->texture.empty()) {
+            TextureCache::getInstance()->addImage(textureName); // reports it missing
             log("particle file '" + path + "': texture '" + textureName +
                 "' not found; particles draw as plain squares");
         }
-        texture_ = texture;
     }
+    return def;
+}
+
+} // namespace
+
+std::shared_ptr<const ParticleSystem::Definition>
+ParticleSystem::definitionFor(const std::string& plistFile) {
+    if (wasReportedMissing(AssetKind::Particle, plistFile)) {
+        return nullptr;
+    }
+    const std::string key = definitionKey(plistFile);
+    DefinitionMap& map = definitions();
+    if (auto it = map.find(key); it != map.end()) {
+        return it->second;
+    }
+    auto def = readDefinition(plistFile);
+    if (def) {
+        map.emplace(key, def);
+    }
+    return def;
+}
+
+bool ParticleSystem::preload(const std::string& plistFile) {
+    auto def = definitionFor(plistFile);
+    if (def && !def->texture.empty()) {
+        TextureCache::getInstance()->addImage(def->texture);
+    }
+    return def != nullptr;
+}
+
+void ParticleSystem::purgeDefinitions() {
+    definitions().clear();
+}
+
+bool ParticleSystem::initWithFile(const std::string& plistFile) {
+    const auto def = definitionFor(plistFile);
+    if (!def) {
+        return false;
+    }
+    *config_ = def->config;
+    setTotalParticles(def->maxParticles);
+    duration_ = def->duration;
+    life_ = def->life;
+    lifeVar_ = def->lifeVar;
+    emissionRate_ = def->emissionRate;
+    autoRemove_ = def->autoRemove;
+    blend_ = def->blend;
+    texture_ = def->texture.empty() ? nullptr : TextureCache::getInstance()->addImage(def->texture);
     particles_.clear();
     emitCounter_ = 0;
     elapsed_ = 0;

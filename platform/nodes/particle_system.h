@@ -23,6 +23,11 @@ public:
     ParticleSystem();
     ~ParticleSystem() override;
     bool initWithFile(const std::string& plistFile);
+    // Reads the file's definition and loads its texture now, so a later create() of the
+    // same name reads no file; false when the file cannot be used.
+    static bool preload(const std::string& plistFile);
+    // Forgets every definition read so far (tests that rewrite particle files).
+    static void purgeDefinitions();
 
     void setEmissionRate(float perSecond) { emissionRate_ = perSecond; }
     float getEmissionRate() const { return emissionRate_; }
@@ -46,7 +51,9 @@ public:
     void update(float dt) override;
     void draw(Renderer& renderer, const DrawContext& ctx) override;
 
-    struct Config; // everything read from the file
+    struct Config;     // the emitter's shape, read from the file
+    struct Definition; // everything read from the file, shared by every system of it
+    static std::shared_ptr<const Definition> definitionFor(const std::string& plistFile);
 
 private:
     struct Particle {

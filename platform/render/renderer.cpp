@@ -2,9 +2,18 @@
 // texture and blend function become one batch; any clip or scissor change flushes.
 #include "platform/render/renderer.h"
 
+#include "platform/render/frame_record.h"
+#include "platform/render/texture.h"
+
 #include <algorithm>
+#include <utility>
 
 namespace engine {
+
+Renderer::Renderer()
+    : record_(std::make_unique<FrameRecord>()), previous_(std::make_unique<FrameRecord>()) {}
+
+Renderer::~Renderer() = default;
 
 void Renderer::beginFrame(const Size& framePixels, const Rect& viewportPixels,
                           const Rect& designRect) {
@@ -15,21 +24,123 @@ void Renderer::beginFrame(const Size& framePixels, const Rect& viewportPixels,
     anyBatch_ = false;
     clips_.clear();
     scissors_.clear();
+    groupsInUse_ = 0;
+    groupDepth_ = 0;
     stats_ = RenderStats{};
+    recording_ = keepsLastFrame();
+    record_->clear();
+    record_->framePixels = framePixels;
+    record_->viewportPixels = viewportPixels;
+    record_->designRect = designRect;
     onBeginFrame(framePixels, viewportPixels, designRect);
 }
 
+void Renderer::emit(const FrameCommand& command, const Vertex* vertices) {
+    if (!recording_) {
+        dispatch(command, vertices);
+        return;
+    }
+    FrameCommand c = command;
+    if (c.kind == FrameCommand::Kind::Batch) {
+        c.firstVertex = record_->vertices.size();
+        record_->vertices.insert(record_->vertices.end(), vertices, vertices + c.vertexCount);
+    }
+    record_->commands.push_back(c);
+}
+
+void Renderer::dispatch(const FrameCommand& c, const Vertex* vertices) {
+    switch (c.kind) {
+    case FrameCommand::Kind::Batch:
+        submitBatch(c.texture, c.blend, vertices, c.vertexCount / 4);
+        break;
+    case FrameCommand::Kind::ClipMask:
+        onBeginClipMask(c.threshold, c.inverted, c.depth);
+        break;
+    case FrameCommand::Kind::ClipContent:
+        onBeginClipContent(c.inverted, c.depth);
+        break;
+    case FrameCommand::Kind::EndClip:
+        onEndClip(c.depth);
+        break;
+    case FrameCommand::Kind::Scissor:
+        onScissor(&c.rect);
+        break;
+    case FrameCommand::Kind::NoScissor:
+        onScissor(nullptr);
+        break;
+    }
+}
+
+void Renderer::append(const Quad& quad, std::vector<Vertex>& to) {
+    to.push_back(quad.bl);
+    to.push_back(quad.br);
+    to.push_back(quad.tl);
+    to.push_back(quad.tr);
+    ++stats_.quads;
+}
+
 void Renderer::drawQuad(const Quad& quad, Texture2D* texture, const BlendFunc& blend) {
+    if (groupDepth_ > 0) {
+        for (std::size_t i = 0; i < groupsInUse_; ++i) {
+            Group& g = groups_[i];
+            if (g.texture == texture && g.blend == blend) {
+                append(quad, g.vertices);
+                return;
+            }
+        }
+        // Group storage is kept from frame to frame, so steady frames allocate nothing.
+        if (groupsInUse_ == groups_.size()) {
+            groups_.push_back(Group{texture, blend, {}});
+        }
+        Group& g = groups_[groupsInUse_++];
+        g.texture = texture;
+        g.blend = blend;
+        g.vertices.clear();
+        append(quad, g.vertices);
+        return;
+    }
     if (!pending_.empty() && (texture != pendingTexture_ || blend != pendingBlend_)) {
         flush();
     }
     pendingTexture_ = texture;
     pendingBlend_ = blend;
-    pending_.push_back(quad.bl);
-    pending_.push_back(quad.br);
-    pending_.push_back(quad.tl);
-    pending_.push_back(quad.tr);
-    ++stats_.quads;
+    append(quad, pending_);
+}
+
+void Renderer::beginTextureGroups() {
+    ++groupDepth_;
+}
+
+void Renderer::endTextureGroups() {
+    if (groupDepth_ == 0) {
+        return;
+    }
+    if (--groupDepth_ == 0) {
+        // Drawn into the open batch, so quads after the groups can still join the last.
+        const std::size_t count = groupsInUse_;
+        groupsInUse_ = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            Group& g = groups_[i];
+            if (!pending_.empty() && (g.texture != pendingTexture_ || g.blend != pendingBlend_)) {
+                flush();
+            }
+            pendingTexture_ = g.texture;
+            pendingBlend_ = g.blend;
+            pending_.insert(pending_.end(), g.vertices.begin(), g.vertices.end());
+        }
+    }
+}
+
+void Renderer::flushAll() {
+    if (groupsInUse_ > 0) {
+        // A clip or scissor change inside groups: what was collected so far is drawn
+        // first, and collecting goes on afterwards.
+        const int depth = groupDepth_;
+        groupDepth_ = 1;
+        endTextureGroups();
+        groupDepth_ = depth;
+    }
+    flush();
 }
 
 void Renderer::flush() {
@@ -40,7 +151,12 @@ void Renderer::flush() {
     if (!anyBatch_ || pendingTexture_ != lastTexture_) {
         ++stats_.textureSwitches;
     }
-    submitBatch(pendingTexture_, pendingBlend_, pending_.data(), pending_.size() / 4);
+    FrameCommand batch;
+    batch.texture = pendingTexture_;
+    batch.textureSerial = pendingTexture_ != nullptr ? pendingTexture_->serial() : 0;
+    batch.blend = pendingBlend_;
+    batch.vertexCount = pending_.size();
+    emit(batch, pending_.data());
     ++stats_.drawCalls;
     lastTexture_ = pendingTexture_;
     anyBatch_ = true;
@@ -48,31 +164,43 @@ void Renderer::flush() {
 }
 
 void Renderer::beginClipMask(float alphaThreshold, bool inverted) {
-    flush();
+    flushAll();
     clips_.push_back({alphaThreshold, inverted});
     ++stats_.stencilMasks;
-    onBeginClipMask(alphaThreshold, inverted, static_cast<int>(clips_.size()));
+    FrameCommand c;
+    c.kind = FrameCommand::Kind::ClipMask;
+    c.threshold = alphaThreshold;
+    c.inverted = inverted;
+    c.depth = static_cast<int>(clips_.size());
+    emit(c, nullptr);
 }
 
 void Renderer::beginClipContent() {
-    flush();
+    flushAll();
     if (clips_.empty()) {
         return;
     }
-    onBeginClipContent(clips_.back().inverted, static_cast<int>(clips_.size()));
+    FrameCommand c;
+    c.kind = FrameCommand::Kind::ClipContent;
+    c.inverted = clips_.back().inverted;
+    c.depth = static_cast<int>(clips_.size());
+    emit(c, nullptr);
 }
 
 void Renderer::endClip() {
-    flush();
+    flushAll();
     if (clips_.empty()) {
         return;
     }
-    onEndClip(static_cast<int>(clips_.size()));
+    FrameCommand c;
+    c.kind = FrameCommand::Kind::EndClip;
+    c.depth = static_cast<int>(clips_.size());
+    emit(c, nullptr);
     clips_.pop_back();
 }
 
 void Renderer::pushScissor(const Rect& worldRect) {
-    flush();
+    flushAll();
     Rect r = worldRect;
     if (!scissors_.empty()) {
         // Nested scissors show only what both rectangles show.
@@ -84,28 +212,54 @@ void Renderer::pushScissor(const Rect& worldRect) {
         r = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
     }
     scissors_.push_back(r);
-    onScissor(&scissors_.back());
+    FrameCommand c;
+    c.kind = FrameCommand::Kind::Scissor;
+    c.rect = r;
+    emit(c, nullptr);
 }
 
 void Renderer::popScissor() {
-    flush();
+    flushAll();
     if (scissors_.empty()) {
         return;
     }
     scissors_.pop_back();
-    onScissor(scissors_.empty() ? nullptr : &scissors_.back());
+    FrameCommand c;
+    c.kind = scissors_.empty() ? FrameCommand::Kind::NoScissor : FrameCommand::Kind::Scissor;
+    if (!scissors_.empty()) {
+        c.rect = scissors_.back();
+    }
+    emit(c, nullptr);
 }
 
 void Renderer::endFrame() {
-    flush();
+    flushAll();
     // Unbalanced clips would leak into the next frame; close them here.
     while (!clips_.empty()) {
-        onEndClip(static_cast<int>(clips_.size()));
+        FrameCommand c;
+        c.kind = FrameCommand::Kind::EndClip;
+        c.depth = static_cast<int>(clips_.size());
+        emit(c, nullptr);
         clips_.pop_back();
     }
     if (!scissors_.empty()) {
         scissors_.clear();
-        onScissor(nullptr);
+        FrameCommand c;
+        c.kind = FrameCommand::Kind::NoScissor;
+        emit(c, nullptr);
+    }
+    if (recording_) {
+        const FrameDamage damage = compareFrames(*previous_, *record_);
+        onRedraw(damage);
+        if (damage.any) {
+            for (const FrameCommand& c : record_->commands) {
+                dispatch(c, c.kind == FrameCommand::Kind::Batch
+                                ? record_->vertices.data() + c.firstVertex
+                                : nullptr);
+            }
+        }
+        std::swap(record_, previous_);
+        recording_ = false;
     }
     onEndFrame();
     last_ = stats_;

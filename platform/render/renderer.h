@@ -9,11 +9,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
 
 class Texture2D;
+struct FrameCommand;
+struct FrameDamage;
+struct FrameRecord;
 
 struct Vertex {
     Vec2 pos; // world (design) coordinates
@@ -35,7 +39,8 @@ struct RenderStats {
 
 class Renderer {
 public:
-    virtual ~Renderer() = default;
+    Renderer();
+    virtual ~Renderer();
 
     // Starts a frame: the frame in pixels, the viewport of the design area in pixels,
     // and the design rectangle (origin and size in points) the viewport shows.
@@ -48,6 +53,11 @@ public:
     void beginClipMask(float alphaThreshold, bool inverted);
     void beginClipContent();
     void endClip();
+    // Between these, quads are collected per texture and blend function and drawn group
+    // by group (groups in the order they first appear) when the outermost group ends or
+    // a clip or scissor change comes; nests.
+    void beginTextureGroups();
+    void endTextureGroups();
     // Scissor in world coordinates; nested rectangles intersect.
     void pushScissor(const Rect& worldRect);
     void popScissor();
@@ -68,9 +78,27 @@ protected:
     virtual void onEndClip(int depth) = 0;
     virtual void onScissor(const Rect* worldRect) = 0; // nullptr = no scissor
     virtual void onEndFrame() = 0;
+    // A backend that keeps its last picture says so: its frames are then recorded and
+    // compared with the previous one, onRedraw tells what differs, and the commands are
+    // replayed only when something does.
+    virtual bool keepsLastFrame() const { return false; }
+    virtual void onRedraw(const FrameDamage&) {}
 
 private:
+    void emit(const FrameCommand& command, const Vertex* vertices);
+    void dispatch(const FrameCommand& command, const Vertex* vertices);
     void flush();
+    // Draws the collected groups, then the open batch.
+    void flushAll();
+    void append(const Quad& quad, std::vector<Vertex>& to);
+    struct Group {
+        Texture2D* texture;
+        BlendFunc blend;
+        std::vector<Vertex> vertices;
+    };
+    std::vector<Group> groups_;
+    std::size_t groupsInUse_ = 0;
+    int groupDepth_ = 0;
     struct ClipState {
         float threshold;
         bool inverted;
@@ -80,6 +108,8 @@ private:
     BlendFunc pendingBlend_;
     Texture2D* lastTexture_ = nullptr;
     bool anyBatch_ = false;
+    bool recording_ = false;
+    std::unique_ptr<FrameRecord> record_, previous_;
     std::vector<ClipState> clips_;
     std::vector<Rect> scissors_;
     RenderStats stats_, last_;

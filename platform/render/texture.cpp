@@ -7,6 +7,17 @@
 
 namespace engine {
 
+namespace {
+
+std::uint64_t nextSerial() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
+
+} // namespace
+
+Texture2D::Texture2D() : serial_(nextSerial()) {}
+
 Texture2D::~Texture2D() {
     if (backendRelease && backendHandle != 0) {
         backendRelease(backendHandle);
@@ -27,6 +38,9 @@ bool Texture2D::initWithPixels(int width, int height, std::vector<std::uint8_t> 
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
+    alpha_.clear();
+    dropped_ = false;
+    serial_ = nextSerial();
     path_ = path;
     return true;
 }
@@ -39,7 +53,31 @@ std::uint8_t Texture2D::alphaAt(int x, int y) const {
                                static_cast<std::size_t>(x)) *
                                   4u +
                               3u;
-    return pixels_[index];
+    if (!dropped_) {
+        return pixels_[index];
+    }
+    return alpha_.empty() ? std::uint8_t(255) : alpha_[index / 4u];
+}
+
+void Texture2D::dropPixels() {
+    if (dropped_) {
+        return;
+    }
+    bool opaque = true;
+    for (std::size_t i = 3; i < pixels_.size(); i += 4) {
+        if (pixels_[i] != 255) {
+            opaque = false;
+            break;
+        }
+    }
+    if (!opaque) {
+        alpha_.resize(pixels_.size() / 4u);
+        for (std::size_t i = 0; i < alpha_.size(); ++i) {
+            alpha_[i] = pixels_[i * 4u + 3u];
+        }
+    }
+    std::vector<std::uint8_t>().swap(pixels_);
+    dropped_ = true;
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 // dump's events list every host call.
 #include "menus/island_page_view.h"
 #include "platform/engine/director.h"
+#include "platform/host/host_bridge.h"
 #include "sim/level_harness.h"
 #include "sim/script.h"
 
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -128,6 +130,26 @@ TEST_F(ContinueScriptTest, TheSettingsMenuButtonsArePressedByName) {
     EXPECT_LT(at("\"host rateMe\""), at("\"host shareApp\""));
     EXPECT_LT(at("\"host shareApp\""), at("\"host privacyPolicy\""));
     EXPECT_NE(at("\"host privacyPolicy\""), std::string::npos);
+}
+
+TEST(HostVideoCommand, IsRefusedWhenAnotherBackendAnswersTheCalls) {
+    // The desktop game playing a script has its own host: the line must say so rather
+    // than reach the harness's stand-in, which is gone by then.
+    struct OtherHost : engine::HostBackend {
+        bool callStaticVoid(const std::string&, const std::string&) override { return true; }
+        bool callStaticBool(const std::string&, const std::string&, bool& r) override {
+            r = true;
+            return true;
+        }
+    };
+    sim::LevelHarness harness;
+    engine::Host::install(std::make_unique<OtherHost>());
+    std::ostringstream out, err;
+    sim::ScriptRunner runner(harness, out, err);
+    std::istringstream in("host video no\n");
+    EXPECT_EQ(runner.run(in), sim::ScriptRunner::ScriptError);
+    EXPECT_NE(err.str().find("--no-video"), std::string::npos) << err.str();
+    EXPECT_TRUE(engine::Host::callBool("isVideoAvailable")) << "the other host still answers";
 }
 
 } // namespace

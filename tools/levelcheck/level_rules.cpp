@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <set>
@@ -142,10 +143,10 @@ bool readLevel(const std::string& text, Level& lv, std::vector<Problem>& problem
         return false;
     }
     static const std::set<std::string> known = {"target", "move", "gap", "a", "target_2", "b"};
-    // Index loop: rapidjson's member iterators compare ambiguously under C++20.
+    // By index: clang 14 finds RapidJSON's iterator comparison ambiguous under C++20.
     for (rapidjson::SizeType i = 0; i < doc.MemberCount(); ++i) {
-        const Value& key = (doc.MemberBegin() + i)->name;
-        const std::string name(key.GetString(), key.GetStringLength());
+        const auto& m = *(doc.MemberBegin() + static_cast<std::ptrdiff_t>(i));
+        const std::string name(m.name.GetString(), m.name.GetStringLength());
         if (!known.contains(name)) {
             problems.push_back({"shape", "unknown member \"" + name + "\""});
         }

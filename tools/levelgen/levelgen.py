@@ -96,7 +96,7 @@ class Level:
         self.moves = 20
         self.target = 1000
 
-    def free_cells(self, rows=range(VISIBLE), symmetric=False):
+    def free_cells(self, rows=range(VISIBLE)):
         out = []
         for r in rows:
             for c in range(COLUMNS):
@@ -149,10 +149,6 @@ def colours(lv, s, k=2):
     for p in picks:
         lv.counts[p] = n
     return 12 + n * 0.55 * (1 + 0.25 * (k - 1))
-
-
-def score_only(lv, s):
-    return None  # moves and score set by the caller
 
 
 def specials(lv, s, kinds):

@@ -74,7 +74,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.noVideo = true;
         } else if (arg == "--level" || arg == "--seed" || arg == "--window" ||
                    arg == "--screenshot" || arg == "--after" || arg == "--frames" ||
-                   arg == "--script" || arg == "--store" || arg == "--record") {
+                   arg == "--script" || arg == "--store" || arg == "--record" || arg == "--stats") {
             if (!hasValue) {
                 return fail(arg + " needs a value");
             }
@@ -106,6 +106,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                     return fail("--store wants a file for the saved progress");
                 }
                 o.storePath = value;
+            } else if (arg == "--stats") {
+                if (value.empty() || value.rfind("--", 0) == 0) {
+                    return fail("--stats wants a file for the per-frame CSV");
+                }
+                o.statsPath = value;
             } else if (arg == "--script") {
                 if (value.empty() || value.rfind("--", 0) == 0) {
                     return fail("--script wants a scenario file (see docs/isles-sim.md)");
@@ -180,6 +185,8 @@ std::string usageText(const std::string& program) {
            "      --frames N       this many frames\n"
            "  --store PATH         keep the saved progress in PATH (default:\n"
            "                       $XDG_DATA_HOME/sweet-isles/progress.xml)\n"
+           "  --stats FILE         write one CSV line per frame: frame, game time, update and\n"
+           "                       draw microseconds, draw calls, quads, texture switches\n"
            "  --script FILE        play a scenario script (the isles-sim language) in the\n"
            "                       window first; with --screenshot the frame is saved when\n"
            "                       the script ends, else the game goes on from there\n"

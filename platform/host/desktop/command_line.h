@@ -21,6 +21,7 @@ struct Options {
     std::optional<long> afterFrames;       // or frames before it
     std::string script;                    // scenario played in the window first, "" = none
     std::string storePath;                 // saved progress; "" = the player's data folder
+    std::string statsPath;                 // per-frame CSV of frame costs; "" = none
     std::string record;                    // the play written down as a script, "" = none
     bool help = false;
 };

@@ -52,14 +52,18 @@ bool RewardVideoOverlay::init(float seconds) {
     }
     remaining_ = seconds;
     const engine::Vec2 centre = origin + engine::Vec2(visible.width, visible.height) * 0.5f;
-    addText(this, "Rewarded video", 56.0f, centre + engine::Vec2(0.0f, 160.0f));
+    // Spaced by the visible height, so a wide window (which shows less of the design
+    // height) keeps the lines apart and clear of Skip.
+    const float h = visible.height;
+    addText(this, "Rewarded video", 56.0f, centre + engine::Vec2(0.0f, 0.25f * h));
     countdown_ = addText(this, std::to_string(shownSeconds()), 160.0f, centre);
     addText(this, "your 5 more moves wait on the board", 32.0f,
-            centre - engine::Vec2(0.0f, 160.0f));
+            centre - engine::Vec2(0.0f, 0.2f * h));
 
     // The Skip button: a light box with its word, near the bottom right corner.
     const engine::Vec2 skipCentre =
-        origin + engine::Vec2(visible.width - kSkipSize.width * 0.5f - 40.0f, 140.0f);
+        origin + engine::Vec2(visible.width - kSkipSize.width * 0.5f - 40.0f,
+                              0.08f * h + kSkipSize.height * 0.5f);
     skipBox_ = engine::Rect(skipCentre - engine::Vec2(kSkipSize.width, kSkipSize.height) * 0.5f,
                             kSkipSize);
     if (engine::LayerColor* box =

@@ -1,6 +1,7 @@
 #include "platform/render/gles2/gles2_renderer.h"
 
 #include "platform/base/log.h"
+#include "platform/render/frame_record.h"
 #include "platform/render/texture.h"
 
 #include <algorithm>
@@ -188,6 +189,7 @@ Gles2Renderer::Gles2Renderer() : alive_(std::make_shared<bool>(true)) {
 
 Gles2Renderer::~Gles2Renderer() {
     *alive_ = false;
+    releaseTarget();
     if (white_ != 0) {
         glDeleteTextures(1, &white_);
     }
@@ -203,26 +205,28 @@ Gles2Renderer::~Gles2Renderer() {
 }
 
 GLuint Gles2Renderer::textureFor(Texture2D* texture) {
+    if (texture != nullptr && texture->backendHandle != 0) {
+        return GLuint(texture->backendHandle);
+    }
     if (texture == nullptr || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0 ||
         texture->pixels().size() <
             std::size_t(texture->getPixelsWide()) * std::size_t(texture->getPixelsHigh()) * 4) {
         return white_;
     }
-    if (texture->backendHandle == 0) {
-        GLuint id = makeTexture(texture->getPixelsWide(), texture->getPixelsHigh(),
-                                texture->pixels().data());
-        texture->backendHandle = id;
-        // A texture outliving the context (released at exit) must not touch GL.
-        texture->backendRelease = [alive = alive_](std::uintptr_t handle) {
-            if (*alive) {
-                auto name = GLuint(handle);
-                glDeleteTextures(1, &name);
-            }
-        };
-        boundTexture_ = id;
-        return id;
-    }
-    return GLuint(texture->backendHandle);
+    GLuint id =
+        makeTexture(texture->getPixelsWide(), texture->getPixelsHigh(), texture->pixels().data());
+    texture->backendHandle = id;
+    // A texture outliving the context (released at exit) must not touch GL.
+    texture->backendRelease = [alive = alive_](std::uintptr_t handle) {
+        if (*alive) {
+            auto name = GLuint(handle);
+            glDeleteTextures(1, &name);
+        }
+    };
+    // GL has its own copy now; the decoded pixels would only double the memory.
+    texture->dropPixels();
+    boundTexture_ = id;
+    return id;
 }
 
 void Gles2Renderer::setThreshold(float t) {
@@ -240,6 +244,10 @@ void Gles2Renderer::onBeginFrame(const Size& framePixels, const Rect& viewportPi
     if (program_ == 0) {
         return;
     }
+    offscreen_ = keepsLastFrame() && ensureTarget(int(std::lround(framePixels.width)),
+                                                  int(std::lround(framePixels.height)));
+    damageClip_ = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? target_ : 0);
     glViewport(GLint(std::lround(viewportPixels.origin.x)),
                GLint(std::lround(viewportPixels.origin.y)),
                GLsizei(std::lround(viewportPixels.size.width)),
@@ -250,7 +258,8 @@ void Gles2Renderer::onBeginFrame(const Size& framePixels, const Rect& viewportPi
     glDisable(GL_STENCIL_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xff);
-    if (clearOnBegin_) {
+    // Drawing into the kept picture clears in onRedraw, only what is redrawn.
+    if (clearOnBegin_ && !keepsLastFrame()) {
         glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
         glClearStencil(0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -274,6 +283,123 @@ void Gles2Renderer::onBeginFrame(const Size& framePixels, const Rect& viewportPi
     glEnableVertexAttribArray(kPosition);
     glEnableVertexAttribArray(kTexCoord);
     glEnableVertexAttribArray(kColor);
+}
+
+bool Gles2Renderer::ensureTarget(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    if (target_ != 0 && width == targetWidth_ && height == targetHeight_) {
+        return true;
+    }
+    releaseTarget();
+    glGenTextures(1, &targetColor_);
+    glBindTexture(GL_TEXTURE_2D, targetColor_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    boundTexture_ = 0;
+    glGenRenderbuffers(1, &targetStencil_);
+    glBindRenderbuffer(GL_RENDERBUFFER, targetStencil_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width, height);
+    glGenFramebuffers(1, &target_);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, targetColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              targetStencil_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        log("gles2: no offscreen picture with a stencil buffer; every frame is drawn whole");
+        releaseTarget();
+        redrawOnlyChanges_ = false;
+        return false;
+    }
+    targetWidth_ = width;
+    targetHeight_ = height;
+    targetFresh_ = true;
+    return true;
+}
+
+void Gles2Renderer::releaseTarget() {
+    if (target_ != 0) {
+        glDeleteFramebuffers(1, &target_);
+    }
+    if (targetStencil_ != 0) {
+        glDeleteRenderbuffers(1, &targetStencil_);
+    }
+    if (targetColor_ != 0) {
+        glDeleteTextures(1, &targetColor_);
+    }
+    target_ = targetColor_ = targetStencil_ = 0;
+    targetWidth_ = targetHeight_ = 0;
+}
+
+void Gles2Renderer::onRedraw(const FrameDamage& damage) {
+    if (program_ == 0 || !damage.any) {
+        return;
+    }
+    const bool whole = damage.everything || !offscreen_ || targetFresh_;
+    targetFresh_ = false;
+    if (whole) {
+        damageClip_ = false;
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        // One pixel more on every side for the linear filtering at the quads' edges.
+        PixelBox box = worldRectToPixels(damage.area, viewport_, design_);
+        box.x -= 1;
+        box.y -= 1;
+        box.width += 2;
+        box.height += 2;
+        damage_ = box;
+        damageClip_ = true;
+        applyScissor(&damage_);
+    }
+    glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
+    glClearStencil(0);
+    glStencilMask(0xff);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void Gles2Renderer::applyScissor(const PixelBox* box) {
+    if (box == nullptr) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box->x, box->y, std::max(0, box->width), std::max(0, box->height));
+}
+
+void Gles2Renderer::copyTargetToWindow() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, targetWidth_, targetHeight_);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    setThreshold(kNoThreshold);
+    const float w = float(targetWidth_), h = float(targetHeight_);
+    glUniform4f(uProjection_, 2.0f / w, 2.0f / h, -1.0f, -1.0f);
+    glBindTexture(GL_TEXTURE_2D, targetColor_);
+    boundTexture_ = targetColor_;
+    const Color4B white{255, 255, 255, 255};
+    const std::array<Vertex, 4> corners{
+        Vertex{Vec2(0, 0), 0, 0, white}, Vertex{Vec2(w, 0), 1, 0, white},
+        Vertex{Vec2(0, h), 0, 1, white}, Vertex{Vec2(w, h), 1, 1, white}};
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(corners)), corners.data(), GL_STREAM_DRAW);
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, pos)));
+    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    glEnable(GL_BLEND);
+    blendKnown_ = false;
+    // An overlay drawn after this frame sets its own projection and viewport.
 }
 
 void Gles2Renderer::submitBatch(Texture2D* texture, const BlendFunc& blend, const Vertex* vertices,
@@ -360,12 +486,18 @@ void Gles2Renderer::onScissor(const Rect* worldRect) {
         return;
     }
     if (worldRect == nullptr) {
-        glDisable(GL_SCISSOR_TEST);
+        applyScissor(damageClip_ ? &damage_ : nullptr);
         return;
     }
-    const PixelBox box = worldRectToPixels(*worldRect, viewport_, design_);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(box.x, box.y, box.width, box.height);
+    PixelBox box = worldRectToPixels(*worldRect, viewport_, design_);
+    if (damageClip_) {
+        // Only the part of the node's scissor that is being redrawn.
+        const int x0 = std::max(box.x, damage_.x), y0 = std::max(box.y, damage_.y);
+        const int x1 = std::min(box.x + box.width, damage_.x + damage_.width);
+        const int y1 = std::min(box.y + box.height, damage_.y + damage_.height);
+        box = PixelBox{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    applyScissor(&box);
 }
 
 void Gles2Renderer::onEndFrame() {
@@ -374,6 +506,11 @@ void Gles2Renderer::onEndFrame() {
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
+    damageClip_ = false;
+    if (offscreen_) {
+        copyTargetToWindow();
+        offscreen_ = false;
+    }
 }
 
 std::vector<std::uint8_t> Gles2Renderer::readPixels(int width, int height) const {

@@ -43,6 +43,10 @@ public:
     bool isReady() const { return program_ != 0; }
     // Off for an overlay drawn over an already drawn frame.
     void setClearOnBegin(bool on) { clearOnBegin_ = on; }
+    // On (the default): frames are drawn into an offscreen picture that is kept, only
+    // where they differ from the last one, and copied to the window; a still board then
+    // costs one copy a frame. Off: every frame is drawn whole, straight to the window.
+    void setRedrawOnlyChanges(bool on) { redrawOnlyChanges_ = on; }
     void setClearColor(const Color4F& c) { clear_ = c; }
     // Reads the drawn frame (before it is presented) as straight RGBA, rows top to bottom.
     std::vector<std::uint8_t> readPixels(int width, int height) const;
@@ -57,8 +61,14 @@ protected:
     void onEndClip(int depth) override;
     void onScissor(const Rect* worldRect) override;
     void onEndFrame() override;
+    bool keepsLastFrame() const override { return redrawOnlyChanges_ && clearOnBegin_; }
+    void onRedraw(const FrameDamage& damage) override;
 
 private:
+    bool ensureTarget(int width, int height);
+    void releaseTarget();
+    void copyTargetToWindow();
+    void applyScissor(const PixelBox* box);
     GLuint textureFor(Texture2D* texture);
     void setThreshold(float t);
     void useContentStencil(int depth);
@@ -76,6 +86,14 @@ private:
     GLuint boundTexture_ = 0;
     float threshold_ = -2.0f;
     bool clearOnBegin_ = true;
+    bool redrawOnlyChanges_ = true;
+    // The kept picture: a colour texture with a stencil buffer, the frame's size.
+    GLuint target_ = 0, targetColor_ = 0, targetStencil_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0;
+    bool targetFresh_ = false; // just made: its contents are undefined
+    bool offscreen_ = false;   // this frame draws into the kept picture
+    bool damageClip_ = false;  // drawing is limited to damage_
+    PixelBox damage_;
     Color4F clear_{0.0f, 0.0f, 0.0f, 1.0f};
 };
 

@@ -5,6 +5,7 @@
 
 #include "game/core/constants.h"
 #include "game/objectives/target_kinds.h"
+#include "platform/assets/texture_cache.h"
 
 #include <functional>
 
@@ -141,6 +142,19 @@ TEST_F(SpecialsTest, ColourBombWithALevelItemDoesNothingAtAll) {
     EXPECT_EQ(GameScene::candy_List[3][4]->color, 7);
     EXPECT_EQ(GameScene::candy_List[3][3]->sprite->getNumberOfRunningActions(), 0u)
         << "not even an exchange animation";
+}
+
+TEST_F(SpecialsTest, AComboClearDecodesNoPictureOnceTheLevelHasStarted) {
+    // The effects, popups, beams and bursts of a whole-board clear were loaded with the
+    // level: decoding them during the clear stalled that frame.
+    paint(3, {{3, 3, 12, isles::kSpecialColorBomb},
+              {3, 4, 12, isles::kSpecialColorBomb},
+              {5, 2, 1, isles::kSpecialRow},
+              {1, 6, 2, isles::kSpecialColumn}});
+    const std::size_t textures = engine::TextureCache::getInstance()->textureCount();
+    harness.swipe(3, 3, sim::Direction::Right);
+    harness.wait(3.0);
+    EXPECT_EQ(engine::TextureCache::getInstance()->textureCount(), textures);
 }
 
 } // namespace

@@ -61,6 +61,20 @@ TEST_F(FileUtilsTest, AFrontSearchPathWinsAndDuplicatesAreNotAdded) {
     EXPECT_EQ(files->fullPathForFilename("both.png"), assets.path("res/both.png"));
 }
 
+TEST_F(FileUtilsTest, ARememberedMatchIsLookedUpAgainWhenTheSearchPathsChange) {
+    assets.write("res/both.png", "res");
+    ASSERT_EQ(files->fullPathForFilename("both.png"), assets.path("res/both.png"));
+    assets.write("both.png", "root");
+    files->setSearchPaths({"", "res"}); // the root now comes first and has the file
+    EXPECT_EQ(files->fullPathForFilename("both.png"), assets.path("both.png"));
+    files->addSearchPath("res", true);
+    EXPECT_EQ(files->fullPathForFilename("both.png"), assets.path("res/both.png"));
+    // A name not found is not remembered: a file written later is found.
+    EXPECT_EQ(files->fullPathForFilename("later.png"), "");
+    assets.write("later.png", "x");
+    EXPECT_EQ(files->fullPathForFilename("later.png"), assets.path("later.png"));
+}
+
 TEST_F(FileUtilsTest, AbsoluteNamesAreUsedAsTheyAre) {
     assets.write("abs.txt", "abc");
     EXPECT_EQ(files->fullPathForFilename(assets.path("abs.txt")), assets.path("abs.txt"));

@@ -11,6 +11,7 @@
 #include "platform/assets/texture_cache.h"
 #include "platform/base/log.h"
 #include "platform/base/ref.h"
+#include "platform/nodes/particle_system.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -58,6 +59,7 @@ public:
         engine::AnimationCache::getInstance()->removeAll();
         engine::SpriteFrameCache::getInstance()->removeAll();
         engine::TextureCache::getInstance()->removeAllTextures();
+        engine::ParticleSystem::purgeDefinitions();
         engine::clearMissingAssets();
     }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -204,6 +205,38 @@ TEST_F(ParticleSystemTest, UnusableParticleFilesGiveNoSystem) {
         EXPECT_EQ(assets.linesWith(std::string("missing particle '") + f + "'"), 1) << f;
     }
     EXPECT_EQ(assets.linesWith("maxParticles missing or not positive"), 1);
+}
+
+TEST_F(ParticleSystemTest, ASecondSystemOfAFileReadsNoFile) {
+    // Preloading reads the definition and decodes the texture; afterwards neither file
+    // is needed again, as in a clear that fires dozens of bursts in one frame.
+    ASSERT_TRUE(ParticleSystem::preload("particle/burst.plist"));
+    const std::size_t textures = engine::TextureCache::getInstance()->textureCount();
+    std::filesystem::remove(assets.path("particle/burst.plist"));
+    std::filesystem::remove(assets.path("particle/spark.png"));
+    for (int i = 0; i < 3; ++i) {
+        ParticleSystem* ps = ParticleSystem::create("particle/burst.plist");
+        ASSERT_NE(ps, nullptr) << i;
+        EXPECT_EQ(ps->getTotalParticles(), 100);
+        EXPECT_NEAR(ps->getDuration(), 0.5f, 1e-6f);
+        EXPECT_NEAR(ps->getEmissionRate(), 60.0f, 1e-4f);
+        EXPECT_EQ(ps->getBlendFunc(),
+                  (engine::BlendFunc{engine::BlendFactor::One, engine::BlendFactor::One}));
+    }
+    EXPECT_EQ(engine::TextureCache::getInstance()->textureCount(), textures);
+    // Forgetting the definitions makes the next system read the (now missing) file.
+    ParticleSystem::purgeDefinitions();
+    EXPECT_EQ(ParticleSystem::create("particle/burst.plist"), nullptr);
+}
+
+TEST_F(ParticleSystemTest, TheSameNameUnderAnotherAssetRootIsAnotherFile) {
+    ASSERT_NE(ParticleSystem::create("particle/burst.plist"), nullptr);
+    TempAssets other; // a second root with a different file of the same name
+    other.png("particle/spark.png", 8, 8);
+    other.write("particle/burst.plist", particleFile(7, 0.5, 0.25, 60));
+    ParticleSystem* ps = ParticleSystem::create("particle/burst.plist");
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->getTotalParticles(), 7);
 }
 
 } // namespace

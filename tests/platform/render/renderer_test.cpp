@@ -1,7 +1,10 @@
 #include "platform/render/headless/headless_renderer.h"
 #include "platform/render/texture.h"
+#include "tests/platform/render/one_pixel_texture.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -9,11 +12,7 @@ using engine::BlendFunc;
 using engine::Quad;
 
 engine::RefPtr<engine::Texture2D> makeTexture() {
-    auto* t = new engine::Texture2D();
-    t->initWithPixels(1, 1, std::vector<std::uint8_t>(4, 255));
-    engine::RefPtr<engine::Texture2D> held(t);
-    t->release();
-    return held;
+    return testing_support::onePixelTexture();
 }
 
 TEST(RendererTest, ConsecutiveQuadsOfOneTextureAndBlendShareADrawCall) {
@@ -43,6 +42,54 @@ TEST(RendererTest, ConsecutiveQuadsOfOneTextureAndBlendShareADrawCall) {
     EXPECT_EQ(r.lastFrameStats().quads, 7u);
     // a, b, (b again with another blend: no switch), a, none.
     EXPECT_EQ(r.lastFrameStats().textureSwitches, 4u);
+}
+
+TEST(RendererTest, TextureGroupsDrawEachTextureOnceInTheOrderItFirstAppears) {
+    auto a = makeTexture();
+    auto b = makeTexture();
+    // 'a' / 'b' a quad of that texture, '(' and ')' begin and end groups, '|' a scissor
+    // change; the batches come out as texture letter and quad count.
+    const struct {
+        const char* steps;
+        const char* batches;
+    } cases[] = {
+        {"abab", "a1 b1 a1 b1"},     // tree order outside groups
+        {"(abab)", "a2 b2"},         // one call per texture
+        {"(babab)", "b3 a2"},        // first appearance decides
+        {"a(bab)a", "a1 b2 a2"},     // the open batch joins the groups at both ends
+        {"(ab(ab)ab)", "a3 b3"},     // nested groups end with the outermost
+        {"(ab|ab)", "a1 b1 a1 b1"},  // a scissor change draws what was collected
+        {"(ab)(ab)", "a1 b1 a1 b1"}, // separate groups keep their own order
+        {"(aab)b", "a2 b2"},
+    };
+    for (const auto& c : cases) {
+        engine::HeadlessRenderer r;
+        r.beginFrame({768, 1136}, {0, 0, 768, 1136}, {0, 0, 768, 1136});
+        for (const char* p = c.steps; *p != '\0'; ++p) {
+            switch (*p) {
+            case '(':
+                r.beginTextureGroups();
+                break;
+            case ')':
+                r.endTextureGroups();
+                break;
+            case '|':
+                r.pushScissor({0, 0, 100, 100});
+                r.popScissor();
+                break;
+            default:
+                r.drawQuad(Quad{}, *p == 'a' ? a.get() : b.get(), BlendFunc::normal());
+            }
+        }
+        r.endFrame();
+        std::string got;
+        for (const auto& batch : r.lastFrameBatches()) {
+            got += std::string(got.empty() ? "" : " ") + (batch.texture == a.get() ? "a" : "b") +
+                   std::to_string(batch.quads);
+        }
+        EXPECT_EQ(got, c.batches) << c.steps;
+        EXPECT_EQ(r.lastFrameStats().drawCalls, r.lastFrameBatches().size()) << c.steps;
+    }
 }
 
 TEST(RendererTest, ClipsSplitBatchesAndUnbalancedClipsCloseAtFrameEnd) {
@@ -83,6 +130,36 @@ TEST(TextureTest, PixelDataMustMatchTheSizeAndAlphaIsReadInsideOnly) {
     EXPECT_EQ(t.alphaAt(1, 1), 0);
     EXPECT_EQ(t.alphaAt(-1, 0), 0);
     EXPECT_EQ(t.alphaAt(2, 0), 0);
+}
+
+TEST(TextureTest, DroppedPixelsKeepTheAlphaThatHitTestsRead) {
+    // A picture with see-through pixels keeps its alpha plane; an opaque one keeps
+    // nothing and reads as fully opaque inside, transparent outside.
+    std::vector<std::uint8_t> px(3 * 2 * 4, 255);
+    px[(1 * 3 + 2) * 4 + 3] = 40;
+    px[(0 * 3 + 1) * 4 + 3] = 0;
+    engine::Texture2D seeThrough, opaque;
+    ASSERT_TRUE(seeThrough.initWithPixels(3, 2, px));
+    ASSERT_TRUE(opaque.initWithPixels(3, 2, std::vector<std::uint8_t>(3 * 2 * 4, 255)));
+    std::vector<int> before;
+    for (int y = -1; y <= 2; ++y) {
+        for (int x = -1; x <= 3; ++x) {
+            before.push_back(seeThrough.alphaAt(x, y));
+        }
+    }
+    seeThrough.dropPixels();
+    opaque.dropPixels();
+    EXPECT_TRUE(seeThrough.pixels().empty());
+    EXPECT_TRUE(opaque.pixels().empty());
+    std::size_t i = 0;
+    for (int y = -1; y <= 2; ++y) {
+        for (int x = -1; x <= 3; ++x) {
+            EXPECT_EQ(seeThrough.alphaAt(x, y), before[i++]) << x << "," << y;
+            const bool inside = x >= 0 && y >= 0 && x < 3 && y < 2;
+            EXPECT_EQ(opaque.alphaAt(x, y), inside ? 255 : 0) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(seeThrough.getPixelsWide(), 3);
 }
 
 TEST(TextureTest, TheBackendSlotIsFreedWithTheTexture) {

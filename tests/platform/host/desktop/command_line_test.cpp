@@ -40,6 +40,13 @@ TEST(CommandLine, StoreNamesTheProgressFile) {
     EXPECT_NE(parseCommandLine({"--store"}).error, "");
 }
 
+TEST(CommandLine, StatsNamesTheFrameCsv) {
+    EXPECT_EQ(parseCommandLine({"--stats", "frames.csv"}).options.statsPath, "frames.csv");
+    EXPECT_TRUE(parseCommandLine({}).options.statsPath.empty());
+    EXPECT_NE(parseCommandLine({"--stats"}).error, "");
+    EXPECT_NE(parseCommandLine({"--stats", "--mute"}).error, "");
+}
+
 TEST(CommandLine, ScriptWithScreenshotNeedsNoTime) {
     const auto r = parseCommandLine({"--script", "boards.txt", "--screenshot", "b.png"});
     ASSERT_EQ(r.error, "");

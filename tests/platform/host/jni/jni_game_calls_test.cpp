@@ -2,7 +2,7 @@
 // host class in a real JVM: the level end's video question and continue, the
 // interstitial on leaving a result panel, the world map's buttons and back key.
 #include "tests/game/levelend/levelend_fixture.h"
-#include "tests/jni/jvm_fixture.h"
+#include "tests/platform/host/jni/jvm_fixture.h"
 
 #include "platform/base/log.h"
 

@@ -1,6 +1,6 @@
 // The JNI host backend against the recording host class in a real JVM: answers,
 // skipped look-ups, throwing methods, calls from other threads, local references.
-#include "tests/jni/jvm_fixture.h"
+#include "tests/platform/host/jni/jvm_fixture.h"
 
 #include "platform/base/log.h"
 #include "platform/host/host_bridge.h"

@@ -1,0 +1,63 @@
+// The effect assets of a level, loaded before its first move.
+#include "game/core/effect_preload.h"
+
+#include "game/core/constants.h"
+#include "platform/assets/texture_cache.h"
+#include "platform/nodes/particle_system.h"
+
+#include <array>
+#include <string>
+
+namespace isles {
+
+namespace {
+
+// Popups, effect pictures, the dimmed backdrop and the result panels' stars.
+constexpr std::array kEffectImages{
+    "70.png",
+    "120.png",
+    "black.png",
+    "vdpanel.png",
+    "res/particle/effect1.png",
+    "res/particle/effect2.png",
+    "res/particle/effect3.png",
+    "res/star_left.png",
+    "res/star_mid.png",
+    "res/star_right.png",
+};
+
+// The bursts of clears, creations and the level end. The colour splashes are named
+// after the piece colours.
+constexpr std::array kParticleFiles{
+    "res/particle/orange.plist",
+    "res/particle/yellow.plist",
+    "res/particle/purple.plist",
+    "res/particle/blue.plist",
+    "res/particle/red.plist",
+    "res/particle/play_effect_hecheng.plist",
+    "res/particle/special2.plist",
+    "bgs/particle_texture.plist",
+    "res/particle/Toast_Firework.plist",
+    "res/particle/Ceremony_Firework.plist",
+    "res/particle2.plist",
+};
+
+// The beams of row and column eliminators, one picture per piece colour.
+constexpr int kFirstBeamColour = 1, kLastBeamColour = 5;
+
+} // namespace
+
+void preloadLevelEffects() {
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    for (const char* image : kEffectImages) {
+        textures->addImage(image);
+    }
+    for (int colour = kFirstBeamColour; colour <= kLastBeamColour; ++colour) {
+        textures->addImage(std::string(kEffectSpriteFolder) + std::to_string(colour) + ".png");
+    }
+    for (const char* file : kParticleFiles) {
+        engine::ParticleSystem::preload(file);
+    }
+}
+
+} // namespace isles

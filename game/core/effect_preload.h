@@ -1,0 +1,12 @@
+// The pictures and particle files that combinations, popups and the level end show,
+// loaded when a level's board is built, so the frame that clears a line decodes no
+// image and reads no particle file.
+#pragma once
+
+namespace isles {
+
+// Loads them into the texture cache and the particle definitions (what cannot be
+// found is reported once as missing, as the effect itself would have).
+void preloadLevelEffects();
+
+} // namespace isles

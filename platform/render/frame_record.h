@@ -1,0 +1,53 @@
+// One frame's drawing as a list of commands (batches with their vertices, clip and
+// scissor changes), kept so the next frame can be compared with it: a backend that
+// keeps its last picture redraws only the area where the two frames differ, or
+// nothing at all when the board stands still.
+#pragma once
+
+#include "platform/base/types.h"
+#include "platform/render/renderer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class Texture2D;
+
+struct FrameCommand {
+    enum class Kind { Batch, ClipMask, ClipContent, EndClip, Scissor, NoScissor };
+    Kind kind = Kind::Batch;
+    Texture2D* texture = nullptr;
+    std::uint64_t textureSerial = 0; // a texture freed and another made at its address differ
+    BlendFunc blend;
+    std::size_t firstVertex = 0, vertexCount = 0;
+    float threshold = 0.0f;
+    bool inverted = false;
+    int depth = 0;
+    Rect rect;
+};
+
+struct FrameRecord {
+    Size framePixels;
+    Rect viewportPixels, designRect;
+    std::vector<FrameCommand> commands;
+    std::vector<Vertex> vertices;
+
+    void clear();
+};
+
+// What differs between two frames, in world (design) coordinates.
+struct FrameDamage {
+    bool everything = false; // the frames cannot be compared piece by piece
+    bool any = false;        // false: the frames are the same
+    Rect area;               // with `any` and not `everything`: the union of what moved
+};
+
+// Compares quad by quad when both frames have the same commands in the same order
+// (same textures, blends, clips and quad counts); a quad that changed damages both
+// where it was and where it is now.
+FrameDamage compareFrames(const FrameRecord& before, const FrameRecord& now);
+
+} // namespace engine
