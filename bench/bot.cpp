@@ -1,15 +1,19 @@
 // The bot's speed: headless play in steady state (a long level played move after move,
 // game seconds per CPU second, drawn and not drawn), whole bot games of a 30-move level
 // (games per CPU second on one core, the level's start counted), and one detection pass
-// of the plain board rules on a board full of runs.
+// of the plain board rules on a board full of runs; one greedy choice with and without
+// a combination target open.
 #include "bot/game_run.h"
+#include "bot/policy.h"
 #include "game/match/board_rules.h"
+#include "game/objectives/target_kinds.h"
 #include "sim/level_harness.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <unistd.h>
 
@@ -101,6 +105,32 @@ void BM_RulesDetectionBoardFullOfRuns(benchmark::State& state) {
     state.counters["shapes"] = static_cast<double>(found.shapes.size());
 }
 BENCHMARK(BM_RulesDetectionBoardFullOfRuns)->Unit(benchmark::kMicrosecond);
+
+// One greedy choice on a board of drawn colours with a colour bomb and a line eliminator:
+// with no combination target open, and while a colour bomb and line target is open (the
+// look-ahead then keeps the specials it makes and looks for pairs of them).
+void BM_GreedyChoice(benchmark::State& state) {
+    rules::Board board;
+    std::mt19937 deal(1);
+    std::uniform_int_distribution<int> colour(1, 5);
+    for (int r = 0; r < isles::kRows; ++r) {
+        for (int c = 0; c < isles::kColumns; ++c) {
+            board[r][c] = {colour(deal), 0, 1, 0, true};
+        }
+    }
+    board[2][3] = {isles::kColorBomb, isles::kSpecialColorBomb, 1, 0, true};
+    board[5][5].special = isles::kSpecialRow;
+    bot::Goals goals;
+    goals.remaining[1] = 20;
+    if (state.range(0) != 0) {
+        goals.remaining[isles::kTargetBombLine] = 1;
+    }
+    std::mt19937 rng(2);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bot::choose(board, goals, bot::Policy::Greedy, rng));
+    }
+}
+BENCHMARK(BM_GreedyChoice)->ArgName("combo")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
