@@ -35,6 +35,19 @@ void put(rules::Board& board, int row, int column, int special) {
     }
 }
 
+constexpr Pos kBomb{0, 0};
+
+// The quiet board with a colour bomb in its bottom-left corner.
+rules::Board boardWithBomb() {
+    rules::Board board = quietBoard();
+    put(board, kBomb.row, kBomb.column, isles::kSpecialColorBomb);
+    return board;
+}
+
+bool movesBomb(const bot::Swap& s) {
+    return s.first == kBomb || s.second == kBomb;
+}
+
 bool sameSwap(const bot::Swap& s, Pos a, Pos b) {
     return (s.first == a && s.second == b) || (s.first == b && s.second == a);
 }
@@ -63,8 +76,7 @@ TEST(GreedyCombos, SwapsTheBombWithTheSpecialTheTargetAsksFor) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        rules::Board board = quietBoard();
-        put(board, 0, 0, isles::kSpecialColorBomb);
+        rules::Board board = boardWithBomb();
         put(board, 0, 1, c.partner);
         // Make the plain partner's colour the commonest, so a bomb on it looks best.
         const int plain = board[1][0].color;
@@ -92,14 +104,12 @@ TEST(GreedyCombos, SwapsTheBombWithTheSpecialTheTargetAsksFor) {
 // With a bomb combination open and only a plain piece beside the bomb, the bot makes a
 // plain line and keeps the bomb; with few moves left, or no other move, it fires it.
 TEST(GreedyCombos, KeepsTheBombUntilMovesRunShort) {
-    rules::Board board = quietBoard();
-    put(board, 0, 0, isles::kSpecialColorBomb);
+    rules::Board board = boardWithBomb();
     // A line of three on row 5 when (5,3) and (6,3) swap.
     const int colour = board[5][1].color;
     board[5][2].color = colour;
     board[6][3].color = colour;
     ASSERT_NE(board[5][3].color, colour);
-    const Pos bomb{0, 0};
     const struct {
         int kind;
         int movesLeft;
@@ -117,23 +127,20 @@ TEST(GreedyCombos, KeepsTheBombUntilMovesRunShort) {
         const auto swap =
             bot::choose(board, goalsFor(c.kind, c.movesLeft), bot::Policy::Greedy, rng);
         ASSERT_TRUE(swap);
-        EXPECT_EQ(swap->first == bomb || swap->second == bomb, c.firesBomb);
+        EXPECT_EQ(movesBomb(*swap), c.firesBomb);
     }
     // Nothing but the bomb can move: it is spent rather than the bot standing still.
-    rules::Board onlyBomb = quietBoard();
-    put(onlyBomb, 0, 0, isles::kSpecialColorBomb);
     std::mt19937 rng(5);
     const auto swap =
-        bot::choose(onlyBomb, goalsFor(isles::kTargetBombBomb), bot::Policy::Greedy, rng);
+        bot::choose(boardWithBomb(), goalsFor(isles::kTargetBombBomb), bot::Policy::Greedy, rng);
     ASSERT_TRUE(swap);
-    EXPECT_TRUE(swap->first == bomb || swap->second == bomb);
+    EXPECT_TRUE(movesBomb(*swap));
 }
 
 // A vertical four whose row eliminator is left beside the colour bomb is worth more than
 // firing the bomb while a bomb and line combination is open.
 TEST(GreedyCombos, LeavesTheWantedSpecialBesideTheBomb) {
-    rules::Board board = quietBoard();
-    put(board, 0, 0, isles::kSpecialColorBomb);
+    rules::Board board = boardWithBomb();
     // Swapping (0,1) and (0,2) stands a four in column 1, rows 0..3; its special stays
     // at the swapped cell (0,1), next to the bomb.
     const int colour = board[2][1].color;
@@ -151,8 +158,7 @@ TEST(GreedyCombos, LeavesTheWantedSpecialBesideTheBomb) {
     EXPECT_EQ(o.wantedPairs, 1);
     const auto plain = bot::choose(board, goalsFor(0), bot::Policy::Greedy, rng);
     ASSERT_TRUE(plain);
-    const Pos bomb{0, 0};
-    EXPECT_TRUE(plain->first == bomb || plain->second == bomb);
+    EXPECT_TRUE(movesBomb(*plain));
 }
 
 } // namespace
