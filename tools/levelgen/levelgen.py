@@ -238,7 +238,7 @@ def island_one():
         (N, "ring", "full", [("items", [6])]),
         (H, "hourglass", "full", [("items", [6]), ("ice", 1, 8)]),
         (B, "full", "full", [("colours", 1)]),
-        (N, "full", "full", [("stones", 6, 1)]),
+        (N, "full", "full", [("stones", 10, 1)]),
         (N, "corners", "full", [("stones", 6, 2)]),
         (H, "split", "full", [("stones", 4, 2), ("badges", 3)]),
         # 29..34: colour bombs, frozen pieces, the first combination of two lines
