@@ -15,8 +15,11 @@ namespace engine {
 
 namespace {
 
-// Pictures larger than this are taken as a corrupt header rather than allocated.
-constexpr long long kMaxPixels = 16384LL * 16384LL;
+// Pictures larger than this are taken as a corrupt header rather than allocated: a
+// 100-byte file claiming 16384 x 16384 would otherwise have 1 GiB cleared for it. The
+// game's largest atlas is 1024 x 2048 and a 4K screenshot is 8.3 million pixels; no
+// phone's GLES2 takes a texture beyond 4096 a side anyway.
+constexpr long long kMaxPixels = 4096LL * 4096LL;
 
 void premultiply(std::vector<std::uint8_t>& rgba) {
     for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {

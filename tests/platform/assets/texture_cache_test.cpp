@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <jpeglib.h>
+#include <zlib.h>
 
 namespace {
 
@@ -80,6 +81,47 @@ TEST(ImageDecodingTest, JpegDecodesOpaqueAndACutOffFileIsRefused) {
     EXPECT_FALSE(engine::decodeImage({'G', 'I', 'F', '8'}, "odd.gif").has_value());
     EXPECT_EQ(assets.linesWith("image 'cut.jpg': unreadable JPEG"), 1);
     EXPECT_EQ(assets.linesWith("image 'odd.gif': neither PNG nor JPEG"), 1);
+}
+
+// One PNG chunk: length, type, data and CRC.
+void appendChunk(std::vector<unsigned char>& png, const char* type,
+                 const std::vector<unsigned char>& data) {
+    auto put32 = [&png](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            png.push_back(static_cast<unsigned char>(v >> shift));
+        }
+    };
+    std::vector<unsigned char> body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    put32(static_cast<std::uint32_t>(data.size()));
+    png.insert(png.end(), body.begin(), body.end());
+    put32(static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+}
+
+// A PNG whose header claims `side` x `side` pixels, with no pixel data behind it.
+std::vector<unsigned char> pngHeaderOnly(std::uint32_t side) {
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<unsigned char> header;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            header.push_back(static_cast<unsigned char>(side >> shift));
+        }
+    }
+    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA, no interlace
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", {});
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
+// The fuzzer's find: a few bytes claiming a huge picture had a gigabyte cleared for it
+// before the missing pixel data failed the decode.
+TEST(TextureCacheTest, AHeaderClaimingAHugePictureIsRefusedBeforeAnythingIsAllocated) {
+    TempAssets assets; // captures the log
+    EXPECT_FALSE(engine::decodeImage(pngHeaderOnly(16384), "huge.png").has_value());
+    EXPECT_FALSE(engine::decodeImage(pngHeaderOnly(4097), "just-too-big.png").has_value());
+    EXPECT_EQ(assets.linesWith("image 'huge.png': unreadable PNG (bad size 16384x16384)"), 1);
+    EXPECT_EQ(assets.linesWith("image 'just-too-big.png': unreadable PNG (bad size 4097x4097)"), 1);
 }
 
 TEST(TextureCacheTest, OneTexturePerFileHoweverItIsNamed) {
