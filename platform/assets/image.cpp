@@ -112,6 +112,14 @@ bool decodeJpegInto(const unsigned char* data, std::size_t size, Image* out, cha
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
+    // Checked before decompression starts: libjpeg sizes its own buffers (a whole
+    // progressive picture's coefficients) from the header alone.
+    if (static_cast<long long>(cinfo.image_width) * cinfo.image_height > kMaxPixels) {
+        std::snprintf(message, JMSG_LENGTH_MAX, "bad size %ux%u", cinfo.image_width,
+                      cinfo.image_height);
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
     if (cinfo.output_components != 3 || cinfo.output_width == 0 ||

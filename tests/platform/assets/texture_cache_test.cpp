@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <jpeglib.h>
 #include <zlib.h>
@@ -83,6 +85,9 @@ TEST(ImageDecodingTest, JpegDecodesOpaqueAndACutOffFileIsRefused) {
     EXPECT_EQ(assets.linesWith("image 'odd.gif': neither PNG nor JPEG"), 1);
 }
 
+// The baseline frame header that carries a JPEG's size.
+constexpr std::array<unsigned char, 2> kFrameMarker{0xff, 0xc0};
+
 // One PNG chunk: length, type, data and CRC.
 void appendChunk(std::vector<unsigned char>& png, const char* type,
                  const std::vector<unsigned char>& data) {
@@ -116,12 +121,26 @@ std::vector<unsigned char> pngHeaderOnly(std::uint32_t side) {
 
 // The fuzzer's find: a few bytes claiming a huge picture had a gigabyte cleared for it
 // before the missing pixel data failed the decode.
-TEST(TextureCacheTest, AHeaderClaimingAHugePictureIsRefusedBeforeAnythingIsAllocated) {
+TEST(ImageDecodingTest, AHeaderClaimingAHugePictureIsRefusedBeforeAnythingIsAllocated) {
     TempAssets assets; // captures the log
     EXPECT_FALSE(engine::decodeImage(pngHeaderOnly(16384), "huge.png").has_value());
     EXPECT_FALSE(engine::decodeImage(pngHeaderOnly(4097), "just-too-big.png").has_value());
     EXPECT_EQ(assets.linesWith("image 'huge.png': unreadable PNG (bad size 16384x16384)"), 1);
     EXPECT_EQ(assets.linesWith("image 'just-too-big.png': unreadable PNG (bad size 4097x4097)"), 1);
+
+    // A real JPEG whose frame header is rewritten to claim 16384 x 16384: libjpeg would
+    // size its buffers from that header alone.
+    std::vector<unsigned char> jpeg = encodeJpeg(16, 8, 250, 10, 10);
+    const auto frame =
+        std::search(jpeg.begin(), jpeg.end(), kFrameMarker.begin(), kFrameMarker.end());
+    ASSERT_NE(frame, jpeg.end());
+    const std::size_t at = std::size_t(frame - jpeg.begin()) + 5; // marker, length, precision
+    for (std::size_t i = 0; i < 4; i += 2) {
+        jpeg[at + i] = 0x40; // 0x4000 = 16384, height then width
+        jpeg[at + i + 1] = 0x00;
+    }
+    EXPECT_FALSE(engine::decodeImage(jpeg, "huge.jpg").has_value());
+    EXPECT_EQ(assets.linesWith("image 'huge.jpg': unreadable JPEG (bad size 16384x16384)"), 1);
 }
 
 TEST(TextureCacheTest, OneTexturePerFileHoweverItIsNamed) {
