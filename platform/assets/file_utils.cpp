@@ -148,8 +148,19 @@ FileUtils::getDataFromFile(const std::string& name) const {
         log("FileUtils: cannot open '" + path + "'");
         return std::nullopt;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
+    // Read in blocks rather than a character at a time: every level start reads its
+    // atlases and pictures again.
+    std::vector<unsigned char> bytes;
+    constexpr std::size_t kBlock = 64 * 1024;
+    for (;;) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + kBlock);
+        in.read(reinterpret_cast<char*>(bytes.data() + had), std::streamsize(kBlock));
+        bytes.resize(had + std::size_t(in.gcount()));
+        if (!in) {
+            break;
+        }
+    }
     if (in.bad()) {
         log("FileUtils: read error in '" + path + "'");
         return std::nullopt;

@@ -22,14 +22,15 @@ namespace {
 constexpr long long kMaxPixels = 4096LL * 4096LL;
 
 void premultiply(std::vector<std::uint8_t>& rgba) {
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        unsigned a = rgba[i + 3];
+    std::uint8_t* const end = rgba.data() + rgba.size() / 4 * 4;
+    for (std::uint8_t* p = rgba.data(); p != end; p += 4) {
+        const unsigned a = p[3];
         if (a == 255) {
             continue;
         }
-        for (int c = 0; c < 3; ++c) {
-            rgba[i + c] = std::uint8_t((rgba[i + c] * a + 127) / 255);
-        }
+        p[0] = std::uint8_t((p[0] * a + 127) / 255);
+        p[1] = std::uint8_t((p[1] * a + 127) / 255);
+        p[2] = std::uint8_t((p[2] * a + 127) / 255);
     }
 }
 
