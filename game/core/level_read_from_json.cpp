@@ -4,6 +4,7 @@
 #include "game/core/level_read_from_json.h"
 
 #include "game/core/game_scene.h"
+#include "game/core/level_bounds.h"
 #include "game/core/tiles.h"
 #include "platform/assets/file_utils.h"
 #include "platform/base/log.h"
@@ -27,17 +28,12 @@ namespace {
 using rapidjson::Value;
 
 constexpr int kFirstRandomLevel = 5; // levels 1..4 are hand-made tutorial boards
-constexpr int kHighestCellCode = 8;  // 6..8 start with a level item
-constexpr int kHighestBlockerCode = 30;
-
-// What a level may ask for. The game lives with these: the move bonus queues one action
-// per move left, scores are summed in int, negative moves never run out and a negative
-// target is met before the first swipe. No moves at all is a level that ends at the
-// first check, which the game handles.
-constexpr int kFewestMoves = 0;
-constexpr int kMostMoves = 999;
-constexpr int kHighestTarget = 100'000'000;
-constexpr int kMostPiecesPerTarget = 9'999;
+using isles::kFewestMoves;
+using isles::kHighestBlockerCode;
+using isles::kHighestCellCode;
+using isles::kHighestTarget;
+using isles::kMostMoves;
+using isles::kMostPiecesPerTarget;
 
 // "" when the integer member `key` (if present) lies in lo..hi.
 std::string checkBounds(const Value& doc, const char* key, int lo, int hi) {

@@ -4,6 +4,9 @@
 // row, and whether a dealt starting board offers a swap that makes a line.
 #include "tools/levelcheck/level_rules.h"
 
+#include "game/core/constants.h"
+#include "game/core/level_bounds.h"
+
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
@@ -19,22 +22,22 @@ namespace {
 
 using rapidjson::Value;
 
-constexpr int kRows = 16;
-constexpr int kVisible = 8;
-constexpr int kColumns = 8;
-constexpr int kKinds = 22;
-constexpr int kSlots = 3;
+constexpr int kRows = isles::kRows;
+constexpr int kVisible = isles::kVisibleRows;
+constexpr int kColumns = isles::kColumns;
+constexpr int kKinds = isles::kTargetKinds;
+constexpr int kSlots = isles::kTargetSlots;
 
 // Ranges the game has pictures and room for; the shipped files stay well inside the
 // reader's own bounds.
 constexpr int kLowestCellCode = -5; // "ice-1.png" .. "ice-5.png" over the piece
-constexpr int kHighestCellCode = 8; // 6..8 start with a level item
-constexpr int kStrongestStone = 29;
-constexpr int kBadge = 30;
-constexpr int kMinMoves = 1;
-constexpr int kMaxMoves = 999;
-constexpr int kMaxTarget = 100'000'000;
-constexpr int kMaxCount = 9'999;
+constexpr int kHighestCellCode = isles::kHighestCellCode;
+constexpr int kBadge = isles::kHighestBlockerCode;
+constexpr int kStrongestStone = kBadge - 1;
+constexpr int kMinMoves = 1; // stricter than the reader: a shipped level is played
+constexpr int kMaxMoves = isles::kMostMoves;
+constexpr int kMaxTarget = isles::kHighestTarget;
+constexpr int kMaxCount = isles::kMostPiecesPerTarget;
 constexpr int kMaxGap = 2; // the board may shift at most one cell either way
 
 // Piece codes of the plain replay.
