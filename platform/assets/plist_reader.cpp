@@ -159,8 +159,10 @@ std::vector<double> numbersInString(const std::string& s) {
 
 namespace {
 
-// Particle files are read again for every effect a level fires: a file already parsed
-// is served from memory while its size and modification time are unchanged.
+// The atlases and animation files are read again at every level start, and the bot and
+// the tests start thousands: a file already parsed is served from memory while its size
+// and modification time are unchanged. (Particle files have their own cache of built
+// definitions in the particle system.)
 struct ParsedFile {
     std::uintmax_t size = 0;
     std::filesystem::file_time_type modified;
