@@ -7,6 +7,7 @@
 #include "menus/menu_scenes.h"
 #include "platform/assets/file_utils.h"
 #include "platform/engine/director.h"
+#include "platform/store/key_value_store.h"
 
 #include <algorithm>
 #include <utility>
@@ -88,6 +89,9 @@ bool GameApplication::applicationDidFinishLaunching() {
 
 void GameApplication::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
+    // A phone may end a program in the background without a word: the last save must be
+    // on the disk before this call-in returns.
+    engine::KeyValueStore::getInstance()->finishWrites();
 }
 
 void GameApplication::applicationWillEnterForeground() {

@@ -338,6 +338,9 @@ int playScript(Game& game) {
 }
 
 void shutdown(Game& game) {
+    // A save handed to the writer thread just before the window closed (or a SIGTERM)
+    // reaches the disk before the process ends.
+    engine::KeyValueStore::getInstance()->finishWrites();
     if (game.view != nullptr && !game.windowStatePath.empty()) {
         desktop::saveWindowState(game.windowStatePath, game.view->placement());
     }

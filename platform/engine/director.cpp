@@ -8,6 +8,7 @@
 #include "platform/engine/scheduler.h"
 #include "platform/render/quad_builder.h"
 #include "platform/render/renderer.h"
+#include "platform/store/key_value_store.h"
 
 #include <algorithm>
 #include <chrono>
@@ -415,6 +416,9 @@ void Director::mainLoop(float dt) {
     lastDrawMicros_ = micros(updated, Clock::now());
     inFrame_ = false;
     AutoreleasePool::drain();
+    // Saves are written on a thread of their own; a failed one is logged here, on the
+    // main thread, within a frame of its failing.
+    KeyValueStore::getInstance()->reportWrites();
     if (frameObserver_) {
         frameObserver_();
     }

@@ -1,6 +1,6 @@
 // The key-value store's file: <store><entry key="...">value</entry>...</store>, every
-// value kept as text. Writes go to "<file>.tmp", forced to disk, and are renamed over
-// the file.
+// value kept as text. The text is made on the main thread at flush; the writer thread
+// writes it to "<file>.tmp", forces it to disk and renames it over the file.
 #include "platform/store/key_value_store.h"
 
 #include "platform/base/log.h"
@@ -59,11 +59,42 @@ template <typename T> bool parseNumber(const std::string& text, T& out) {
 } // namespace
 
 KeyValueStore* KeyValueStore::getInstance() {
+    // The system's file layer is made first so that it is destroyed after the store,
+    // whose destructor may still be writing through it at exit.
+    static FileLayer& files = FileLayer::system();
+    (void)files;
     static KeyValueStore instance;
     return &instance;
 }
 
+KeyValueStore::~KeyValueStore() {
+    writer_.finish();
+    // At exit the log may already be gone: a failure still reaches the terminal.
+    for (const std::string& problem : writer_.takeProblems()) {
+        std::fprintf(stderr, "key-value store %s\n", problem.c_str());
+    }
+}
+
+void KeyValueStore::setFileLayer(FileLayer* files) {
+    finishWrites();
+    files_ = files;
+}
+
+bool KeyValueStore::finishWrites() {
+    writer_.finish();
+    return reportWrites();
+}
+
+bool KeyValueStore::reportWrites() {
+    const std::vector<std::string> problems = writer_.takeProblems();
+    for (const std::string& problem : problems) {
+        log("key-value store " + problem);
+    }
+    return problems.empty();
+}
+
 void KeyValueStore::open(const std::string& path) {
+    finishWrites();
     path_ = path;
     values_.clear();
     if (path_.empty()) {
@@ -195,6 +226,7 @@ void KeyValueStore::clear() {
 }
 
 bool KeyValueStore::flush() {
+    reportWrites();
     if (path_.empty()) {
         return true; // memory-only store
     }
@@ -212,18 +244,9 @@ bool KeyValueStore::flush() {
         log("key-value store '" + path_ + "': the path is a folder, not a file; not saved");
         return false;
     }
-    std::error_code ec;
-    if (const fs::path dir = fs::path(path_).parent_path(); !dir.empty()) {
-        fs::create_directories(dir, ec);
-    }
     std::ostringstream text;
     doc.save(text, "  ");
-    const std::string problem =
-        replaceFileDurably(path_, text.str(), files_ ? *files_ : FileLayer::system());
-    if (!problem.empty()) {
-        log("key-value store '" + path_ + "': " + problem);
-        return false;
-    }
+    writer_.write(path_, text.str(), files_ ? *files_ : FileLayer::system());
     return true;
 }
 

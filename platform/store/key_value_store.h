@@ -1,8 +1,11 @@
 // The persistent key-value store: strings, integers, floats and booleans by key, written
 // to one XML file on flush so that a crash or a power cut leaves the old save or the new
-// one (see durable_file.h). A corrupt file is logged, copied aside to a numbered
+// one (see durable_file.h). The disk work runs on a writer thread (store_writer.h), so a
+// flush never holds a frame up. A corrupt file is logged, copied aside to a numbered
 // "<file>.corrupt" and read entry by entry, keeping every entry that still reads.
 #pragma once
+
+#include "platform/store/store_writer.h"
 
 #include <map>
 #include <string>
@@ -14,7 +17,10 @@ class FileLayer;
 class KeyValueStore {
 public:
     static KeyValueStore* getInstance();
-    // Chooses the backing file and loads it; "" keeps everything in memory only.
+    // Writes what is still waiting to be written.
+    ~KeyValueStore();
+    // Chooses the backing file and loads it; "" keeps everything in memory only. Waits for
+    // the writes still under way first, so it reads what was flushed.
     void open(const std::string& path);
     const std::string& path() const { return path_; }
 
@@ -28,12 +34,22 @@ public:
     void setBoolForKey(const std::string& key, bool value);
     bool hasKey(const std::string& key) const;
     void deleteKey(const std::string& key);
-    // Writes to disk; false (and a log line) when the file cannot be written.
+    // Hands the whole store to the writer thread and returns at once; a later flush
+    // before that write starts replaces it. false (and a log line) when the path cannot
+    // hold a file; a write that fails on the disk is logged when it is found (the next
+    // flush, reportWrites or finishWrites).
     bool flush();
+    // Blocks until every flush so far is on the disk (going to the background, exiting);
+    // false when a write since the last report failed, each failure logged.
+    bool finishWrites();
+    // Logs the failures of writes that have finished, without waiting (once a frame).
+    // false when there was one.
+    bool reportWrites();
     // Forgets every key in memory (the file changes at the next flush).
     void clear();
     // The file calls flush makes; nullptr = the operating system's (tests inject faults).
-    void setFileLayer(FileLayer* files) { files_ = files; }
+    // Waits for the writes under way, which use the layer they were given.
+    void setFileLayer(FileLayer* files);
 
 private:
     void recoverFrom(const std::string& text, const std::string& problem);
@@ -41,6 +57,7 @@ private:
     FileLayer* files_ = nullptr;
     std::string path_;
     std::map<std::string, std::string> values_;
+    StoreWriter writer_;
 };
 
 } // namespace engine

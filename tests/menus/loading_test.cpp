@@ -3,6 +3,7 @@
 // frame loop stopping in the background.
 #include "menus/game_application.h"
 #include "menus/loading.h"
+#include "tests/platform/store/gated_files.h"
 
 #include "platform/assets/animation.h"
 #include "platform/assets/file_utils.h"
@@ -12,14 +13,18 @@
 #include "platform/base/ref.h"
 #include "platform/engine/director.h"
 #include "platform/engine/headless_loop.h"
+#include "platform/store/key_value_store.h"
 #include "platform/ui/loading_bar.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -173,6 +178,33 @@ TEST_F(LoadingTest, BackgroundFreezesTheBarAndForegroundResumesIt) {
     EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
     loop_.step(10);
     EXPECT_EQ(loadingLayer()->progress, 40);
+}
+
+// A phone may end a program in the background without another call: a save still on
+// the writer thread when the call-in comes must be on the disk when it returns.
+TEST_F(LoadingTest, GoingToTheBackgroundPutsTheLastSaveOnTheDisk) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "isles-loading-background-save";
+    std::filesystem::remove_all(dir);
+    const std::string file = (dir / "store.xml").string();
+    testing_support::GatedFiles files;
+    engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
+    store->setFileLayer(&files);
+    store->open(file);
+    files.hold();
+    store->setIntegerForKey("unlockValue", 7);
+    ASSERT_TRUE(store->flush());
+    files.waitUntilHeld();
+    std::thread disk([&files] { files.letGo(); }); // the disk catches up meanwhile
+    app_->applicationDidEnterBackground();
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream saved;
+    saved << in.rdbuf();
+    EXPECT_NE(saved.str().find("<entry key=\"unlockValue\">7</entry>"), std::string::npos);
+    disk.join();
+    store->open("");
+    store->setFileLayer(nullptr);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(LoadingTest, MissingAssetsStillReachTheWorldMapWithoutCrashing) {

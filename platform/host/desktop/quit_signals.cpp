@@ -11,8 +11,9 @@ volatile std::sig_atomic_t g_quitSignal = 0;
 
 void onQuitSignal(int signal) {
     if (g_quitSignal != 0) {
-        // Asked twice: the loop is not answering. The store replaces its file by a
-        // rename, so even now nothing is left half-written.
+        // Asked twice: the loop is not answering. The store's writer replaces its file
+        // by a rename, so even now nothing is left half-written: the file is the last
+        // save that finished.
         _exit(128 + signal);
     }
     g_quitSignal = signal;

@@ -42,6 +42,7 @@ TEST_F(KeyValueStoreTest, ValuesSurviveAFlushAndAReopen) {
     store->setFloatForKey("volume", 0.1f);
     store->setBoolForKey("sound", false);
     ASSERT_TRUE(store->flush());
+    ASSERT_TRUE(store->finishWrites());
     EXPECT_FALSE(fs::exists(file + ".tmp"));
 
     store->open("");
@@ -159,6 +160,7 @@ TEST_F(KeyValueStoreTest, AStaleTemporaryFileIsRemovedAtTheNextStart) {
     store->open(file);
     store->setIntegerForKey("unlockValue", 7);
     ASSERT_TRUE(store->flush());
+    ASSERT_TRUE(store->finishWrites());
     // A save killed before its rename leaves a half-written temporary file.
     std::ofstream(file + ".tmp", std::ios::binary) << "<store><entry key=\"unlockValue\">9";
     store->open(file);
@@ -183,13 +185,16 @@ TEST_F(KeyValueStoreTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
     store->open(file);
     store->setIntegerForKey("unlockValue", 3);
     ASSERT_TRUE(store->flush());
+    ASSERT_TRUE(store->finishWrites());
     const std::string saved = readFile(file);
     // A folder where the temporary file should go makes the write fail.
     fs::create_directories(file + ".tmp");
     store->setIntegerForKey("unlockValue", 4);
-    EXPECT_FALSE(store->flush());
+    EXPECT_TRUE(store->flush()); // handed over: the disk is seen by the writer
+    EXPECT_FALSE(store->finishWrites());
     EXPECT_EQ(readFile(file), saved);
-    EXPECT_EQ(temp.linesWith("cannot create '" + file + ".tmp'"), 1);
+    EXPECT_EQ(temp.linesWith("key-value store '" + file + "': cannot create '" + file + ".tmp'"),
+              1);
 }
 
 TEST_F(KeyValueStoreTest, AMemoryOnlyStoreWritesNothing) {
