@@ -3,6 +3,8 @@
 # (build-fuzz/, only what the fuzzers need) and runs each on its committed seed corpus
 # for a short, bounded time. Any crash, sanitizer report, leak or time-out fails the
 # check and leaves the input that caused it in build-fuzz/findings/.
+# The fuzzers run as many at a time as there are cores (ISLES_FUZZ_JOBS), each for the
+# full time on a core of its own: on 2 cores, 8 x 15 s take 60 s.
 # Usage: fuzz.sh BUILD_DIR   (its assets/ is the fuzzers' asset root)
 # Long runs (docs/fuzzing.md): ISLES_FUZZ_SECONDS=1800 ISLES_FUZZ_PARALLEL=1 fuzz.sh build
 set -euo pipefail
@@ -10,7 +12,9 @@ build="$(cd "${1:?usage: fuzz.sh BUILD_DIR}" && pwd)"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 out="${ISLES_FUZZ_DIR:-$root/build-fuzz}"
 seconds="${ISLES_FUZZ_SECONDS:-15}"
+# ISLES_FUZZ_PARALLEL=1: all at once, whatever the number of cores.
 parallel="${ISLES_FUZZ_PARALLEL:-0}"
+at_once="${ISLES_FUZZ_JOBS:-$(nproc)}"
 jobs="${ISLES_FUZZ_BUILD_JOBS:-$(nproc)}"
 
 if [ ! -d "$build/assets/res" ]; then
@@ -66,22 +70,28 @@ report() {
 }
 
 if [ "$parallel" = 1 ]; then
-  pids=()
-  for n in "${names[@]}"; do
-    run_one "$n" & pids+=("$!")
-  done
-  for i in "${!names[@]}"; do
-    status=0
-    wait "${pids[$i]}" || status=$?
-    report "${names[$i]}" "$status"
-  done
-else
-  for n in "${names[@]}"; do
-    status=0
-    run_one "$n" || status=$?
-    report "$n" "$status"
-  done
+  at_once="${#names[@]}"
 fi
+if ! [ "$at_once" -ge 1 ] 2>/dev/null; then
+  echo "fuzz: FAIL: ISLES_FUZZ_JOBS must be a whole number of at least 1 (got '$at_once')" >&2
+  exit 1
+fi
+# A pool of at most $at_once fuzzers; each is reported when it ends.
+declare -A running=()
+next=0
+while [ "$next" -lt "${#names[@]}" ] || [ "${#running[@]}" -gt 0 ]; do
+  if [ "$next" -lt "${#names[@]}" ] && [ "${#running[@]}" -lt "$at_once" ]; then
+    run_one "${names[$next]}" &
+    running[$!]="${names[$next]}"
+    next=$((next + 1))
+    continue
+  fi
+  status=0
+  done_pid=""
+  wait -n -p done_pid "${!running[@]}" || status=$?
+  report "${running[$done_pid]}" "$status"
+  unset "running[$done_pid]"
+done
 
 if [ "$failed" -ne 0 ]; then
   exit 1
