@@ -3,6 +3,8 @@
 # second of game time (the loading scene), saves the frame and checks the picture:
 # the right size, not one flat colour, and the loading page's background showing
 # where the loading scene puts it. Builds nothing. Usage: desktop-xvfb.sh BUILD_DIR
+# (ISLES_XVFB_DISPLAY=N: the X server on display N, a shared machine's own number,
+# instead of a free one)
 set -euo pipefail
 build="${1:?usage: desktop-xvfb.sh BUILD_DIR}"
 game="$build/bin/sweet-isles"
@@ -26,7 +28,9 @@ shot="$work/loading.png"
 export LIBGL_ALWAYS_SOFTWARE=1
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 status=0
-timeout 180 xvfb-run -a -s "-screen 0 1280x1024x24" \
+display=(-a)
+[ -n "${ISLES_XVFB_DISPLAY:-}" ] && display=(-n "$ISLES_XVFB_DISPLAY")
+timeout 180 xvfb-run "${display[@]}" -s "-screen 0 1280x1024x24" \
   "$game" --window 384x568 --screenshot "$shot" --after 1.0 >"$work/game.log" 2>&1 || status=$?
 if [ "$status" -ne 0 ] || [ ! -s "$shot" ]; then
   echo "desktop-xvfb: FAIL: the game exited with $status and left no screenshot; its log:" >&2
