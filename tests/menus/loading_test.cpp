@@ -3,7 +3,7 @@
 // frame loop stopping in the background.
 #include "menus/game_application.h"
 #include "menus/loading.h"
-#include "tests/platform/store/gated_files.h"
+#include "tests/platform/store/store_test_files.h"
 
 #include "platform/assets/animation.h"
 #include "platform/assets/file_utils.h"
@@ -197,10 +197,8 @@ TEST_F(LoadingTest, GoingToTheBackgroundPutsTheLastSaveOnTheDisk) {
     files.waitUntilHeld();
     std::thread disk([&files] { files.letGo(); }); // the disk catches up meanwhile
     app_->applicationDidEnterBackground();
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream saved;
-    saved << in.rdbuf();
-    EXPECT_NE(saved.str().find("<entry key=\"unlockValue\">7</entry>"), std::string::npos);
+    EXPECT_NE(testing_support::readWholeFile(file).find("<entry key=\"unlockValue\">7</entry>"),
+              std::string::npos);
     disk.join();
     store->open("");
     store->setFileLayer(nullptr);

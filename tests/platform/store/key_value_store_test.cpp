@@ -1,4 +1,5 @@
 #include "tests/platform/assets/temp_assets.h"
+#include "tests/platform/store/store_test_files.h"
 
 #include "platform/store/key_value_store.h"
 
@@ -14,14 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::KeyValueStore;
+using testing_support::readWholeFile;
 using testing_support::TempAssets;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class KeyValueStoreTest : public ::testing::Test {
 protected:
@@ -133,8 +128,8 @@ TEST_F(KeyValueStoreTest, ACorruptFileKeepsEveryEntryThatStillReads) {
             std::string::npos)
             << temp.lines().back();
         // Nothing is destroyed: the file is untouched until the next flush, and a copy stays.
-        EXPECT_EQ(readFile(file), c.content);
-        EXPECT_EQ(readFile(file + ".corrupt"), c.content);
+        EXPECT_EQ(readWholeFile(file), c.content);
+        EXPECT_EQ(readWholeFile(file + ".corrupt"), c.content);
     }
     // The next save holds what was recovered and what was won since.
     store->setIntegerForKey("unlockValue", 5);
@@ -150,9 +145,9 @@ TEST_F(KeyValueStoreTest, CopiesOfCorruptFilesAreNumberedNeverOverwritten) {
         std::ofstream(file, std::ios::binary) << content;
         store->open(file);
     }
-    EXPECT_EQ(readFile(file + ".corrupt"), "first damage");
-    EXPECT_EQ(readFile(file + ".corrupt.2"), "second damage");
-    EXPECT_EQ(readFile(file + ".corrupt.3"), "third damage");
+    EXPECT_EQ(readWholeFile(file + ".corrupt"), "first damage");
+    EXPECT_EQ(readWholeFile(file + ".corrupt.2"), "second damage");
+    EXPECT_EQ(readWholeFile(file + ".corrupt.3"), "third damage");
     EXPECT_EQ(temp.linesWith("copy kept as '" + file + ".corrupt.3'"), 1);
 }
 
@@ -186,13 +181,13 @@ TEST_F(KeyValueStoreTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
     store->setIntegerForKey("unlockValue", 3);
     ASSERT_TRUE(store->flush());
     ASSERT_TRUE(store->finishWrites());
-    const std::string saved = readFile(file);
+    const std::string saved = readWholeFile(file);
     // A folder where the temporary file should go makes the write fail.
     fs::create_directories(file + ".tmp");
     store->setIntegerForKey("unlockValue", 4);
     EXPECT_TRUE(store->flush()); // handed over: the disk is seen by the writer
     EXPECT_FALSE(store->finishWrites());
-    EXPECT_EQ(readFile(file), saved);
+    EXPECT_EQ(readWholeFile(file), saved);
     EXPECT_EQ(temp.linesWith("key-value store '" + file + "': cannot create '" + file + ".tmp'"),
               1);
 }

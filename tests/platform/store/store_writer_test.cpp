@@ -5,7 +5,7 @@
 // write is logged once, naming the file. A gate in the file layer holds the writer at
 // a chosen step, so nothing here waits on the clock.
 #include "tests/platform/assets/temp_assets.h"
-#include "tests/platform/store/gated_files.h"
+#include "tests/platform/store/store_test_files.h"
 
 #include "platform/store/durable_file.h"
 #include "platform/store/key_value_store.h"
@@ -26,14 +26,8 @@ using engine::FileLayer;
 using engine::KeyValueStore;
 using engine::StoreWriter;
 using testing_support::GatedFiles;
+using testing_support::readWholeFile;
 using testing_support::TempAssets;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class StoreWriterTest : public ::testing::Test {
 protected:
@@ -64,7 +58,7 @@ TEST_F(StoreWriterTest, AReadAfterASaveSeesTheSave) {
     store->setIntegerForKey("unlockValue", 13);
     ASSERT_TRUE(store->flush());
     ASSERT_TRUE(store->finishWrites());
-    EXPECT_NE(readFile(file).find("<entry key=\"unlockValue\">13</entry>"), std::string::npos);
+    EXPECT_NE(readWholeFile(file).find("<entry key=\"unlockValue\">13</entry>"), std::string::npos);
     EXPECT_FALSE(fs::exists(file + ".tmp"));
 }
 
@@ -73,19 +67,19 @@ TEST_F(StoreWriterTest, ASaveCutOffHalfWayLeavesTheLastWholeFile) {
     store->setIntegerForKey("unlockValue", 4);
     ASSERT_TRUE(store->flush());
     ASSERT_TRUE(store->finishWrites());
-    const std::string whole = readFile(file);
+    const std::string whole = readWholeFile(file);
 
     files.hold();
     store->setIntegerForKey("unlockValue", 5);
     ASSERT_TRUE(store->flush());
     files.waitUntilHeld();
     // A kill now finds half a temporary file beside the last whole save...
-    EXPECT_EQ(readFile(file), whole);
+    EXPECT_EQ(readWholeFile(file), whole);
     EXPECT_TRUE(fs::exists(file + ".tmp"));
     files.letGo();
     ASSERT_TRUE(store->finishWrites());
     // ...and once the write is through, the new one alone.
-    EXPECT_NE(readFile(file).find("<entry key=\"unlockValue\">5</entry>"), std::string::npos);
+    EXPECT_NE(readWholeFile(file).find("<entry key=\"unlockValue\">5</entry>"), std::string::npos);
     EXPECT_FALSE(fs::exists(file + ".tmp"));
 }
 
@@ -116,7 +110,7 @@ TEST_F(StoreWriterTest, WritesStillWaitingAtExitReachTheDisk) {
     writer->write(path, "last", files);
     files.letGo();
     writer.reset(); // what the process does at exit: no finish was asked for
-    EXPECT_EQ(readFile(path), "last");
+    EXPECT_EQ(readWholeFile(path), "last");
     EXPECT_EQ(files.creates(), 2);
 }
 

@@ -1,15 +1,26 @@
-// A file layer for tests of the store's writer thread: the system's files, except
-// that a write can be held half-way (half the bytes in the temporary file) until the
-// test lets it go, so a test can look at the disk in the middle of a save.
+// Files for the store's tests: a file read whole, and a file layer for tests of the
+// writer thread, the system's files except that a write can be held half-way (half
+// the bytes in the temporary file) until the test lets it go, so a test can look at
+// the disk in the middle of a save.
 #pragma once
 
 #include "platform/store/durable_file.h"
 
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <string>
 
 namespace testing_support {
+
+// The whole file ("" when it cannot be read).
+inline std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 // The system's files, with the writer held inside a write until the test lets it go.
 class GatedFiles final : public engine::FileLayer {
