@@ -435,6 +435,7 @@ int main(int argc, char** argv) {
             game.renderer = std::make_unique<engine::Gles2Renderer>();
             game.renderer->setWindowKeepsPicture(view->keepsPicture());
             view->setPresentArea([&game] { return game.renderer->takePresentArea(); });
+            view->setPictureLost([&game] { game.renderer->invalidateWindow(); });
             engine::Director::getInstance()->setRenderer(game.renderer.get());
             return static_cast<engine::View*>(view);
         });

@@ -165,7 +165,9 @@ void SdlView::present() {
         area = presentArea_();
     }
     const engine::Size frame = getFrameSize();
-    presenter_.present(area, int(frame.width), int(frame.height));
+    if (!presenter_.present(area, int(frame.width), int(frame.height)) && pictureLost_) {
+        pictureLost_();
+    }
     ++presented_;
 }
 

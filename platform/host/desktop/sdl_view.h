@@ -53,6 +53,8 @@ public:
     void setPresentArea(std::function<engine::WindowArea()> source) {
         presentArea_ = std::move(source);
     }
+    // Called when a present left the back buffer without its picture (after a resize).
+    void setPictureLost(std::function<void()> hook) { pictureLost_ = std::move(hook); }
     // Whether the back buffer keeps its picture from one present to the next.
     bool keepsPicture() const { return presenter_.keepsPicture(); }
     PresentMode presentMode() const { return presenter_.mode(); }
@@ -65,6 +67,7 @@ private:
     SDL_GLContext context_ = nullptr;
     std::function<void()> beforeSwap_;
     std::function<engine::WindowArea()> presentArea_;
+    std::function<void()> pictureLost_;
     WindowPresenter presenter_;
     WindowState windowed_;
     unsigned long presented_ = 0;

@@ -72,6 +72,7 @@ const char* presentModeName(PresentMode mode) {
 void WindowPresenter::attach(SDL_Window* window, bool forceSwap) {
     window_ = window;
     mode_ = PresentMode::Swap;
+    SDL_GL_GetDrawableSize(window, &width_, &height_);
     if (!forceSwap && !attachGlx()) {
         attachEgl();
     }
@@ -161,13 +162,20 @@ bool WindowPresenter::attachEgl() {
     return true;
 }
 
-void WindowPresenter::present(const engine::WindowArea& area, int frameWidth, int frameHeight) {
+bool WindowPresenter::present(const engine::WindowArea& area, int frameWidth, int frameHeight) {
+    const bool resized = frameWidth != width_ || frameHeight != height_;
+    width_ = frameWidth;
+    height_ = frameHeight;
     if (mode_ != PresentMode::CopySubBuffer) {
         SDL_GL_SwapWindow(window_);
-        return;
+        return true;
+    }
+    if (resized) {
+        SDL_GL_SwapWindow(window_);
+        return false;
     }
     if (!area.any) {
-        return; // the screen already shows this frame
+        return true; // the screen already shows this frame
     }
     if (area.whole) {
         copySubBuffer_(glxDisplay_, glxDrawable_, 0, 0, frameWidth, frameHeight);
@@ -175,6 +183,7 @@ void WindowPresenter::present(const engine::WindowArea& area, int frameWidth, in
         copySubBuffer_(glxDisplay_, glxDrawable_, area.box.x, area.box.y, area.box.width,
                        area.box.height);
     }
+    return true;
 }
 
 } // namespace desktop

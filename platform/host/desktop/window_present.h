@@ -32,14 +32,18 @@ public:
     void attach(SDL_Window* window, bool forceSwap);
     PresentMode mode() const { return mode_; }
     bool keepsPicture() const { return mode_ != PresentMode::Swap; }
-    // Puts `area` of the back buffer on screen (all of it for a swap).
-    void present(const engine::WindowArea& area, int frameWidth, int frameHeight);
+    // Puts `area` of the back buffer on screen (all of it for a swap). Returns false
+    // when the back buffer's picture is gone afterwards and the next frame must be
+    // copied into it whole: the window was resized, and only a swap makes the window
+    // system give the back buffer its new size.
+    bool present(const engine::WindowArea& area, int frameWidth, int frameHeight);
 
 private:
     bool attachGlx();
     bool attachEgl();
     SDL_Window* window_ = nullptr;
     PresentMode mode_ = PresentMode::Swap;
+    int width_ = 0, height_ = 0; // the frame size last presented
     using CopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
     CopySubBuffer copySubBuffer_ = nullptr;
     void* glxDisplay_ = nullptr;

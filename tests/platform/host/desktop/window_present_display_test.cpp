@@ -40,11 +40,12 @@ engine::Quad quadOf(const Square& s) {
 }
 
 // One frame: the ground, then the squares (design points = pixels, y up).
-void draw(engine::Renderer& renderer, const std::vector<Square>& squares, bool ground = true) {
-    const engine::Rect all(0, 0, float(kSide), float(kSide));
-    renderer.beginFrame(engine::Size(float(kSide), float(kSide)), all, all);
+void draw(engine::Renderer& renderer, const std::vector<Square>& squares, bool ground = true,
+          int side = kSide) {
+    const engine::Rect all(0, 0, float(side), float(side));
+    renderer.beginFrame(engine::Size(float(side), float(side)), all, all);
     if (ground) {
-        renderer.drawQuad(quadOf({0, 0, float(kSide), kGround}), nullptr,
+        renderer.drawQuad(quadOf({0, 0, float(side), kGround}), nullptr,
                           engine::BlendFunc::normal());
     }
     for (const Square& s : squares) {
@@ -99,6 +100,7 @@ protected:
             area_ = renderer_->takePresentArea();
             return area_;
         });
+        view_->setPictureLost([this] { renderer_->invalidateWindow(); });
     }
     void TearDown() override {
         renderer_.reset();
@@ -106,9 +108,9 @@ protected:
     }
 
     // Presents what was drawn and returns it; afterwards the screen must show it.
-    std::vector<std::uint32_t> presentDrawn() {
+    std::vector<std::uint32_t> presentDrawn(int side = kSide) {
         std::vector<std::uint32_t> drawn;
-        const std::vector<std::uint8_t> rgba = renderer_->readPixels(kSide, kSide);
+        const std::vector<std::uint8_t> rgba = renderer_->readPixels(side, side);
         for (std::size_t i = 0; i < rgba.size(); i += 4) {
             drawn.push_back(std::uint32_t(rgba[i]) << 16 | std::uint32_t(rgba[i + 1]) << 8 |
                             rgba[i + 2]);
@@ -116,16 +118,17 @@ protected:
         view_->present();
         return drawn;
     }
-    std::vector<std::uint32_t> screen() {
+    std::vector<std::uint32_t> screen(int side = kSide) {
         glFinish();
         XSync(display_, False);
-        XImage* image = XGetImage(display_, xwindow_, 0, 0, kSide, kSide, AllPlanes, ZPixmap);
+        XImage* image =
+            XGetImage(display_, xwindow_, 0, 0, unsigned(side), unsigned(side), AllPlanes, ZPixmap);
         std::vector<std::uint32_t> shown;
         if (image == nullptr) {
             return shown;
         }
-        for (int y = 0; y < kSide; ++y) {
-            for (int x = 0; x < kSide; ++x) {
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
                 shown.push_back(std::uint32_t(XGetPixel(image, x, y)) & 0xffffffu);
             }
         }
@@ -133,8 +136,8 @@ protected:
         return shown;
     }
     // (x, y) in pixels from the top left of the screen's copy.
-    static std::uint32_t at(const std::vector<std::uint32_t>& p, int x, int y) {
-        return p.at(std::size_t(y) * kSide + std::size_t(x));
+    static std::uint32_t at(const std::vector<std::uint32_t>& p, int x, int y, int side = kSide) {
+        return p.at(std::size_t(y) * std::size_t(side) + std::size_t(x));
     }
     static std::uint32_t rgb(engine::Color4B c) {
         return std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
@@ -205,6 +208,30 @@ TEST_P(WindowPresent, AWindowThatLostItsPictureIsPresentedWhole) {
     const auto drawn = presentDrawn();
     EXPECT_TRUE(area_.whole || !view_->keepsPicture());
     EXPECT_EQ(screen(), drawn);
+}
+
+TEST_P(WindowPresent, AResizedWindowShowsAllOfItsNewFrame) {
+    draw(*renderer_, {{8, 8, 10, kRed}});
+    presentDrawn();
+    draw(*renderer_, {{8, 8, 10, kRed}});
+    presentDrawn();
+
+    constexpr int kBigger = 96;
+    SDL_SetWindowSize(view_->window(), kBigger, kBigger);
+    XSync(display_, False);
+    view_->refreshFrameSize();
+    renderer_->invalidateWindow(); // as the size-change event does
+    ASSERT_EQ(view_->getFrameSize().width, float(kBigger));
+    // The frame the new size arrives in, then the same picture again: the second one
+    // must reach every pixel of the larger window.
+    draw(*renderer_, {{70, 70, 10, kRed}}, true, kBigger);
+    presentDrawn(kBigger);
+    draw(*renderer_, {{70, 70, 10, kRed}}, true, kBigger);
+    const auto drawn = presentDrawn(kBigger);
+    const auto shown = screen(kBigger);
+    EXPECT_EQ(shown, drawn);
+    EXPECT_EQ(at(shown, 75, kBigger - 75, kBigger), rgb(kRed));
+    EXPECT_EQ(at(shown, 2, 2, kBigger), rgb(kGround));
 }
 
 INSTANTIATE_TEST_SUITE_P(PresentModes, WindowPresent, ::testing::Values(false, true),
