@@ -4,6 +4,8 @@
 # the screen) and once through EGL (preserved swaps): frames drawn by the OpenGL ES 2
 # renderer, presented, and read back from the X server. Builds nothing; fails when the
 # tests are skipped (no display) as well as when they fail. Usage: present-parts.sh BUILD
+# (ISLES_XVFB_DISPLAY=N: the X server on display N, a shared machine's own number,
+# instead of a free one; N for GLX, N+1 for EGL)
 set -euo pipefail
 build="${1:?usage: present-parts.sh BUILD_DIR}"
 tests="$build/bin/isles_desktop_tests"
@@ -27,7 +29,11 @@ for backend in glx egl; do
     want="back buffer preserved"
   fi
   status=0
-  SDL_VIDEO_X11_FORCE_EGL="$force" timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  display=(-a)
+  if [ -n "${ISLES_XVFB_DISPLAY:-}" ]; then
+    display=(-n "$((ISLES_XVFB_DISPLAY + force))")
+  fi
+  SDL_VIDEO_X11_FORCE_EGL="$force" timeout 120 xvfb-run "${display[@]}" -s "-screen 0 1280x1024x24" \
     "$tests" --gtest_filter='PresentModes/WindowPresent.*' >"$work/$backend.log" 2>&1 ||
     status=$?
   if [ "$status" -ne 0 ] || grep -q '^\[  SKIPPED \]' "$work/$backend.log" ||
