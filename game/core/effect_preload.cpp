@@ -47,17 +47,20 @@ constexpr int kFirstBeamColour = 1, kLastBeamColour = 5;
 
 } // namespace
 
-void preloadLevelEffects() {
+std::vector<engine::Texture2D*> preloadLevelEffects() {
     engine::TextureCache* textures = engine::TextureCache::getInstance();
+    std::vector<engine::Texture2D*> pictures;
     for (const char* image : kEffectImages) {
-        textures->addImage(image);
+        pictures.push_back(textures->addImage(image));
     }
     for (int colour = kFirstBeamColour; colour <= kLastBeamColour; ++colour) {
-        textures->addImage(std::string(kEffectSpriteFolder) + std::to_string(colour) + ".png");
+        pictures.push_back(
+            textures->addImage(std::string(kEffectSpriteFolder) + std::to_string(colour) + ".png"));
     }
     for (const char* file : kParticleFiles) {
         engine::ParticleSystem::preload(file);
     }
+    return pictures;
 }
 
 } // namespace isles

@@ -3,10 +3,17 @@
 // image and reads no particle file.
 #pragma once
 
+#include <vector>
+
+namespace engine {
+class Texture2D;
+}
+
 namespace isles {
 
 // Loads them into the texture cache and the particle definitions (what cannot be
-// found is reported once as missing, as the effect itself would have).
-void preloadLevelEffects();
+// found is reported once as missing, as the effect itself would have). Returns the
+// pictures, for the caller to decode together with the board's.
+std::vector<engine::Texture2D*> preloadLevelEffects();
 
 } // namespace isles

@@ -3,6 +3,7 @@
 
 #include "platform/base/log.h"
 
+#include <cstring>
 #include <utility>
 
 namespace engine {
@@ -38,11 +39,70 @@ bool Texture2D::initWithPixels(int width, int height, std::vector<std::uint8_t> 
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
+    source_ = nullptr;
     alpha_.clear();
     dropped_ = false;
     serial_ = nextSerial();
     path_ = path;
     return true;
+}
+
+bool Texture2D::initWithSource(int width, int height, PixelSource source, const std::string& path) {
+    if (width <= 0 || height <= 0 || !source) {
+        log("Texture2D: " + path + ": no picture of " + std::to_string(width) + "x" +
+            std::to_string(height) + " to decode");
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    std::vector<std::uint8_t>().swap(pixels_);
+    source_ = std::move(source);
+    alpha_.clear();
+    dropped_ = false;
+    serial_ = nextSerial();
+    path_ = path;
+    return true;
+}
+
+const std::vector<std::uint8_t>& Texture2D::pixels() const {
+    decode();
+    return pixels_;
+}
+
+void Texture2D::decode() const {
+    if (!source_) {
+        return;
+    }
+    std::vector<std::uint8_t> rgba;
+    std::string error = decodeInto(rgba);
+    adoptDecoded(std::move(rgba), error);
+}
+
+std::string Texture2D::decodeInto(std::vector<std::uint8_t>& rgba) const {
+    if (!source_) {
+        return "nothing to decode";
+    }
+    std::string error = source_(rgba);
+    const std::size_t expected =
+        static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u;
+    if (error.empty() && rgba.size() != expected) {
+        error = std::to_string(rgba.size()) + " bytes decoded where its header promised " +
+                std::to_string(width_) + "x" + std::to_string(height_);
+    }
+    return error;
+}
+
+void Texture2D::adoptDecoded(std::vector<std::uint8_t> rgba, const std::string& error) const {
+    if (!source_) {
+        return; // decoded already
+    }
+    source_ = nullptr;
+    if (error.empty()) {
+        pixels_ = std::move(rgba);
+        return;
+    }
+    log("image '" + path_ + "': " + error + "; drawn transparent");
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 0);
 }
 
 std::uint8_t Texture2D::alphaAt(int x, int y) const {
@@ -54,14 +114,30 @@ std::uint8_t Texture2D::alphaAt(int x, int y) const {
                                   4u +
                               3u;
     if (!dropped_) {
-        return pixels_[index];
+        return pixels()[index];
+    }
+    if (alpha_.size() == 1) {
+        return alpha_[0];
     }
     return alpha_.empty() ? std::uint8_t(255) : alpha_[index / 4u];
 }
 
+bool Texture2D::isOneColour() const {
+    const std::vector<std::uint8_t>& px = pixels();
+    if (px.size() < 4) {
+        return false;
+    }
+    for (std::size_t i = 4; i + 3 < px.size(); i += 4) {
+        if (std::memcmp(px.data(), px.data() + i, 4) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Texture2D::dropPixels() {
-    if (dropped_) {
-        return;
+    if (dropped_ || source_) {
+        return; // nothing decoded to drop
     }
     bool opaque = true;
     for (std::size_t i = 3; i < pixels_.size(); i += 4) {
@@ -70,7 +146,9 @@ void Texture2D::dropPixels() {
             break;
         }
     }
-    if (!opaque) {
+    if (!opaque && isOneColour()) {
+        alpha_.assign(1, pixels_[3]);
+    } else if (!opaque) {
         alpha_.resize(pixels_.size() / 4u);
         for (std::size_t i = 0; i < alpha_.size(); ++i) {
             alpha_[i] = pixels_[i * 4u + 3u];
