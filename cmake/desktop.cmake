@@ -7,7 +7,7 @@ pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11) # the lost-display handler
 isles_sources(ISLES_DESKTOP_SOURCES DIRS ${ISLES_DESKTOP_BACKEND_DIRS})
 add_library(isles_desktop STATIC ${ISLES_DESKTOP_SOURCES})
 target_link_libraries(isles_desktop PUBLIC isles_platform PkgConfig::SDL2 PkgConfig::SDL2_MIXER
-  PkgConfig::GLESV2 PkgConfig::X11)
+  PkgConfig::GLESV2 PkgConfig::X11 ${CMAKE_DL_LIBS})
 
 isles_sources(ISLES_DESKTOP_APP_SOURCES DIRS apps/sweet-isles)
 add_executable(sweet-isles ${ISLES_DESKTOP_APP_SOURCES})

@@ -137,8 +137,17 @@ void fitDesignToScreen(const desktop::SdlView& view) {
 void handleWindowEvent(const SDL_WindowEvent& e, Game& game, GameApplication& app,
                        desktop::InputTranslator& input) {
     switch (e.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+        // The window system may have lost what the window showed: present it whole.
+        if (game.renderer != nullptr) {
+            game.renderer->invalidateWindow();
+        }
+        break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
+        if (game.renderer != nullptr) {
+            game.renderer->invalidateWindow();
+        }
         game.view->refreshFrameSize();
         game.view->noteWindowMoved();
         engine::Director::getInstance()->updateDesignResolution();
@@ -430,6 +439,9 @@ int main(int argc, char** argv) {
                 }
             }
             game.renderer = std::make_unique<engine::Gles2Renderer>();
+            game.renderer->setWindowKeepsPicture(view->keepsPicture());
+            view->setPresentArea([&game] { return game.renderer->takePresentArea(); });
+            view->setPictureLost([&game] { game.renderer->invalidateWindow(); });
             engine::Director::getInstance()->setRenderer(game.renderer.get());
             return static_cast<engine::View*>(view);
         });

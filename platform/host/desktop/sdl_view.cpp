@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace desktop {
@@ -65,6 +66,13 @@ SdlView* SdlView::create(const std::string& name, const engine::Size& windowSize
     if (SDL_GL_SetSwapInterval(1) != 0) {
         engine::log("desktop: vsync is not available; frames are paced by the clock");
     }
+    const PresentChoice choice = parsePresentChoice(std::getenv("SWEET_ISLES_PRESENT"));
+    if (!choice.error.empty()) {
+        engine::log("desktop: " + choice.error);
+    }
+    view->presenter_.attach(view->window_, choice.forceSwap);
+    engine::log(std::string("desktop: frames presented: ") +
+                presentModeName(view->presenter_.mode()));
     view->refreshFrameSize();
     view->noteWindowMoved();
     return view;
@@ -151,7 +159,15 @@ void SdlView::present() {
     if (beforeSwap_) {
         beforeSwap_();
     }
-    SDL_GL_SwapWindow(window_);
+    engine::WindowArea area;
+    area.any = area.whole = true;
+    if (presentArea_ && presenter_.keepsPicture()) {
+        area = presentArea_();
+    }
+    const engine::Size frame = getFrameSize();
+    if (!presenter_.present(area, int(frame.width), int(frame.height)) && pictureLost_) {
+        pictureLost_();
+    }
     ++presented_;
 }
 

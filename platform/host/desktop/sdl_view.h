@@ -1,10 +1,12 @@
 // The desktop drawing surface: an SDL2 window with an OpenGL ES 2 context made with
 // the application's colour, depth and stencil bits, vsync on, titled with the view
-// name. Its frame size is the window's drawable size in pixels.
+// name. Its frame size is the window's drawable size in pixels. Where the window keeps
+// its picture between presents, only the part that changed is presented.
 #pragma once
 
 #include "platform/engine/application.h"
 #include "platform/engine/director.h"
+#include "platform/host/desktop/window_present.h"
 #include "platform/host/desktop/window_state.h"
 
 #include <SDL.h>
@@ -43,9 +45,19 @@ public:
     // (the size only when `keepSize` is false), and fullscreen if it was.
     void restorePlacement(const WindowState& saved, bool keepSize);
 
-    // Runs `beforeSwap` (overlay, screenshot) and swaps the buffers.
+    // Runs `beforeSwap` (overlay, screenshot), then puts the frame on screen: the part
+    // `presentArea` says changed, or the whole frame when the window cannot keep its
+    // picture (or no source is set).
     void present() override;
     void setBeforeSwap(std::function<void()> hook) { beforeSwap_ = std::move(hook); }
+    void setPresentArea(std::function<engine::WindowArea()> source) {
+        presentArea_ = std::move(source);
+    }
+    // Called when a present left the back buffer without its picture (after a resize).
+    void setPictureLost(std::function<void()> hook) { pictureLost_ = std::move(hook); }
+    // Whether the back buffer keeps its picture from one present to the next.
+    bool keepsPicture() const { return presenter_.keepsPicture(); }
+    PresentMode presentMode() const { return presenter_.mode(); }
     // Counts presented frames, so the loop can tell whether the director presented.
     unsigned long presentedFrames() const { return presented_; }
 
@@ -54,6 +66,9 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::function<void()> beforeSwap_;
+    std::function<engine::WindowArea()> presentArea_;
+    std::function<void()> pictureLost_;
+    WindowPresenter presenter_;
     WindowState windowed_;
     unsigned long presented_ = 0;
 };

@@ -250,6 +250,11 @@ void Gles2Renderer::onBeginFrame(const Size& framePixels, const Rect& viewportPi
     offscreen_ = keepsLastFrame() && ensureTarget(int(std::lround(framePixels.width)),
                                                   int(std::lround(framePixels.height)));
     damageClip_ = false;
+    redrawnWhole_ = redrawnPart_ = false;
+    if (!offscreen_) {
+        // Straight into the window: an overlay over the game's frame, or a whole frame.
+        window_.drewOverWindow();
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? target_ : 0);
     glViewport(GLint(std::lround(viewportPixels.origin.x)),
                GLint(std::lround(viewportPixels.origin.y)),
@@ -349,6 +354,7 @@ void Gles2Renderer::onRedraw(const FrameDamage& damage) {
     targetFresh_ = false;
     if (whole) {
         damageClip_ = false;
+        redrawnWhole_ = true;
         glDisable(GL_SCISSOR_TEST);
     } else {
         // One pixel more on every side for the linear filtering at the quads' edges.
@@ -359,6 +365,7 @@ void Gles2Renderer::onRedraw(const FrameDamage& damage) {
         box.height += 2;
         damage_ = box;
         damageClip_ = true;
+        redrawnPart_ = true;
         applyScissor(&damage_);
     }
     glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
@@ -376,10 +383,11 @@ void Gles2Renderer::applyScissor(const PixelBox* box) {
     glScissor(box->x, box->y, std::max(0, box->width), std::max(0, box->height));
 }
 
-void Gles2Renderer::copyTargetToWindow() {
+void Gles2Renderer::copyTargetToWindow(const PixelBox* box) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, targetWidth_, targetHeight_);
-    glDisable(GL_SCISSOR_TEST);
+    // The window keeps the rest of its picture: only the box is written.
+    applyScissor(box);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_BLEND);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -400,6 +408,7 @@ void Gles2Renderer::copyTargetToWindow() {
     glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     blendKnown_ = false;
     // An overlay drawn after this frame sets its own projection and viewport.
@@ -511,7 +520,12 @@ void Gles2Renderer::onEndFrame() {
     glDisable(GL_STENCIL_TEST);
     damageClip_ = false;
     if (offscreen_) {
-        copyTargetToWindow();
+        const PixelBox frame{0, 0, targetWidth_, targetHeight_};
+        const WindowArea copy =
+            window_.planCopy(redrawnWhole_, redrawnPart_ ? &damage_ : nullptr, frame);
+        if (copy.any) {
+            copyTargetToWindow(copy.whole ? nullptr : &copy.box);
+        }
         offscreen_ = false;
     }
 }

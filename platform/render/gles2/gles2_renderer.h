@@ -4,6 +4,7 @@
 // per level and turns world-space scissor rectangles into pixels.
 #pragma once
 
+#include "platform/render/gles2/window_picture.h"
 #include "platform/render/renderer.h"
 
 #include <GLES2/gl2.h>
@@ -13,14 +14,6 @@
 #include <vector>
 
 namespace engine {
-
-// Frame-pixel scissor box (GL convention: origin bottom-left).
-struct PixelBox {
-    int x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const PixelBox& o) const {
-        return x == o.x && y == o.y && width == o.width && height == o.height;
-    }
-};
 
 // World (design) rectangle to frame pixels through the viewport that shows designRect.
 // Rounds outward so an edge on a pixel boundary is kept; never negative in size.
@@ -48,6 +41,13 @@ public:
     // costs one copy a frame. Off: every frame is drawn whole, straight to the window.
     void setRedrawOnlyChanges(bool on) { redrawOnlyChanges_ = on; }
     void setClearColor(const Color4F& c) { clear_ = c; }
+    // The host says whether the window's back buffer keeps its picture between
+    // presents; if it does, only what changed is copied from the kept picture.
+    void setWindowKeepsPicture(bool kept) { window_.setKept(kept); }
+    // The window lost what it showed (uncovered, resized): the next frame is whole.
+    void invalidateWindow() { window_.invalidate(); }
+    // What of the window changed since the last call: the part to present.
+    WindowArea takePresentArea() { return window_.takePresentArea(); }
     // Reads the drawn frame (before it is presented) as straight RGBA, rows top to bottom.
     std::vector<std::uint8_t> readPixels(int width, int height) const;
 
@@ -67,7 +67,8 @@ protected:
 private:
     bool ensureTarget(int width, int height);
     void releaseTarget();
-    void copyTargetToWindow();
+    // Copies the kept picture to the window, all of it or only `box`.
+    void copyTargetToWindow(const PixelBox* box);
     void applyScissor(const PixelBox* box);
     GLuint textureFor(Texture2D* texture);
     void setThreshold(float t);
@@ -94,6 +95,9 @@ private:
     bool offscreen_ = false;   // this frame draws into the kept picture
     bool damageClip_ = false;  // drawing is limited to damage_
     PixelBox damage_;
+    bool redrawnWhole_ = false; // this frame redrew all of the kept picture
+    bool redrawnPart_ = false;  // this frame redrew damage_ of it
+    WindowPicture window_;
     Color4F clear_{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
