@@ -1,4 +1,4 @@
-// The pictures and particle files that combinations, popups and the level end show,
+// The pictures, atlases and particle files that combinations, popups and the level end show,
 // loaded when a level's board is built, so the frame that clears a line decodes no
 // image and reads no particle file.
 #pragma once
