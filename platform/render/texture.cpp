@@ -40,6 +40,8 @@ bool Texture2D::initWithPixels(int width, int height, std::vector<std::uint8_t> 
     height_ = height;
     pixels_ = std::move(rgba);
     source_ = nullptr;
+    reread_ = nullptr;
+    alphaFromSource_ = false;
     alpha_.clear();
     dropped_ = false;
     serial_ = nextSerial();
@@ -57,6 +59,8 @@ bool Texture2D::initWithSource(int width, int height, PixelSource source, const 
     height_ = height;
     std::vector<std::uint8_t>().swap(pixels_);
     source_ = std::move(source);
+    reread_ = nullptr;
+    alphaFromSource_ = false;
     alpha_.clear();
     dropped_ = false;
     serial_ = nextSerial();
@@ -96,11 +100,13 @@ void Texture2D::adoptDecoded(std::vector<std::uint8_t> rgba, const std::string& 
     if (!source_) {
         return; // decoded already
     }
-    source_ = nullptr;
     if (error.empty()) {
+        reread_ = std::move(source_);
+        source_ = nullptr;
         pixels_ = std::move(rgba);
         return;
     }
+    source_ = nullptr;
     log("image '" + path_ + "': " + error + "; drawn transparent");
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u, 0);
 }
@@ -115,6 +121,9 @@ std::uint8_t Texture2D::alphaAt(int x, int y) const {
                               3u;
     if (!dropped_) {
         return pixels()[index];
+    }
+    if (alphaFromSource_) {
+        readAlphaAgain();
     }
     if (alpha_.size() == 1) {
         return alpha_[0];
@@ -135,6 +144,23 @@ bool Texture2D::isOneColour() const {
     return true;
 }
 
+void Texture2D::readAlphaAgain() const {
+    std::vector<std::uint8_t> rgba;
+    const std::string error = reread_ ? reread_(rgba) : "no source to read";
+    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    alpha_.assign(count, 0);
+    if (error.empty() && rgba.size() == count * 4u) {
+        for (std::size_t i = 0; i < count; ++i) {
+            alpha_[i] = rgba[i * 4u + 3u];
+        }
+    } else {
+        log("image '" + path_ + "': its alpha cannot be read again (" +
+            (error.empty() ? std::string("size changed") : error) + "); hit tests miss it");
+    }
+    reread_ = nullptr;
+    alphaFromSource_ = false;
+}
+
 void Texture2D::dropPixels() {
     if (dropped_ || source_) {
         return; // nothing decoded to drop
@@ -148,11 +174,18 @@ void Texture2D::dropPixels() {
     }
     if (!opaque && isOneColour()) {
         alpha_.assign(1, pixels_[3]);
+    } else if (!opaque && reread_) {
+        // Hit tests are rare and read few pictures: the file's bytes, a fraction of an
+        // alpha plane, give it back on the first one.
+        alphaFromSource_ = true;
     } else if (!opaque) {
         alpha_.resize(pixels_.size() / 4u);
         for (std::size_t i = 0; i < alpha_.size(); ++i) {
             alpha_[i] = pixels_[i * 4u + 3u];
         }
+    }
+    if (!alphaFromSource_) {
+        reread_ = nullptr;
     }
     std::vector<std::uint8_t>().swap(pixels_);
     dropped_ = true;

@@ -54,8 +54,9 @@ public:
     // pixel, which samples the same everywhere. Decodes a pending picture.
     bool isOneColour() const;
     // Frees the decoded pixels once a backend holds its own copy, keeping only what hit
-    // tests read back: the alpha plane, one alpha value for a picture of one colour, or
-    // nothing at all for an opaque picture.
+    // tests read back: one alpha value for a picture of one colour, nothing at all for an
+    // opaque picture; otherwise the file's bytes, from which the first hit test reads the
+    // alpha plane again (or the alpha plane itself for pixels made in memory).
     void dropPixels();
     bool hasDroppedPixels() const { return dropped_; }
 
@@ -64,12 +65,18 @@ public:
     std::function<void(std::uintptr_t)> backendRelease;
 
 private:
+    void readAlphaAgain() const;
+
     int width_ = 0, height_ = 0;
     // Filled on first read: decoding changes what is stored, not the picture.
     mutable std::vector<std::uint8_t> pixels_;
     mutable PixelSource source_;
-    std::vector<std::uint8_t> alpha_; // kept after dropPixels() unless opaque; one value
-                                      // for a picture of one colour
+    // The source once it has run, kept until the pixels are dropped (and past that while
+    // the alpha plane waits to be read again).
+    mutable PixelSource reread_;
+    // Kept after dropPixels() unless opaque; one value for a picture of one colour.
+    mutable std::vector<std::uint8_t> alpha_;
+    mutable bool alphaFromSource_ = false;
     bool dropped_ = false;
     std::uint64_t serial_ = 0;
     std::string path_;

@@ -86,6 +86,50 @@ TEST(TextureFirstUseTest, EveryWayOfReadingDecodesTheSamePixelsAsTheFile) {
     }
 }
 
+TEST(TextureFirstUseTest, AfterTheUploadHitTestsReadTheSameAlphaFromTheFilesBytes) {
+    TempAssets assets;
+    assets.pngPixels("pattern.png", 6, 5, pattern(6, 5));
+    engine::Texture2D* t = engine::TextureCache::getInstance()->addImage("pattern.png");
+    ASSERT_NE(t, nullptr);
+    std::vector<int> before;
+    for (int y = -1; y <= 5; ++y) {
+        for (int x = -1; x <= 6; ++x) {
+            before.push_back(t->alphaAt(x, y));
+        }
+    }
+    t->dropPixels(); // as a backend does once it holds its own copy
+    EXPECT_TRUE(t->pixels().empty());
+    std::size_t i = 0;
+    for (int y = -1; y <= 5; ++y) {
+        for (int x = -1; x <= 6; ++x) {
+            EXPECT_EQ(t->alphaAt(x, y), before[i++]) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(assets.lines().size(), 0u);
+}
+
+TEST(TextureFirstUseTest, AnAlphaThatCannotBeReadAgainIsLoggedOnceAndMissesHitTests) {
+    TempAssets assets; // captures the log
+    int runs = 0;
+    engine::Texture2D t;
+    ASSERT_TRUE(t.initWithSource(
+        2, 1,
+        [&runs](std::vector<std::uint8_t>& rgba) {
+            if (++runs > 1) {
+                return std::string("gone");
+            }
+            rgba = {10, 10, 10, 40, 0, 0, 0, 0};
+            return std::string();
+        },
+        "once.png"));
+    EXPECT_EQ(t.alphaAt(0, 0), 40);
+    t.dropPixels();
+    EXPECT_EQ(t.alphaAt(0, 0), 0);
+    EXPECT_EQ(t.alphaAt(1, 0), 0);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(assets.linesWith("image 'once.png': its alpha cannot be read again (gone)"), 1);
+}
+
 TEST(TextureFirstUseTest, ABrokenBodyIsNamedOnceAndDrawsTransparentAtItsSize) {
     TempAssets assets;
     assets.pngPixels("good.png", 16, 16, pattern(16, 16));
