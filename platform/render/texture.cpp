@@ -36,16 +36,7 @@ bool Texture2D::initWithPixels(int width, int height, std::vector<std::uint8_t> 
             std::to_string(height) + " RGBA picture");
         return false;
     }
-    width_ = width;
-    height_ = height;
-    pixels_ = std::move(rgba);
-    source_ = nullptr;
-    reread_ = nullptr;
-    alphaFromSource_ = false;
-    alpha_.clear();
-    dropped_ = false;
-    serial_ = nextSerial();
-    path_ = path;
+    reset(width, height, std::move(rgba), nullptr, path);
     return true;
 }
 
@@ -55,9 +46,15 @@ bool Texture2D::initWithSource(int width, int height, PixelSource source, const 
             std::to_string(height) + " to decode");
         return false;
     }
+    reset(width, height, {}, std::move(source), path);
+    return true;
+}
+
+void Texture2D::reset(int width, int height, std::vector<std::uint8_t> rgba, PixelSource source,
+                      const std::string& path) {
     width_ = width;
     height_ = height;
-    std::vector<std::uint8_t>().swap(pixels_);
+    pixels_ = std::move(rgba);
     source_ = std::move(source);
     reread_ = nullptr;
     alphaFromSource_ = false;
@@ -65,7 +62,6 @@ bool Texture2D::initWithSource(int width, int height, PixelSource source, const 
     dropped_ = false;
     serial_ = nextSerial();
     path_ = path;
-    return true;
 }
 
 const std::vector<std::uint8_t>& Texture2D::pixels() const {

@@ -65,6 +65,9 @@ public:
     std::function<void(std::uintptr_t)> backendRelease;
 
 private:
+    // A fresh picture: new size, pixels or source, path and serial; nothing dropped.
+    void reset(int width, int height, std::vector<std::uint8_t> rgba, PixelSource source,
+               const std::string& path);
     void readAlphaAgain() const;
 
     int width_ = 0, height_ = 0;
