@@ -50,7 +50,7 @@ TEST(FrameRecorder, WritesOneLinePerFrameWithThatFramesDrawCounters) {
     // Two solid quads of different blend functions: two draw calls from now on.
     for (int i = 0; i < 2; ++i) {
         engine::LayerColor* layer =
-            engine::LayerColor::create(engine::Color4B(200, 0, 0, 255), 10, 10);
+            engine::LayerColor::create(engine::Color4B{200, 0, 0, 255}, 10, 10);
         layer->setBlendFunc(i == 0 ? engine::BlendFunc::normal() : engine::BlendFunc::additive());
         fx.scene->addChild(layer);
     }
