@@ -111,8 +111,10 @@ void Controller::onEnterTransitionDidFinish() {
     engine::log("Game ...........");
     boardScene->scene_draw();
     // The board's pictures and the effects' are decoded now, side by side, rather than
-    // one by one in the frames that first draw them.
+    // one by one in the frames that first draw them; the menus' atlases go back to their
+    // files' bytes until a menu shows again.
     engine::decodeTexturesDrawnBy(this, effects);
+    engine::TextureCache::getInstance()->unloadPicturesNoNodeHolds(effects);
 }
 
 void Controller::onKeyReleased(engine::KeyCode key, engine::Event* event) {

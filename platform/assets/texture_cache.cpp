@@ -3,7 +3,9 @@
 #include "platform/assets/asset_check.h"
 #include "platform/assets/file_utils.h"
 #include "platform/assets/image.h"
+#include "platform/assets/sprite_frame.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace engine {
@@ -91,6 +93,21 @@ void TextureCache::removeUnusedTextures() {
             ++it;
         }
     }
+}
+
+std::size_t TextureCache::unloadPicturesNoNodeHolds(const std::vector<Texture2D*>& keep) {
+    const SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    std::size_t unloaded = 0;
+    for (const auto& [name, texture] : textures_) {
+        Texture2D* t = texture.get();
+        const std::size_t cut = frames->framesOf(t);
+        if (cut == 0 || std::size_t(t->referenceCount()) != 1u + cut ||
+            std::find(keep.begin(), keep.end(), t) != keep.end()) {
+            continue;
+        }
+        unloaded += t->unload() ? 1u : 0u;
+    }
+    return unloaded;
 }
 
 void TextureCache::removeAllTextures() {

@@ -153,7 +153,6 @@ void Texture2D::readAlphaAgain() const {
         log("image '" + path_ + "': its alpha cannot be read again (" +
             (error.empty() ? std::string("size changed") : error) + "); hit tests miss it");
     }
-    reread_ = nullptr;
     alphaFromSource_ = false;
 }
 
@@ -180,11 +179,26 @@ void Texture2D::dropPixels() {
             alpha_[i] = pixels_[i * 4u + 3u];
         }
     }
-    if (!alphaFromSource_) {
-        reread_ = nullptr;
-    }
     std::vector<std::uint8_t>().swap(pixels_);
     dropped_ = true;
+}
+
+bool Texture2D::unload() {
+    if (!reread_) {
+        return false; // pending already, or made in memory: nothing to read it back from
+    }
+    if (backendRelease && backendHandle != 0) {
+        backendRelease(backendHandle);
+    }
+    backendHandle = 0;
+    backendRelease = nullptr;
+    std::vector<std::uint8_t>().swap(pixels_);
+    std::vector<std::uint8_t>().swap(alpha_);
+    alphaFromSource_ = false;
+    dropped_ = false;
+    source_ = std::move(reread_);
+    reread_ = nullptr;
+    return true;
 }
 
 } // namespace engine

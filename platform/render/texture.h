@@ -55,10 +55,15 @@ public:
     bool isOneColour() const;
     // Frees the decoded pixels once a backend holds its own copy, keeping only what hit
     // tests read back: one alpha value for a picture of one colour, nothing at all for an
-    // opaque picture; otherwise the file's bytes, from which the first hit test reads the
-    // alpha plane again (or the alpha plane itself for pixels made in memory).
+    // opaque picture; otherwise the file's bytes (kept in any case), from which the first
+    // hit test reads the alpha plane again (or the alpha plane itself for pixels made in
+    // memory).
     void dropPixels();
     bool hasDroppedPixels() const { return dropped_; }
+    // Back to the file's bytes alone, as before the first read: the backend's copy, the
+    // pixels and the alpha are freed, and the next read decodes again. False (nothing
+    // done) for a picture made in memory or still waiting for its first read.
+    bool unload();
 
     // Backend slot: an opaque handle plus the function that frees it with the texture.
     std::uintptr_t backendHandle = 0;
@@ -74,8 +79,8 @@ private:
     // Filled on first read: decoding changes what is stored, not the picture.
     mutable std::vector<std::uint8_t> pixels_;
     mutable PixelSource source_;
-    // The source once it has run, kept until the pixels are dropped (and past that while
-    // the alpha plane waits to be read again).
+    // The source once it has run: hit tests read the alpha again from it after the drop,
+    // and unload() makes it the pending source again.
     mutable PixelSource reread_;
     // Kept after dropPixels() unless opaque; one value for a picture of one colour.
     mutable std::vector<std::uint8_t> alpha_;

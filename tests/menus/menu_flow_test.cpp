@@ -36,6 +36,16 @@ TEST_F(MenuFlowTest, MapToLevelOneAndBackToTheMapAndOut) {
     ASSERT_EQ(h().sceneName(), "gameplay");
     ASSERT_NE(h().game(), nullptr);
     EXPECT_EQ(Controller::levelNo, 1);
+    // The map's and the level pages' atlases went back to their files' bytes with the
+    // board; the board's own atlas is decoded.
+    const auto decoded = [](const char* frame) {
+        engine::SpriteFrame* f =
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+        return f != nullptr && f->getTexture()->isDecoded();
+    };
+    EXPECT_FALSE(decoded("world1.png"));
+    EXPECT_FALSE(decoded("levelpage_0.png"));
+    EXPECT_TRUE(decoded("tile.png"));
 
     // Keys reach the level once its target intro has handed input back.
     ASSERT_TRUE(loop().runUntil([] { return GameScene::isInputEnabled(); }, 5.0));

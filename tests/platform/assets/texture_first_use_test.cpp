@@ -1,8 +1,10 @@
 // Pictures read from files are decoded on first use: the same pixels as decoding the file
 // at once, a broken body behind a good header named in the log and drawn transparent,
-// and several pictures decoded side by side with the same result as one by one.
+// several pictures decoded side by side with the same result as one by one, and atlases
+// left behind sent back to their files' bytes.
 #include "tests/platform/assets/temp_assets.h"
 
+#include "platform/nodes/sprite.h"
 #include "platform/render/texture_decoding.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +130,63 @@ TEST(TextureFirstUseTest, AnAlphaThatCannotBeReadAgainIsLoggedOnceAndMissesHitTe
     EXPECT_EQ(t.alphaAt(1, 0), 0);
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(assets.linesWith("image 'once.png': its alpha cannot be read again (gone)"), 1);
+}
+
+TEST(TextureFirstUseTest, AnUnloadedPictureFreesTheBackendsCopyAndDecodesTheSameAgain) {
+    TempAssets assets;
+    assets.pngPixels("pattern.png", 5, 3, pattern(5, 3));
+    engine::Texture2D* t = engine::TextureCache::getInstance()->addImage("pattern.png");
+    ASSERT_NE(t, nullptr);
+    const std::vector<std::uint8_t> first = t->pixels();
+    int freed = 0;
+    t->backendHandle = 9; // uploaded, as a backend would
+    t->backendRelease = [&freed](std::uintptr_t) { ++freed; };
+    t->dropPixels();
+    ASSERT_TRUE(t->unload());
+    EXPECT_EQ(freed, 1);
+    EXPECT_EQ(t->backendHandle, 0u);
+    EXPECT_FALSE(t->isDecoded());
+    EXPECT_FALSE(t->hasDroppedPixels());
+    EXPECT_EQ(t->pixels(), first) << "decoded again from the kept bytes";
+    EXPECT_EQ(t->alphaAt(4, 2), first.back());
+    EXPECT_EQ(freed, 1) << "the backend's copy was freed once";
+    EXPECT_TRUE(t->unload());
+    EXPECT_FALSE(t->unload()) << "already waiting for its next read";
+
+    engine::Texture2D inMemory; // a label's text: nothing to read it back from
+    ASSERT_TRUE(inMemory.initWithPixels(1, 1, {1, 2, 3, 4}));
+    EXPECT_FALSE(inMemory.unload());
+    EXPECT_EQ(inMemory.pixels(), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+}
+
+TEST(TextureFirstUseTest, OnlyAtlasesNoNodeHoldsAndNotKeptAreUnloaded) {
+    TempAssets assets;
+    for (const char* name : {"shown", "left", "kept"}) {
+        assets.pngPixels(std::string(name) + ".png", 8, 8, pattern(8, 8));
+        assets.atlas(
+            std::string(name) + ".plist", std::string(name) + ".png",
+            {{std::string(name) + "-a", 0, 0, 4, 4}, {std::string(name) + "-b", 4, 4, 4, 4}});
+        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+            std::string(name) + ".plist"));
+    }
+    assets.pngPixels("plain.png", 2, 2, pattern(2, 2));
+    auto* cache = engine::TextureCache::getInstance();
+    engine::Texture2D* plain = cache->addImage("plain.png");
+    engine::RefPtr<engine::Sprite> onScreen = engine::Sprite::createWithSpriteFrameName("shown-a");
+    ASSERT_TRUE(onScreen);
+    const auto textureOf = [](const char* frame) {
+        return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)->getTexture();
+    };
+    for (engine::Texture2D* t :
+         {textureOf("shown-a"), textureOf("left-a"), textureOf("kept-a"), plain}) {
+        t->decode();
+    }
+
+    EXPECT_EQ(cache->unloadPicturesNoNodeHolds({textureOf("kept-b")}), 1u);
+    EXPECT_FALSE(textureOf("left-a")->isDecoded());
+    EXPECT_TRUE(textureOf("shown-a")->isDecoded()) << "a sprite draws it";
+    EXPECT_TRUE(textureOf("kept-a")->isDecoded()) << "asked to be kept";
+    EXPECT_TRUE(plain->isDecoded()) << "not an atlas: an effect's picture, kept decoded";
 }
 
 TEST(TextureFirstUseTest, ABrokenBodyIsNamedOnceAndDrawsTransparentAtItsSize) {
