@@ -53,6 +53,10 @@ TEST_F(MenuFlowTest, MapToLevelOneAndBackToTheMapAndOut) {
     h().wait(0.6);
     ASSERT_EQ(h().sceneName(), "levelselect");
     EXPECT_EQ(h().game(), nullptr) << "the level's board outlived its scene";
+    // And back: the level's atlases went back to their files' bytes, the pages' are drawn.
+    EXPECT_FALSE(decoded("tile.png"));
+    EXPECT_FALSE(decoded("excellent.png"));
+    EXPECT_TRUE(decoded("levelpage_0.png"));
 
     h().keyBack();
     h().wait(0.6);
