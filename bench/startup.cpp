@@ -1,7 +1,9 @@
 // Start-up to the world map, headless: the application's launch, the loading scene's
 // 100 frames with the preload of every atlas and animation file, the 0.2 s fade and the
-// world map's first frame. The time is the CPU work of all those frames (the desktop
-// game adds the 1/60 s pacing of each frame on top); frames is how many it took.
+// world map's first frame, with every picture those scenes draw decoded (as the desktop
+// game decodes them to upload them). Time is the wall-clock work of all those frames,
+// CPU that of the whole process, worker threads included (the desktop game adds the
+// 1/60 s pacing of each frame on top); frames is how many it took.
 #include "menus/game_application.h"
 #include "platform/assets/animation.h"
 #include "platform/assets/file_utils.h"
@@ -69,7 +71,11 @@ void BM_StartupToWorldMap(benchmark::State& state) {
     }
     state.counters["frames"] = double(frames);
 }
-BENCHMARK(BM_StartupToWorldMap)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Process CPU time: the pictures a scene shows are decoded on worker threads.
+BENCHMARK(BM_StartupToWorldMap)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->MeasureProcessCPUTime();
 
 } // namespace
 

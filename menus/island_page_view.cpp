@@ -97,6 +97,11 @@ IslandPageView::~IslandPageView() {
     }
 }
 
+void IslandPageView::onEnterTransitionDidFinish() {
+    engine::Layer::onEnterTransitionDidFinish();
+    engine::TextureCache::getInstance()->unloadPicturesNoNodeHolds({});
+}
+
 engine::Scene* IslandPageView::createScene() {
     engine::Scene* scene = engine::Scene::create();
     if (auto* layer = engine::makeAutoreleased<IslandPageView>()) {

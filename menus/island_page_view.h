@@ -21,6 +21,8 @@ public:
     // level shows the islands it opened.
     IslandPageView();
     ~IslandPageView() override;
+    // Once shown: the atlases of the screen left behind go back to their files' bytes.
+    void onEnterTransitionDidFinish() override;
     // Opens the drop-down menu under the settings button, or closes it.
     void moveBtns();
     // The sound switch (the sound button's click).

@@ -65,6 +65,11 @@ LevelPageView::~LevelPageView() {
     }
 }
 
+void LevelPageView::onEnterTransitionDidFinish() {
+    engine::Layer::onEnterTransitionDidFinish();
+    engine::TextureCache::getInstance()->unloadPicturesNoNodeHolds({});
+}
+
 bool LevelPageView::init() {
     if (!engine::Layer::init()) {
         return false;

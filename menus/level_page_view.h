@@ -22,6 +22,8 @@ public:
     static engine::Scene* createScene();
     bool init() override;
     ~LevelPageView() override;
+    // Once shown: the atlases of the screen left behind go back to their files' bytes.
+    void onEnterTransitionDidFinish() override;
 
     // Fill the progress arrays from their stored list texts ("3,0,2"): each piece
     // between commas takes the next level, a piece without a number reads 0, entries

@@ -4,6 +4,7 @@
 #include "platform/assets/animation.h"
 #include "platform/assets/sprite_frame.h"
 #include "platform/engine/director.h"
+#include "platform/engine/texture_prefetch.h"
 #include "platform/nodes/sprite.h"
 #include "platform/ui/loading_bar.h"
 
@@ -71,6 +72,10 @@ bool Loading::init() {
         loadingBar->setDirection(engine::ui::LoadingBar::Direction::LeftToRight);
         addChild(loadingBar);
     }
+
+    // Its own four pictures are decoded side by side; the atlases wait for the scenes
+    // that draw them.
+    engine::decodeTexturesDrawnBy(this);
 
     scheduleOnce([this](float) { preload(); }, kPreloadDelay, "Loading");
     scheduleUpdate();

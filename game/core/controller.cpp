@@ -11,6 +11,7 @@
 #include "platform/assets/texture_cache.h"
 #include "platform/base/log.h"
 #include "platform/engine/director.h"
+#include "platform/engine/texture_prefetch.h"
 
 #include <cstdio>
 #include <new>
@@ -105,10 +106,15 @@ void Controller::onEnterTransitionDidFinish() {
         return;
     }
     engine::TextureCache::getInstance()->removeUnusedTextures();
-    isles::preloadLevelEffects();
+    const std::vector<engine::Texture2D*> effects = isles::preloadLevelEffects();
     boardScene = new GameScene(this);
     engine::log("Game ...........");
     boardScene->scene_draw();
+    // The board's pictures and the effects' are decoded now, side by side, rather than
+    // one by one in the frames that first draw them; the menus' atlases go back to their
+    // files' bytes until a menu shows again.
+    engine::decodeTexturesDrawnBy(this, effects);
+    engine::TextureCache::getInstance()->unloadPicturesNoNodeHolds(effects);
 }
 
 void Controller::onKeyReleased(engine::KeyCode key, engine::Event* event) {

@@ -2,6 +2,7 @@
 #include "game/core/effect_preload.h"
 
 #include "game/core/constants.h"
+#include "platform/assets/sprite_frame.h"
 #include "platform/assets/texture_cache.h"
 #include "platform/nodes/particle_system.h"
 
@@ -12,18 +13,31 @@ namespace isles {
 
 namespace {
 
-// Popups, effect pictures, the dimmed backdrop and the result panels' stars.
+// Popups, effect pictures, the dimmed backdrop, the progress bar's fill (empty, so not
+// yet drawn, when the board is built) and earned star, and the result panels' stars.
 constexpr std::array kEffectImages{
     "70.png",
     "120.png",
     "black.png",
     "vdpanel.png",
+    "vdclose.png",
+    "watchvideo.png",
+    "res/upper.png",
+    "bgs/star.png",
     "res/particle/effect1.png",
     "res/particle/effect2.png",
     "res/particle/effect3.png",
     "res/star_left.png",
     "res/star_mid.png",
     "res/star_right.png",
+};
+
+// One frame of each atlas that a level draws only later: the explosions and the colour
+// bomb's animation, and the praise banners, move bonus and result panels. The preload
+// at start-up reads the atlases without decoding their pictures.
+constexpr std::array kEffectAtlasFrames{
+    "explosion0.png",
+    "excellent.png",
 };
 
 // The bursts of clears, creations and the level end. The colour splashes are named
@@ -47,17 +61,26 @@ constexpr int kFirstBeamColour = 1, kLastBeamColour = 5;
 
 } // namespace
 
-void preloadLevelEffects() {
+std::vector<engine::Texture2D*> preloadLevelEffects() {
     engine::TextureCache* textures = engine::TextureCache::getInstance();
+    std::vector<engine::Texture2D*> pictures;
     for (const char* image : kEffectImages) {
-        textures->addImage(image);
+        pictures.push_back(textures->addImage(image));
     }
     for (int colour = kFirstBeamColour; colour <= kLastBeamColour; ++colour) {
-        textures->addImage(std::string(kEffectSpriteFolder) + std::to_string(colour) + ".png");
+        pictures.push_back(
+            textures->addImage(std::string(kEffectSpriteFolder) + std::to_string(colour) + ".png"));
+    }
+    for (const char* frame : kEffectAtlasFrames) {
+        if (engine::SpriteFrame* f =
+                engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)) {
+            pictures.push_back(f->getTexture());
+        }
     }
     for (const char* file : kParticleFiles) {
         engine::ParticleSystem::preload(file);
     }
+    return pictures;
 }
 
 } // namespace isles

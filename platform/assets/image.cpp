@@ -43,22 +43,30 @@ bool isJpeg(const std::vector<unsigned char>& b) {
     return b.size() >= 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff;
 }
 
-std::optional<Image> decodePng(const std::vector<unsigned char>& bytes, const std::string& name) {
-    // The simplified libpng interface keeps its own setjmp error handling inside
-    // libpng and reports failures as a return value with a message.
-    png_image img;
+// Opens the PNG's header; false with the reason in `error` (the image is freed then).
+bool beginPng(png_image& img, const std::vector<unsigned char>& bytes, std::string& error) {
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) {
-        log("image '" + name + "': unreadable PNG (" + img.message + ")");
+        error = std::string("unreadable PNG (") + img.message + ")";
         png_image_free(&img);
-        return std::nullopt;
+        return false;
     }
     if (img.width == 0 || img.height == 0 ||
         static_cast<long long>(img.width) * img.height > kMaxPixels) {
-        log("image '" + name + "': unreadable PNG (bad size " + std::to_string(img.width) + "x" +
-            std::to_string(img.height) + ")");
+        error = "unreadable PNG (bad size " + std::to_string(img.width) + "x" +
+                std::to_string(img.height) + ")";
         png_image_free(&img);
+        return false;
+    }
+    return true;
+}
+
+std::optional<Image> decodePng(const std::vector<unsigned char>& bytes, std::string& error) {
+    // The simplified libpng interface keeps its own setjmp error handling inside
+    // libpng and reports failures as a return value with a message.
+    png_image img;
+    if (!beginPng(img, bytes, error)) {
         return std::nullopt;
     }
     img.format = PNG_FORMAT_RGBA;
@@ -67,7 +75,7 @@ std::optional<Image> decodePng(const std::vector<unsigned char>& bytes, const st
     out.height = int(img.height);
     out.rgba.resize(PNG_IMAGE_SIZE(img));
     if (!png_image_finish_read(&img, nullptr, out.rgba.data(), 0, nullptr)) {
-        log("image '" + name + "': unreadable PNG (" + img.message + ")");
+        error = std::string("unreadable PNG (") + img.message + ")";
         png_image_free(&img);
         return std::nullopt;
     }
@@ -97,8 +105,10 @@ void onJpegMessage(j_common_ptr cinfo, int level) {
     }
 }
 
-// Plain C-style locals only: the error path longjmps back into this frame.
-bool decodeJpegInto(const unsigned char* data, std::size_t size, Image* out, char* message) {
+// Plain C-style locals only: the error path longjmps back into this frame. With
+// `headerOnly` just the size is filled in and no pixel is decoded.
+bool decodeJpegInto(const unsigned char* data, std::size_t size, Image* out, char* message,
+                    bool headerOnly) {
     jpeg_decompress_struct cinfo;
     JpegError err;
     std::memset(&err, 0, sizeof err);
@@ -120,6 +130,16 @@ bool decodeJpegInto(const unsigned char* data, std::size_t size, Image* out, cha
                       cinfo.image_height);
         jpeg_destroy_decompress(&cinfo);
         return false;
+    }
+    if (headerOnly) {
+        out->width = int(cinfo.image_width);
+        out->height = int(cinfo.image_height);
+        jpeg_destroy_decompress(&cinfo);
+        if (out->width == 0 || out->height == 0) {
+            std::snprintf(message, JMSG_LENGTH_MAX, "bad size %dx%d", out->width, out->height);
+            return false;
+        }
+        return true;
     }
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
@@ -154,22 +174,59 @@ bool decodeJpegInto(const unsigned char* data, std::size_t size, Image* out, cha
 
 } // namespace
 
-std::optional<Image> decodeImage(const std::vector<unsigned char>& bytes,
-                                 const std::string& nameForLog) {
+std::optional<Image> decodeImageQuietly(const std::vector<unsigned char>& bytes,
+                                        std::string& error) {
     if (isPng(bytes)) {
-        return decodePng(bytes, nameForLog);
+        return decodePng(bytes, error);
     }
     if (isJpeg(bytes)) {
         Image out;
         char message[JMSG_LENGTH_MAX] = {0};
-        if (!decodeJpegInto(bytes.data(), bytes.size(), &out, message)) {
-            log("image '" + nameForLog + "': unreadable JPEG (" + message + ")");
+        if (!decodeJpegInto(bytes.data(), bytes.size(), &out, message, false)) {
+            error = std::string("unreadable JPEG (") + message + ")";
             return std::nullopt;
         }
         return out; // JPEG has no alpha: already premultiplied
     }
-    log("image '" + nameForLog + "': neither PNG nor JPEG data");
+    error = "neither PNG nor JPEG data";
     return std::nullopt;
+}
+
+std::optional<Image> decodeImage(const std::vector<unsigned char>& bytes,
+                                 const std::string& nameForLog) {
+    std::string error;
+    std::optional<Image> image = decodeImageQuietly(bytes, error);
+    if (!image) {
+        log("image '" + nameForLog + "': " + error);
+    }
+    return image;
+}
+
+std::optional<ImageSize> readImageSize(const std::vector<unsigned char>& bytes,
+                                       const std::string& nameForLog) {
+    std::string error;
+    std::optional<ImageSize> size;
+    if (isPng(bytes)) {
+        png_image img;
+        if (beginPng(img, bytes, error)) {
+            size = ImageSize{int(img.width), int(img.height)};
+            png_image_free(&img);
+        }
+    } else if (isJpeg(bytes)) {
+        Image header;
+        char message[JMSG_LENGTH_MAX] = {0};
+        if (decodeJpegInto(bytes.data(), bytes.size(), &header, message, true)) {
+            size = ImageSize{header.width, header.height};
+        } else {
+            error = std::string("unreadable JPEG (") + message + ")";
+        }
+    } else {
+        error = "neither PNG nor JPEG data";
+    }
+    if (!size) {
+        log("image '" + nameForLog + "': " + error);
+    }
+    return size;
 }
 
 bool writePng(const std::string& path, int width, int height,

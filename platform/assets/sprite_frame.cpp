@@ -93,6 +93,14 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
+std::size_t SpriteFrameCache::framesOf(const Texture2D* texture) const {
+    std::size_t n = 0;
+    for (const auto& [name, frame] : frames_) {
+        n += frame->getTexture() == texture ? 1u : 0u;
+    }
+    return n;
+}
+
 void SpriteFrameCache::removeAll() {
     frames_.clear();
 }

@@ -36,6 +36,8 @@ public:
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     void removeAll();
     std::size_t frameCount() const { return frames_.size(); }
+    // How many of the cached frames cut `texture`.
+    std::size_t framesOf(const Texture2D* texture) const;
 
 private:
     std::map<std::string, RefPtr<SpriteFrame>> frames_;

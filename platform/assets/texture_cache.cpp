@@ -3,6 +3,10 @@
 #include "platform/assets/asset_check.h"
 #include "platform/assets/file_utils.h"
 #include "platform/assets/image.h"
+#include "platform/assets/sprite_frame.h"
+
+#include <algorithm>
+#include <memory>
 
 namespace engine {
 
@@ -27,17 +31,29 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     if (auto it = textures_.find(path); it != textures_.end()) {
         return it->second.get();
     }
+    // Only the header is read now: the pixels are decoded from the file's bytes when a
+    // scene first draws the picture (or something reads them back).
     auto bytes = FileUtils::getInstance()->getDataFromFile(path);
-    std::optional<Image> image;
+    std::optional<ImageSize> size;
     if (bytes) {
-        image = decodeImage(*bytes, path);
+        size = readImageSize(*bytes, path);
     }
-    if (!image) {
+    if (!size) {
         reportMissingAsset(AssetKind::Image, name);
         return nullptr;
     }
+    auto encoded = std::make_shared<const std::vector<unsigned char>>(std::move(*bytes));
     auto* texture = new Texture2D();
-    texture->initWithPixels(image->width, image->height, std::move(image->rgba), path);
+    texture->initWithSource(
+        size->width, size->height,
+        [encoded](std::vector<std::uint8_t>& rgba) {
+            std::string error;
+            if (std::optional<Image> image = decodeImageQuietly(*encoded, error)) {
+                rgba = std::move(image->rgba);
+            }
+            return error;
+        },
+        path);
     textures_[path] = texture;
     texture->release(); // the cache's RefPtr holds the one reference left
     return texture;
@@ -77,6 +93,21 @@ void TextureCache::removeUnusedTextures() {
             ++it;
         }
     }
+}
+
+std::size_t TextureCache::unloadPicturesNoNodeHolds(const std::vector<Texture2D*>& keep) {
+    const SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    std::size_t unloaded = 0;
+    for (const auto& [name, texture] : textures_) {
+        Texture2D* t = texture.get();
+        const std::size_t cut = frames->framesOf(t);
+        if (cut == 0 || std::size_t(t->referenceCount()) != 1u + cut ||
+            std::find(keep.begin(), keep.end(), t) != keep.end()) {
+            continue;
+        }
+        unloaded += t->unload() ? 1u : 0u;
+    }
+    return unloaded;
 }
 
 void TextureCache::removeAllTextures() {

@@ -20,6 +20,11 @@ public:
     void addTexture(const std::string& key, Texture2D* texture);
     Texture2D* getTextureForKey(const std::string& name) const;
     void removeUnusedTextures();
+    // Sends every atlas picture that no node holds, only this cache and the frames cut
+    // from it, back to its file's bytes (Texture2D::unload), except those in `keep`: the
+    // atlas of a scene left behind stops costing its decoded or uploaded size, and is
+    // decoded again when a scene draws it. Returns how many.
+    std::size_t unloadPicturesNoNodeHolds(const std::vector<Texture2D*>& keep);
     void removeAllTextures();
     std::size_t textureCount() const { return textures_.size(); }
     // Every cached texture (a holder keeps them past removeUnusedTextures).

@@ -6,6 +6,7 @@
 #include "platform/engine/actions.h"
 #include "platform/engine/events.h"
 #include "platform/engine/scheduler.h"
+#include "platform/engine/texture_prefetch.h"
 #include "platform/render/quad_builder.h"
 #include "platform/render/renderer.h"
 #include "platform/store/key_value_store.h"
@@ -91,6 +92,8 @@ void TransitionFade::onEnter() {
     if (!in_->isRunning()) {
         in_->onEnter();
     }
+    // Its pictures are decoded now, side by side, not one by one in its first frame.
+    decodeTexturesDrawnBy(in_);
 }
 
 void TransitionFade::onExit() {

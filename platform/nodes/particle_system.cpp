@@ -232,7 +232,9 @@ ParticleSystem::definitionFor(const std::string& plistFile) {
 bool ParticleSystem::preload(const std::string& plistFile) {
     auto def = definitionFor(plistFile);
     if (def && !def->texture.empty()) {
-        TextureCache::getInstance()->addImage(def->texture);
+        if (Texture2D* texture = TextureCache::getInstance()->addImage(def->texture)) {
+            texture->decode(); // ready to draw: a later burst decodes nothing
+        }
     }
     return def != nullptr;
 }

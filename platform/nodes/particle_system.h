@@ -23,8 +23,8 @@ public:
     ParticleSystem();
     ~ParticleSystem() override;
     bool initWithFile(const std::string& plistFile);
-    // Reads the file's definition and loads its texture now, so a later create() of the
-    // same name reads no file; false when the file cannot be used.
+    // Reads the file's definition and loads and decodes its texture now, so a later
+    // create() of the same name reads no file; false when the file cannot be used.
     static bool preload(const std::string& plistFile);
     // Forgets every definition read so far (tests that rewrite particle files).
     static void purgeDefinitions();

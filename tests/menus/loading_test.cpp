@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -203,6 +205,62 @@ TEST_F(LoadingTest, GoingToTheBackgroundPutsTheLastSaveOnTheDisk) {
     store->open("");
     store->setFileLayer(nullptr);
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(LoadingTest, PreloadDecodesNoAtlasAndTheWorldMapsAreReadyBeforeItShows) {
+    const auto decoded = [](const char* frame) {
+        engine::SpriteFrame* f =
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+        return f != nullptr && f->getTexture()->isDecoded();
+    };
+    loop_.step(3);
+    ASSERT_TRUE(loadingLayer()->assetsLoaded);
+    for (const char* frame : {"tile.png", "world1.png", "island_cloud.png"}) {
+        ASSERT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame), nullptr);
+        EXPECT_FALSE(decoded(frame)) << frame << ": decoded by the preload";
+    }
+    loop_.step(98); // frame 101: the fade to the world map begins
+    ASSERT_TRUE(engine::Director::getInstance()->isInTransition());
+    EXPECT_TRUE(decoded("world1.png"));
+    EXPECT_TRUE(decoded("island_cloud.png"));
+    EXPECT_FALSE(decoded("tile.png")) << "the board's atlas waits for a level";
+}
+
+TEST_F(LoadingTest, ABrokenAtlasPictureIsNamedAndTheWorldMapStillComes) {
+    // The shipped assets, linked into a temporary root, with the world map's atlas
+    // picture replaced by one whose header is whole and whose pixel data is not.
+    const std::filesystem::path real = assetRoot();
+    const std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                       ("isles-loading-broken-atlas-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    const std::filesystem::path atlas = "res/assests/worlds.png";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(real)) {
+        const std::filesystem::path rel = std::filesystem::relative(entry.path(), real);
+        if (entry.is_directory()) {
+            std::filesystem::create_directories(root / rel);
+        } else if (rel != atlas) {
+            std::filesystem::create_symlink(entry.path(), root / rel);
+        }
+    }
+    auto bytes = engine::FileUtils::getInstance()->getDataFromFile((real / atlas).string());
+    ASSERT_TRUE(bytes.has_value());
+    std::string broken(bytes->begin(), bytes->end());
+    for (std::size_t i = broken.find("IDAT") + 4; i < broken.size() - 12; ++i) {
+        broken[i] = char(broken[i] ^ 0x5a);
+    }
+    std::ofstream(root / atlas, std::ios::binary) << broken;
+
+    std::vector<std::string> lines;
+    const int sink = engine::addLogSink([&](const std::string& line) { lines.push_back(line); });
+    start(root.string());
+    const bool reached = loop_.runUntil([] { return screenName() == "worldmap"; }, 3.0);
+    engine::removeLogSink(sink);
+    EXPECT_TRUE(reached) << "still on '" << screenName() << "'";
+    const std::string named = "image '" + (root / atlas).string() + "': unreadable PNG";
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.rfind(named, 0) == 0; }),
+              1);
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(LoadingTest, MissingAssetsStillReachTheWorldMapWithoutCrashing) {

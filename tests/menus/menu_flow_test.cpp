@@ -36,6 +36,16 @@ TEST_F(MenuFlowTest, MapToLevelOneAndBackToTheMapAndOut) {
     ASSERT_EQ(h().sceneName(), "gameplay");
     ASSERT_NE(h().game(), nullptr);
     EXPECT_EQ(Controller::levelNo, 1);
+    // The map's and the level pages' atlases went back to their files' bytes with the
+    // board; the board's own atlas is decoded.
+    const auto decoded = [](const char* frame) {
+        engine::SpriteFrame* f =
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+        return f != nullptr && f->getTexture()->isDecoded();
+    };
+    EXPECT_FALSE(decoded("world1.png"));
+    EXPECT_FALSE(decoded("levelpage_0.png"));
+    EXPECT_TRUE(decoded("tile.png"));
 
     // Keys reach the level once its target intro has handed input back.
     ASSERT_TRUE(loop().runUntil([] { return GameScene::isInputEnabled(); }, 5.0));
@@ -43,6 +53,10 @@ TEST_F(MenuFlowTest, MapToLevelOneAndBackToTheMapAndOut) {
     h().wait(0.6);
     ASSERT_EQ(h().sceneName(), "levelselect");
     EXPECT_EQ(h().game(), nullptr) << "the level's board outlived its scene";
+    // And back: the level's atlases went back to their files' bytes, the pages' are drawn.
+    EXPECT_FALSE(decoded("tile.png"));
+    EXPECT_FALSE(decoded("excellent.png"));
+    EXPECT_TRUE(decoded("levelpage_0.png"));
 
     h().keyBack();
     h().wait(0.6);

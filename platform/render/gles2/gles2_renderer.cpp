@@ -213,8 +213,11 @@ GLuint Gles2Renderer::textureFor(Texture2D* texture) {
             std::size_t(texture->getPixelsWide()) * std::size_t(texture->getPixelsHigh()) * 4) {
         return white_;
     }
-    GLuint id =
-        makeTexture(texture->getPixelsWide(), texture->getPixelsHigh(), texture->pixels().data());
+    // A picture of one colour samples the same from a single pixel.
+    GLuint id = texture->isOneColour()
+                    ? makeTexture(1, 1, texture->pixels().data())
+                    : makeTexture(texture->getPixelsWide(), texture->getPixelsHigh(),
+                                  texture->pixels().data());
     texture->backendHandle = id;
     // A texture outliving the context (released at exit) must not touch GL.
     texture->backendRelease = [alive = alive_](std::uintptr_t handle) {

@@ -2,6 +2,7 @@
 // (banner, conversions, moves counting down, firing), the rewarded continue offered
 // once, and whole won and lost levels played through the tick to their panels.
 #include "levelend_fixture.h"
+#include "tests/game/core/undecoded_draws.h"
 
 #include "game/core/utility.h"
 #include "platform/base/log.h"
@@ -391,6 +392,27 @@ TEST_F(PlayedLevelTest, WonLevelRunsTheBonusAndShowsTheWinPanelWithItsStars) {
     EXPECT_EQ(store->getIntegerForKey("unlockValue", 0), kLevel + 1);
     EXPECT_TRUE(g->resultPanelShown);
     EXPECT_TRUE(GameScene::isInputEnabled());
+}
+
+TEST_F(PlayedLevelTest, NeitherEndOfALevelDrawsAPictureStillToBeDecoded) {
+    // The banners, the move bonus, the explosions and the result panels come from
+    // atlases the start-up preload does not decode: the level decodes them with its
+    // board, not in the frame that first shows them.
+    struct Case {
+        const char* end;
+        int moves, target;
+    };
+    for (const Case& c : {Case{"won", 3, 100}, Case{"lost", 1, 1000000}}) {
+        TearDown(); // a fresh harness for each end
+        SetUp();
+        testing_support::UndecodedDraws undecoded;
+        GameScene* g = startPlayable(c.moves, c.target);
+        ASSERT_NE(g, nullptr) << c.end;
+        harness->swipe(1, 2, sim::Direction::Down);
+        ASSERT_GE(stepUntil([&] { return resultLayer() != nullptr; }, 60.0), 0.0) << c.end;
+        harness->wait(4.0);
+        EXPECT_TRUE(undecoded.paths.empty()) << c.end << ": " << undecoded.list();
+    }
 }
 
 TEST_F(PlayedLevelTest, LostLevelShowsTheFailPanelAfterTheLastMove) {

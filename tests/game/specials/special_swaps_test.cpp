@@ -1,6 +1,7 @@
 // Swapping two specials (or a colour bomb with anything): each row of the combination
 // table books its target kind as the combination fires and clears what it says. The
 // tick is held, so nothing refills the board while the test looks.
+#include "tests/game/core/undecoded_draws.h"
 #include "tests/game/specials/specials_fixture.h"
 
 #include "game/core/constants.h"
@@ -152,9 +153,11 @@ TEST_F(SpecialsTest, AComboClearDecodesNoPictureOnceTheLevelHasStarted) {
               {5, 2, 1, isles::kSpecialRow},
               {1, 6, 2, isles::kSpecialColumn}});
     const std::size_t textures = engine::TextureCache::getInstance()->textureCount();
+    testing_support::UndecodedDraws undecoded;
     harness.swipe(3, 3, sim::Direction::Right);
     harness.wait(3.0);
     EXPECT_EQ(engine::TextureCache::getInstance()->textureCount(), textures);
+    EXPECT_TRUE(undecoded.paths.empty()) << undecoded.list();
 }
 
 } // namespace

@@ -47,7 +47,12 @@ public:
         Node::cleanup();
     }
     void update(float) override { trace().push_back("update " + getName()); }
-    void draw(engine::Renderer&, const engine::DrawContext& ctx) override {
+    void draw(engine::Renderer& renderer, const engine::DrawContext& ctx) override {
+        // Only what reaches the screen: a scene is also visited, unseen, to find the
+        // pictures it is about to draw.
+        if (&renderer != engine::Director::getInstance()->getRenderer()) {
+            return;
+        }
         trace().push_back("draw " + getName());
         lastOpacity = ctx.opacity;
     }

@@ -162,6 +162,43 @@ TEST(TextureTest, DroppedPixelsKeepTheAlphaThatHitTestsRead) {
     EXPECT_EQ(seeThrough.getPixelsWide(), 3);
 }
 
+TEST(TextureTest, OnlyAPictureOfOneColourIsTakenForOneAndKeepsItsAlphaWhenDropped) {
+    // One pixel differing anywhere, even in alpha alone, makes it a real picture.
+    struct Case {
+        const char* what;
+        int changedIndex; // byte changed from the shade, -1 for none
+        bool oneColour;
+    };
+    for (const Case& c : {Case{"even shade", -1, true}, Case{"last alpha", 5 * 3 * 4 - 1, false},
+                          Case{"first red", 0, false}, Case{"middle blue", 7 * 4 + 2, false}}) {
+        std::vector<std::uint8_t> px(5 * 3 * 4);
+        for (std::size_t i = 0; i < px.size(); i += 4) {
+            px[i + 3] = 158; // the dimmed backdrop: black at 62 %
+        }
+        if (c.changedIndex >= 0) {
+            px[std::size_t(c.changedIndex)] = 90;
+        }
+        engine::Texture2D t;
+        ASSERT_TRUE(t.initWithPixels(5, 3, px));
+        EXPECT_EQ(t.isOneColour(), c.oneColour) << c.what;
+        std::vector<int> before;
+        for (int y = -1; y <= 3; ++y) {
+            for (int x = -1; x <= 5; ++x) {
+                before.push_back(t.alphaAt(x, y));
+            }
+        }
+        t.dropPixels();
+        std::size_t i = 0;
+        for (int y = -1; y <= 3; ++y) {
+            for (int x = -1; x <= 5; ++x) {
+                EXPECT_EQ(t.alphaAt(x, y), before[i++]) << c.what << " " << x << "," << y;
+            }
+        }
+    }
+    engine::Texture2D empty;
+    EXPECT_FALSE(empty.isOneColour());
+}
+
 TEST(TextureTest, TheBackendSlotIsFreedWithTheTexture) {
     std::uintptr_t freed = 0;
     {
