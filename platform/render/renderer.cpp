@@ -35,6 +35,10 @@ void Renderer::beginFrame(const Size& framePixels, const Rect& viewportPixels,
     onBeginFrame(framePixels, viewportPixels, designRect);
 }
 
+void Renderer::forgetLastFrame() {
+    previous_->clear();
+}
+
 void Renderer::emit(const FrameCommand& command, const Vertex* vertices) {
     if (!recording_) {
         dispatch(command, vertices);

@@ -83,6 +83,9 @@ protected:
     // replayed only when something does.
     virtual bool keepsLastFrame() const { return false; }
     virtual void onRedraw(const FrameDamage&) {}
+    // The kept picture is lost: the next frame is compared with nothing, so it is drawn
+    // whole. Call it from onBeginFrame at the latest.
+    void forgetLastFrame();
 
 private:
     void emit(const FrameCommand& command, const Vertex* vertices);

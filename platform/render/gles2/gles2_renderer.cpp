@@ -247,11 +247,20 @@ void Gles2Renderer::onBeginFrame(const Size& framePixels, const Rect& viewportPi
     if (program_ == 0) {
         return;
     }
-    offscreen_ = keepsLastFrame() && ensureTarget(int(std::lround(framePixels.width)),
-                                                  int(std::lround(framePixels.height)));
+    // A window that keeps its picture is itself the kept picture: no offscreen copy.
+    direct_ = keepsLastFrame() && window_.kept();
+    if (direct_) {
+        releaseTarget();
+        if (window_.stale()) {
+            forgetLastFrame(); // its picture is in doubt: redraw all of it
+        }
+    }
+    offscreen_ =
+        keepsLastFrame() && !direct_ &&
+        ensureTarget(int(std::lround(framePixels.width)), int(std::lround(framePixels.height)));
     damageClip_ = false;
     redrawnWhole_ = redrawnPart_ = false;
-    if (!offscreen_) {
+    if (!offscreen_ && !direct_) {
         // Straight into the window: an overlay over the game's frame, or a whole frame.
         window_.drewOverWindow();
     }
@@ -350,8 +359,11 @@ void Gles2Renderer::onRedraw(const FrameDamage& damage) {
     if (program_ == 0 || !damage.any) {
         return;
     }
-    const bool whole = damage.everything || !offscreen_ || targetFresh_;
-    targetFresh_ = false;
+    const bool whole =
+        damage.everything || !(offscreen_ || direct_) || (offscreen_ && targetFresh_);
+    if (offscreen_) {
+        targetFresh_ = false;
+    }
     if (whole) {
         damageClip_ = false;
         redrawnWhole_ = true;
@@ -527,6 +539,11 @@ void Gles2Renderer::onEndFrame() {
             copyTargetToWindow(copy.whole ? nullptr : &copy.box);
         }
         offscreen_ = false;
+    } else if (direct_) {
+        // Drawn in place: what was redrawn is what is to be presented.
+        const PixelBox frame{0, 0, int(std::lround(frame_.width)), int(std::lround(frame_.height))};
+        window_.planCopy(redrawnWhole_, redrawnPart_ ? &damage_ : nullptr, frame);
+        direct_ = false;
     }
 }
 

@@ -36,9 +36,11 @@ public:
     bool isReady() const { return program_ != 0; }
     // Off for an overlay drawn over an already drawn frame.
     void setClearOnBegin(bool on) { clearOnBegin_ = on; }
-    // On (the default): frames are drawn into an offscreen picture that is kept, only
-    // where they differ from the last one, and copied to the window; a still board then
-    // costs one copy a frame. Off: every frame is drawn whole, straight to the window.
+    // On (the default): frames are redrawn only where they differ from the last one, into
+    // a picture that is kept: the window's own back buffer when the host says it keeps
+    // its picture, else an offscreen picture copied to the window each frame. A still
+    // board then costs nothing, or one copy a frame. Off: every frame is drawn whole,
+    // straight to the window.
     void setRedrawOnlyChanges(bool on) { redrawOnlyChanges_ = on; }
     void setClearColor(const Color4F& c) { clear_ = c; }
     // The host says whether the window's back buffer keeps its picture between
@@ -92,7 +94,8 @@ private:
     GLuint target_ = 0, targetColor_ = 0, targetStencil_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
     bool targetFresh_ = false; // just made: its contents are undefined
-    bool offscreen_ = false;   // this frame draws into the kept picture
+    bool offscreen_ = false;   // this frame draws into the kept offscreen picture
+    bool direct_ = false;      // this frame redraws the window's own kept picture
     bool damageClip_ = false;  // drawing is limited to damage_
     PixelBox damage_;
     bool redrawnWhole_ = false; // this frame redrew all of the kept picture

@@ -35,6 +35,8 @@ public:
     // The window lost its picture (uncovered, resized, another drawing went over it):
     // the next frame is copied whole.
     void invalidate() { stale_ = true; }
+    // Whether the window's picture is in doubt (then the next frame goes to it whole).
+    bool stale() const { return stale_; }
 
     // This frame redrew `redrawn` of the kept picture (nothing when it is unchanged,
     // `redrawnWhole` for all of it) inside a window of `frame`. Returns what to copy
