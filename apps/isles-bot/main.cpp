@@ -5,6 +5,7 @@
 #include "bot/game_run.h"
 #include "bot/report.h"
 #include "platform/assets/file_utils.h"
+#include "platform/base/memory_policy.h"
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -162,6 +163,7 @@ bool writeFile(const fs::path& path, const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
+    engine::keepBigBuffersOutOfTheHeap();
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

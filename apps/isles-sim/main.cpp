@@ -6,6 +6,7 @@
 // line or bad usage.
 #include "platform/assets/file_utils.h"
 #include "platform/assets/input_file.h"
+#include "platform/base/memory_policy.h"
 #include "platform/engine/director.h"
 #include "platform/engine/frame_recorder.h"
 #include "sim/level_harness.h"
@@ -26,6 +27,7 @@ int usage(const std::string& problem) {
 } // namespace
 
 int main(int argc, char** argv) {
+    engine::keepBigBuffersOutOfTheHeap();
     std::string script;
     std::string statsPath;
     sim::HarnessOptions options;

@@ -2,6 +2,7 @@
 // every settle; each break is printed with the isles-sim script that replays it.
 // Usage: isles-soak [--swipes N] [--seeds S,S,...] [--levels N,N,...]
 // Exit codes: 0 no break, 1 at least one break, 2 bad usage.
+#include "platform/base/memory_policy.h"
 #include "sim/soak.h"
 
 #include <algorithm>
@@ -40,6 +41,7 @@ template <typename T> bool parseList(const std::string& text, T max, std::vector
 } // namespace
 
 int main(int argc, char** argv) {
+    engine::keepBigBuffersOutOfTheHeap();
     sim::SoakOptions options;
     options.progress = &std::cerr;
     for (int i = 1; i < argc; ++i) {

@@ -10,6 +10,7 @@
 #include "platform/audio/sdl/sdl_mixer_audio.h"
 #include "platform/audio/sdl/silent_audio.h"
 #include "platform/base/log.h"
+#include "platform/base/memory_policy.h"
 #include "platform/base/random.h"
 #include "platform/base/ref.h"
 #include "platform/engine/director.h"
@@ -30,7 +31,6 @@
 #include "sim/script.h"
 
 #include <SDL.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -371,11 +371,7 @@ void shutdown(Game& game) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Decoded pictures are large and short-lived (freed once uploaded). Left to glibc, the
-    // first such free raises its mapping threshold and later ones land in the heap, where
-    // they leave holes the process never gives back; a fixed threshold keeps them mapped
-    // apart and returned whole.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    engine::keepBigBuffersOutOfTheHeap();
     const std::string program = argc > 0 ? argv[0] : "sweet-isles";
     const desktop::ParseResult parsed =
         desktop::parseCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
