@@ -87,18 +87,29 @@ GLuint link(GLuint vs, GLuint fs) {
     return program;
 }
 
-GLuint makeTexture(int width, int height, const std::uint8_t* rgba) {
+// `rgba` nullptr leaves the contents undefined (a picture to draw into).
+GLuint makeTexture(int width, int height, const std::uint8_t* rgba, GLint filter = GL_LINEAR) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     // Non-power-of-two sizes are fine in ES 2 with clamping and no mipmaps.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return id;
+}
+
+// The bound vertex buffer holds Vertex records: where each attribute reads them.
+void pointAttributesAtVertices() {
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, pos)));
+    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
 }
 
 } // namespace
@@ -310,13 +321,7 @@ bool Gles2Renderer::ensureTarget(int width, int height) {
         return true;
     }
     releaseTarget();
-    glGenTextures(1, &targetColor_);
-    glBindTexture(GL_TEXTURE_2D, targetColor_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    targetColor_ = makeTexture(width, height, nullptr, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
     boundTexture_ = 0;
     glGenRenderbuffers(1, &targetStencil_);
@@ -413,12 +418,7 @@ void Gles2Renderer::copyTargetToWindow(const PixelBox* box) {
         Vertex{Vec2(0, 0), 0, 0, white}, Vertex{Vec2(w, 0), 1, 0, white},
         Vertex{Vec2(0, h), 0, 1, white}, Vertex{Vec2(w, h), 1, 1, white}};
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(corners)), corners.data(), GL_STREAM_DRAW);
-    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, pos)));
-    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    pointAttributesAtVertices();
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
@@ -445,12 +445,7 @@ void Gles2Renderer::submitBatch(Texture2D* texture, const BlendFunc& blend, cons
         const std::size_t count = std::min(kMaxQuadsPerDraw, quadCount - first);
         const Vertex* v = vertices + first * 4;
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * 4 * sizeof(Vertex)), v, GL_STREAM_DRAW);
-        glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, pos)));
-        glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, u)));
-        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, color)));
+        pointAttributesAtVertices();
         glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_SHORT, nullptr);
     }
 }

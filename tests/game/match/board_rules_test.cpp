@@ -301,8 +301,6 @@ INSTANTIATE_TEST_SUITE_P(
                  withReservoir({"--------", "--------", "--------", "--------", "--------",
                                 "--------", "-#------", "14------"}),
                  {K::SlideRight}},
-        // Rows 1 and 2 of column 0 are gaps with gaps beside them: the piece above jumps
-        // across to row 0.
         // Rows 1 and 2 of columns 0 and 1 are gaps: the piece above crosses them to the
         // empty cell in row 0.
         FallCase{"PieceJumpsAGapTwoCellsHigh",
