@@ -5,6 +5,7 @@
 #include "platform/assets/sprite_frame.h"
 #include "platform/assets/texture_cache.h"
 #include "platform/nodes/particle_system.h"
+#include "platform/render/texture_decoding.h"
 
 #include <array>
 #include <string>
@@ -13,20 +14,24 @@ namespace isles {
 
 namespace {
 
-// Popups, effect pictures, the dimmed backdrop, the progress bar's fill (empty, so not
-// yet drawn, when the board is built) and earned star, and the result panels' stars.
+// The dimmed backdrop, which the level's intro shows: decoded with the board.
 constexpr std::array kEffectImages{
+    "black.png",
+};
+
+// Shown only once the level is played: the score popups, the clears' effect pictures, the
+// progress bar's fill and earned star, the continue offer and the result panels' stars.
+constexpr std::array kLaterImages{
     "70.png",
     "120.png",
-    "black.png",
-    "vdpanel.png",
-    "vdclose.png",
-    "watchvideo.png",
     "res/upper.png",
     "bgs/star.png",
     "res/particle/effect1.png",
     "res/particle/effect2.png",
     "res/particle/effect3.png",
+    "vdpanel.png",
+    "vdclose.png",
+    "watchvideo.png",
     "res/star_left.png",
     "res/star_mid.png",
     "res/star_right.png",
@@ -35,7 +40,7 @@ constexpr std::array kEffectImages{
 // One frame of each atlas that a level draws only later: the explosions and the colour
 // bomb's animation, and the praise banners, move bonus and result panels. The preload
 // at start-up reads the atlases without decoding their pictures.
-constexpr std::array kEffectAtlasFrames{
+constexpr std::array kLaterAtlasFrames{
     "explosion0.png",
     "excellent.png",
 };
@@ -59,6 +64,9 @@ constexpr std::array kParticleFiles{
 // The beams of row and column eliminators, one picture per piece colour.
 constexpr int kFirstBeamColour = 1, kLastBeamColour = 5;
 
+// Whether play has begun on the board built last.
+bool g_playBegun = false;
+
 } // namespace
 
 std::vector<engine::Texture2D*> preloadLevelEffects() {
@@ -67,20 +75,39 @@ std::vector<engine::Texture2D*> preloadLevelEffects() {
     for (const char* image : kEffectImages) {
         pictures.push_back(textures->addImage(image));
     }
-    for (int colour = kFirstBeamColour; colour <= kLastBeamColour; ++colour) {
-        pictures.push_back(
-            textures->addImage(std::string(kEffectSpriteFolder) + std::to_string(colour) + ".png"));
+    for (const char* file : kParticleFiles) {
+        engine::ParticleSystem::preload(file);
     }
-    for (const char* frame : kEffectAtlasFrames) {
+    laterLevelPictures(); // loaded now, decoded once play begins
+    g_playBegun = false;
+    return pictures;
+}
+
+std::vector<engine::Texture2D*> laterLevelPictures() {
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    std::vector<engine::Texture2D*> pictures;
+    for (const char* frame : kLaterAtlasFrames) {
         if (engine::SpriteFrame* f =
                 engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)) {
             pictures.push_back(f->getTexture());
         }
     }
-    for (const char* file : kParticleFiles) {
-        engine::ParticleSystem::preload(file);
+    for (const char* image : kLaterImages) {
+        pictures.push_back(textures->addImage(image));
+    }
+    for (int colour = kFirstBeamColour; colour <= kLastBeamColour; ++colour) {
+        pictures.push_back(
+            textures->addImage(std::string(kEffectSpriteFolder) + std::to_string(colour) + ".png"));
     }
     return pictures;
+}
+
+void beginLevelPlay() {
+    if (g_playBegun) {
+        return;
+    }
+    g_playBegun = true;
+    engine::decodeTexturesInBackground(laterLevelPictures());
 }
 
 } // namespace isles

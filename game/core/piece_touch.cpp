@@ -1,6 +1,7 @@
 // Selecting a piece by touching it: every piece sprite listens for touches without
 // swallowing them (the gameplay root still gets each one), and the first piece under
 // the finger becomes the selection, drawn brightened until the finger moves or lifts.
+#include "game/core/effect_preload.h"
 #include "game/core/game_scene.h"
 #include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
@@ -44,6 +45,7 @@ bool MySprite::onPieceTouchBegan(engine::Touch* touch, engine::Event* /*event*/)
     if (!getBoundingBox().containsPoint(where)) {
         return false;
     }
+    isles::beginLevelPlay();
     if (GameScene::touchedRow != nullptr || GameScene::touchedColumn != nullptr) {
         return true;
     }

@@ -1,6 +1,7 @@
 // Deciding when a level is won or lost once the board has been idle: praise banners,
 // the rewarded continue offer, the move bonus that turns the moves left into specials,
 // and the firing of every special left before the win panel.
+#include "game/core/effect_preload.h"
 #include "game/core/game_scene.h"
 #include "game/core/level_read_from_json.h"
 #include "game/levelend/level_end_helpers.h"
@@ -89,6 +90,8 @@ void GameScene::check_level_completed_or_not() {
     const bool won = levelComplete();
     if (movesLeft >= 1 && won) {
         isLevelActive = false;
+        isles::beginLevelPlay(); // the panels' pictures, should no piece have been touched
+
         engine::Sprite* banner = engine::Sprite::createWithSpriteFrameName("movebonus.png");
         auto startBonus = engine::CallFunc::create([this] { lvlComplteteFinal(); });
         if (banner == nullptr || effectLayer == nullptr) {
@@ -136,6 +139,7 @@ void GameScene::check_level_completed_or_not() {
         return;
     }
     isLevelActive = false;
+    isles::beginLevelPlay();
     if (won) {
         lvlComplteteFinal();
         return;

@@ -1,6 +1,7 @@
 // Hints and reshuffle: the search for a swap that would make a match, the rocking of the
 // pair it finds, and the re-deal of the plain pieces' colours when the board has no move.
 #include "game/core/constants.h"
+#include "game/core/effect_preload.h"
 #include "game/core/game_scene.h"
 #include "game/core/my_sprite.h"
 #include "game/core/utility.h"
@@ -101,6 +102,7 @@ void showNoMoreMatchBanner(engine::Layer* layer) {
     if (layer == nullptr) {
         return;
     }
+    isles::beginLevelPlay(); // its banner comes from an atlas decoded once play begins
     engine::Sprite* banner = engine::Sprite::createWithSpriteFrameName("nomorematch.png");
     if (banner == nullptr) {
         engine::log("shuffle: frame \"nomorematch.png\" is not loaded; the board is dealt "

@@ -34,6 +34,8 @@ constexpr bool isItemKind(int kind) {
 inline constexpr const char* kTargetBoardName = "targetBoard";
 inline constexpr const char* kScoreBoardName = "scoreBoard";
 inline constexpr const char* kIntroBackdropName = "backScreen";
+// The intro's panel, taken off (and its picture freed) once the intro has slid away.
+inline constexpr const char* kIntroPanelName = "introPanel";
 inline constexpr std::string_view kScoreFont = "res/assests/score.fnt";
 inline constexpr std::string_view kCollectSound = "sound/objectcollect.ogg";
 

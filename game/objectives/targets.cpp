@@ -8,6 +8,7 @@
 #include "game/objectives/game_play_panels.h"
 #include "game/objectives/special_target_sprite.h"
 #include "game/objectives/target_kinds.h"
+#include "platform/assets/texture_cache.h"
 #include "platform/engine/director.h"
 
 #include <cmath>
@@ -114,6 +115,15 @@ void GameScene::targetPanelLayer(engine::Layer* layer) {
         endGesture();
         hintCheck = true;
     };
+    // Nothing shows the intro's panel again: its picture goes back to its file's bytes.
+    auto panelOff = [layer] {
+        if (auto* panel =
+                dynamic_cast<engine::Sprite*>(layer->getChildByName(isles::kIntroPanelName))) {
+            engine::Texture2D* picture = panel->getTexture();
+            panel->removeFromParent();
+            engine::TextureCache::getInstance()->unloadIfNoNodeHolds(picture);
+        }
+    };
     // The layer takes itself off the root at the end; the scene must not keep
     // pointing at it afterwards.
     GameScene* self = this;
@@ -148,6 +158,7 @@ void GameScene::targetPanelLayer(engine::Layer* layer) {
         DelayTime::create(1.0f),
         EaseBackInOut::create(Sequence::create(
             {DelayTime::create(0.5f), MoveTo::create(0.5f, away), CallFunc::create(backdropOff)})),
+        CallFunc::create(panelOff),
         CallFunc::create(introEnd),
         CallFunc::create(inputOn),
         CallFunc::create(forgetLayer),
@@ -169,7 +180,7 @@ void GameScene::targetdraw(const int* values, engine::Layer* layer) {
     if (engine::Sprite* panel = engine::Sprite::create("res/targetpanel.png")) {
         panel->setPosition(centre);
         panel->setScale(0.8f);
-        layer->addChild(panel);
+        layer->addChild(panel, 0, std::string(isles::kIntroPanelName));
         panelSize = panel->getContentSize();
         panelAt = panel->getPosition();
     }

@@ -110,6 +110,21 @@ std::size_t TextureCache::unloadPicturesNoNodeHolds(const std::vector<Texture2D*
     return unloaded;
 }
 
+bool TextureCache::unloadIfNoNodeHolds(Texture2D* texture) {
+    if (texture == nullptr) {
+        return false;
+    }
+    const bool cached =
+        std::any_of(textures_.begin(), textures_.end(),
+                    [texture](const auto& entry) { return entry.second.get() == texture; });
+    const std::size_t holders =
+        (cached ? 1u : 0u) + SpriteFrameCache::getInstance()->framesOf(texture);
+    if (!cached || std::size_t(texture->referenceCount()) != holders) {
+        return false;
+    }
+    return texture->unload();
+}
+
 void TextureCache::removeAllTextures() {
     textures_.clear();
 }

@@ -25,6 +25,9 @@ public:
     // atlas of a scene left behind stops costing its decoded or uploaded size, and is
     // decoded again when a scene draws it. Returns how many.
     std::size_t unloadPicturesNoNodeHolds(const std::vector<Texture2D*>& keep);
+    // The same for one picture, atlas or not, once what showed it is gone (the level
+    // intro's panel): true when it went back to its file's bytes.
+    bool unloadIfNoNodeHolds(Texture2D* texture);
     void removeAllTextures();
     std::size_t textureCount() const { return textures_.size(); }
     // Every cached texture (a holder keeps them past removeUnusedTextures).

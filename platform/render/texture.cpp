@@ -56,6 +56,7 @@ void Texture2D::reset(int width, int height, std::vector<std::uint8_t> rgba, Pix
     height_ = height;
     pixels_ = std::move(rgba);
     source_ = std::move(source);
+    pending_ = nullptr;
     reread_ = nullptr;
     alphaFromSource_ = false;
     alpha_.clear();
@@ -74,28 +75,46 @@ void Texture2D::decode() const {
         return;
     }
     std::vector<std::uint8_t> rgba;
-    std::string error = decodeInto(rgba);
+    std::string error;
+    if (pending_) {
+        error = pending_->take(rgba);
+        pending_ = nullptr;
+    } else {
+        error = decodeInto(rgba);
+    }
     adoptDecoded(std::move(rgba), error);
 }
 
-std::string Texture2D::decodeInto(std::vector<std::uint8_t>& rgba) const {
-    if (!source_) {
+std::string Texture2D::runSource(const PixelSource& source, int width, int height,
+                                 std::vector<std::uint8_t>& rgba) {
+    if (!source) {
         return "nothing to decode";
     }
-    std::string error = source_(rgba);
+    std::string error = source(rgba);
     const std::size_t expected =
-        static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4u;
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
     if (error.empty() && rgba.size() != expected) {
         error = std::to_string(rgba.size()) + " bytes decoded where its header promised " +
-                std::to_string(width_) + "x" + std::to_string(height_);
+                std::to_string(width) + "x" + std::to_string(height);
     }
     return error;
+}
+
+std::string Texture2D::decodeInto(std::vector<std::uint8_t>& rgba) const {
+    return runSource(source_, width_, height_, rgba);
+}
+
+void Texture2D::setPendingDecode(std::shared_ptr<PendingDecode> job) {
+    if (source_) {
+        pending_ = std::move(job);
+    }
 }
 
 void Texture2D::adoptDecoded(std::vector<std::uint8_t> rgba, const std::string& error) const {
     if (!source_) {
         return; // decoded already
     }
+    pending_ = nullptr;
     if (error.empty()) {
         reread_ = std::move(source_);
         source_ = nullptr;
@@ -185,6 +204,10 @@ void Texture2D::dropPixels() {
 
 bool Texture2D::unload() {
     if (!reread_) {
+        if (source_ && pending_) {
+            pending_ = nullptr; // a worker's pixels, never read: they go, the file's bytes stay
+            return true;
+        }
         return false; // pending already, or made in memory: nothing to read it back from
     }
     if (backendRelease && backendHandle != 0) {
@@ -198,6 +221,7 @@ bool Texture2D::unload() {
     dropped_ = false;
     source_ = std::move(reread_);
     reread_ = nullptr;
+    pending_ = nullptr;
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ public:
     // cannot (empty when it could). It may run on a worker thread: it touches nothing
     // shared.
     using PixelSource = std::function<std::string(std::vector<std::uint8_t>& rgba)>;
+    // A decode running on a worker thread (see decodeTexturesInBackground): take() hands
+    // over its pixels and error, waiting for it to finish if it has not yet.
+    class PendingDecode {
+    public:
+        virtual ~PendingDecode() = default;
+        virtual std::string take(std::vector<std::uint8_t>& rgba) = 0;
+    };
 
     Texture2D();
     ~Texture2D() override;
@@ -37,6 +45,16 @@ public:
     const std::vector<std::uint8_t>& pixels() const;
     // False while the source has not run yet.
     bool isDecoded() const { return !source_; }
+    // The source as it is now, for a worker thread to run on its own copy (empty once
+    // decoded).
+    const PixelSource& pendingSource() const { return source_; }
+    // Runs a source for a picture of this size: the pixels, or why there are none.
+    static std::string runSource(const PixelSource& source, int width, int height,
+                                 std::vector<std::uint8_t>& rgba);
+    // A worker is decoding this picture now: the first read takes its result instead of
+    // decoding again. Replaced by a reset or an unload.
+    void setPendingDecode(std::shared_ptr<PendingDecode> job);
+    bool isDecodeUnderWay() const { return source_ && pending_ != nullptr; }
     // Runs a pending source now. A source that fails leaves a transparent picture of the
     // same size, with a log line naming the file: what was drawn with it stays in place.
     void decode() const;
@@ -61,8 +79,9 @@ public:
     void dropPixels();
     bool hasDroppedPixels() const { return dropped_; }
     // Back to the file's bytes alone, as before the first read: the backend's copy, the
-    // pixels and the alpha are freed, and the next read decodes again. False (nothing
-    // done) for a picture made in memory or still waiting for its first read.
+    // pixels and the alpha (or a worker's decode not yet read) are freed, and the next
+    // read decodes again. False (nothing done) for a picture made in memory or still
+    // waiting for its first read with no decode under way.
     bool unload();
 
     // Backend slot: an opaque handle plus the function that frees it with the texture.
@@ -79,6 +98,7 @@ private:
     // Filled on first read: decoding changes what is stored, not the picture.
     mutable std::vector<std::uint8_t> pixels_;
     mutable PixelSource source_;
+    mutable std::shared_ptr<PendingDecode> pending_;
     // The source once it has run: hit tests read the alpha again from it after the drop,
     // and unload() makes it the pending source again.
     mutable PixelSource reread_;

@@ -1,6 +1,7 @@
 // Decoding several pictures at once: their files are decoded side by side on worker
-// threads that are joined before the call returns, so a scene about to show costs the
-// longest of its decodes instead of their sum.
+// threads, either joined before the call returns (a scene about to show costs the
+// longest of its decodes instead of their sum) or left to run while frames go on (for
+// pictures shown a little later, so none of them costs memory before then).
 #pragma once
 
 #include <vector>
@@ -13,5 +14,13 @@ class Texture2D;
 // nullptr are skipped). Failures are logged afterwards, on the calling thread, in the
 // order of the list.
 void decodeTextures(const std::vector<Texture2D*>& textures);
+
+// Starts decoding every texture of the list still waiting, and not already under way,
+// on worker threads, and returns at once. Each worker runs its own copy of a picture's
+// source and touches nothing else; the first read of a picture takes its pixels, waiting
+// only if its decode has not finished. A failure is logged by that read.
+void decodeTexturesInBackground(const std::vector<Texture2D*>& textures);
+// Waits for every worker started above (at exit, and in tests that need them idle).
+void finishBackgroundDecodes();
 
 } // namespace engine

@@ -12,38 +12,74 @@ namespace assetgen {
 
 namespace {
 
-// Shelf packing at a fixed texture width; returns the height used or -1.
-int shelfPack(const std::vector<PackSize>& sizes, const std::vector<std::size_t>& order, int width,
-              int maxSide, int padding, std::vector<PackPlacement>& out) {
-    int x = 0, y = 0, shelf = 0;
+// Bottom-left skyline packing at a fixed texture width: each rectangle goes where its
+// top edge ends lowest (leftmost among equals), so small frames fill the space beside a
+// tall one instead of starting a row of their own. Returns the height used or -1.
+int skylinePack(const std::vector<PackSize>& sizes, const std::vector<std::size_t>& order,
+                int width, int maxSide, int padding, std::vector<PackPlacement>& out) {
+    struct Segment {
+        int x, y, w; // the skyline is at height y over [x, x + w)
+    };
+    std::vector<Segment> skyline{{0, 0, width}};
+    int used = 0;
     out.assign(sizes.size(), {});
     for (std::size_t i : order) {
         const int w = sizes[i].width + 2 * padding, h = sizes[i].height + 2 * padding;
         if (w > width) {
             return -1;
         }
-        if (x + w > width) {
-            y += shelf;
-            x = 0;
-            shelf = 0;
+        int bestY = -1, bestX = 0;
+        for (std::size_t s = 0; s < skyline.size(); ++s) {
+            const int x = skyline[s].x;
+            if (x + w > width) {
+                break;
+            }
+            int y = 0;
+            for (std::size_t t = s; t < skyline.size() && skyline[t].x < x + w; ++t) {
+                y = std::max(y, skyline[t].y);
+            }
+            if (bestY < 0 || y < bestY) {
+                bestY = y;
+                bestX = x;
+            }
         }
-        if (y + h > maxSide) {
+        if (bestY < 0 || bestY + h > maxSide) {
             return -1;
         }
-        out[i] = {x + padding, y + padding};
-        x += w;
-        shelf = std::max(shelf, h);
+        out[i] = {bestX + padding, bestY + padding};
+        used = std::max(used, bestY + h);
+        // The new top edge replaces whatever part of the skyline lies under it.
+        std::vector<Segment> next;
+        for (const Segment& seg : skyline) {
+            const int end = seg.x + seg.w;
+            if (end <= bestX || seg.x >= bestX + w) {
+                next.push_back(seg);
+                continue;
+            }
+            if (seg.x < bestX) {
+                next.push_back({seg.x, seg.y, bestX - seg.x});
+            }
+            if (seg.x <= bestX) {
+                next.push_back({bestX, bestY + h, w});
+            }
+            if (end > bestX + w) {
+                next.push_back({bestX + w, seg.y, end - bestX - w});
+            }
+        }
+        skyline.clear();
+        for (const Segment& seg : next) {
+            if (!skyline.empty() && skyline.back().y == seg.y) {
+                skyline.back().w += seg.w;
+            } else {
+                skyline.push_back(seg);
+            }
+        }
     }
-    return y + shelf;
+    return used;
 }
 
-int nextPow2(int v) {
-    int p = 1;
-    while (p < v) {
-        p *= 2;
-    }
-    return p;
-}
+// Rows are rounded up to a multiple of four; the width stays a power of two.
+constexpr int kHeightStep = 4;
 
 } // namespace
 
@@ -60,11 +96,11 @@ std::optional<PackResult> packRects(const std::vector<PackSize>& sizes, int maxS
     std::optional<PackResult> best;
     for (int width = 64; width <= maxSide; width *= 2) {
         std::vector<PackPlacement> placements;
-        const int used = shelfPack(sizes, order, width, maxSide, padding, placements);
+        const int used = skylinePack(sizes, order, width, maxSide, padding, placements);
         if (used < 0) {
             continue;
         }
-        const int height = std::max(1, nextPow2(used));
+        const int height = std::max(1, (used + kHeightStep - 1) / kHeightStep * kHeightStep);
         if (height > maxSide) {
             continue;
         }

@@ -1,4 +1,4 @@
-// Sprite-frame atlases: frames are packed into one texture with a deterministic shelf
+// Sprite-frame atlases: frames are packed into one texture with a deterministic skyline
 // packer and written as a PNG plus the frame plist the engine reads, and the animation
 // files that name those frames.
 #pragma once
@@ -21,12 +21,13 @@ struct PackPlacement {
     int x = 0, y = 0; // top-left of the frame itself (padding outside it)
 };
 struct PackResult {
-    int width = 0, height = 0;             // texture size, powers of two
+    int width = 0, height = 0;             // a power-of-two width; rows as needed
     std::vector<PackPlacement> placements; // in input order
 };
 
-// Places every rectangle without overlap (padding included) inside the smallest
-// power-of-two texture found, no side above maxSide. The same input always gives the
+// Places every rectangle without overlap (padding included) inside the smallest texture
+// found: a power-of-two width and only the rows it needs (a multiple of four), since a
+// picture costs its whole area in memory; no side above maxSide. The same input always gives the
 // same result. nullopt when they do not fit.
 std::optional<PackResult> packRects(const std::vector<PackSize>& sizes, int maxSide = kMaxAtlasSize,
                                     int padding = kAtlasPadding);

@@ -5,6 +5,7 @@
 #include "tools/assetgen/palette.h"
 
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 namespace assetgen {
@@ -14,6 +15,7 @@ namespace {
 constexpr double kSize = 56;     // glyph size in pixels
 constexpr double kOutline = 4.5; // outline half width
 constexpr int kPad = 6;          // room for the outline and the shadow
+constexpr std::string_view kGlyphs = " +-,.0123456789";
 
 struct Glyph {
     int id = 0;
@@ -33,8 +35,9 @@ BitmapFont makeScoreFont(const std::string& pageFile) {
     const int lineHeight = int(std::ceil(fe.ascent + fe.descent)) + 2 * kPad;
 
     std::vector<Glyph> glyphs;
-    for (int id = 32; id < 127; ++id) {
-        const std::string text(1, char(id));
+    for (const char ch : kGlyphs) {
+        const int id = static_cast<unsigned char>(ch);
+        const std::string text(1, ch);
         cairo_text_extents_t te;
         cairo_text_extents(pcr, text.c_str(), &te);
         Glyph g;

@@ -1,5 +1,6 @@
-// Test support: notes every picture a frame draws before it has been decoded (a decode
-// in the middle of play stalls that frame), for as long as it lives.
+// Test support: notes every picture a frame draws before it has been decoded or its
+// decode has begun on a worker thread (a decode begun in the middle of play stalls that
+// frame), for as long as it lives.
 #pragma once
 
 #include "platform/engine/director.h"
@@ -21,7 +22,8 @@ public:
                 return;
             }
             for (const engine::HeadlessRenderer::Batch& batch : renderer->lastFrameBatches()) {
-                if (batch.texture != nullptr && !batch.texture->isDecoded()) {
+                if (batch.texture != nullptr && !batch.texture->isDecoded() &&
+                    !batch.texture->isDecodeUnderWay()) {
                     paths.insert(batch.texture->getPath());
                 }
             }

@@ -4,9 +4,12 @@
 #include "levelend_fixture.h"
 #include "tests/game/core/undecoded_draws.h"
 
+#include "game/core/effect_preload.h"
 #include "game/core/utility.h"
+#include "platform/assets/texture_cache.h"
 #include "platform/base/log.h"
 #include "platform/nodes/particle_system.h"
+#include "platform/render/texture_decoding.h"
 #include "platform/store/key_value_store.h"
 
 #include <cmath>
@@ -413,6 +416,30 @@ TEST_F(PlayedLevelTest, NeitherEndOfALevelDrawsAPictureStillToBeDecoded) {
         harness->wait(4.0);
         EXPECT_TRUE(undecoded.paths.empty()) << c.end << ": " << undecoded.list();
     }
+}
+
+TEST_F(PlayedLevelTest, AStillBoardHoldsNoPictureOnlyPlayShowsUntilAPieceIsTouched) {
+    // The explosions, banners, result panels and continue offer cost nothing while
+    // nobody plays; the intro's panel goes back to its file once the intro is over.
+    GameScene* g = startPlayable(3, 100);
+    ASSERT_NE(g, nullptr);
+    harness->wait(2.0);
+    const std::vector<engine::Texture2D*> later = isles::laterLevelPictures();
+    ASSERT_FALSE(later.empty());
+    for (engine::Texture2D* t : later) {
+        ASSERT_NE(t, nullptr);
+        EXPECT_FALSE(t->isDecoded() || t->isDecodeUnderWay()) << t->getPath();
+    }
+    engine::Texture2D* intro =
+        engine::TextureCache::getInstance()->getTextureForKey("res/targetpanel.png");
+    ASSERT_NE(intro, nullptr);
+    EXPECT_FALSE(intro->isDecoded()) << "the intro is over";
+
+    harness->swipe(1, 2, sim::Direction::Down);
+    for (engine::Texture2D* t : later) {
+        EXPECT_TRUE(t->isDecoded() || t->isDecodeUnderWay()) << t->getPath();
+    }
+    engine::finishBackgroundDecodes();
 }
 
 TEST_F(PlayedLevelTest, LostLevelShowsTheFailPanelAfterTheLastMove) {

@@ -1,7 +1,7 @@
 // Pictures read from files are decoded on first use: the same pixels as decoding the file
 // at once, a broken body behind a good header named in the log and drawn transparent,
-// several pictures decoded side by side with the same result as one by one, and atlases
-// left behind sent back to their files' bytes.
+// several pictures decoded side by side with the same result as one by one, or on
+// workers while frames go on, and atlases left behind sent back to their files' bytes.
 #include "tests/platform/assets/temp_assets.h"
 
 #include "platform/nodes/sprite.h"
@@ -238,6 +238,70 @@ TEST(TextureFirstUseTest, SideBySideDecodingMatchesOneByOneAndLogsFailuresInList
     ASSERT_EQ(failures.size(), 2u);
     EXPECT_NE(failures[0].find("broken-b.png"), std::string::npos) << failures[0];
     EXPECT_NE(failures[1].find("broken-a.png"), std::string::npos) << failures[1];
+}
+
+TEST(TextureFirstUseTest, BackgroundDecodesGiveTheSamePicturesAndTheirFailuresAtFirstRead) {
+    TempAssets assets;
+    const std::vector<std::pair<int, int>> sizes = {{96, 80}, {5, 3}, {40, 41}};
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        assets.pngPixels("b" + std::to_string(i) + ".png", sizes[i].first, sizes[i].second,
+                         pattern(sizes[i].first, sizes[i].second));
+    }
+    assets.write("broken.png", withBrokenBody("b0.png"));
+    auto* cache = engine::TextureCache::getInstance();
+    std::vector<engine::Texture2D*> list;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        list.push_back(cache->addImage("b" + std::to_string(i) + ".png"));
+    }
+    engine::Texture2D* broken = cache->addImage("broken.png");
+    list.push_back(broken);
+    list.push_back(list[0]); // listed twice
+    list.push_back(nullptr);
+
+    engine::decodeTexturesInBackground(list);
+    for (engine::Texture2D* t : {list[0], list[1], list[2], broken}) {
+        EXPECT_FALSE(t->isDecoded()) << "adopted only by the first read";
+        EXPECT_TRUE(t->isDecodeUnderWay());
+    }
+    engine::decodeTexturesInBackground(list); // under way already: nothing starts twice
+    EXPECT_EQ(assets.linesWith("drawn transparent"), 0) << "workers log nothing";
+
+    // A read waits for its worker if need be; the others need not be read in order.
+    for (std::size_t i : {2u, 0u, 1u}) {
+        EXPECT_EQ(list[i]->pixels(), decodedFile("b" + std::to_string(i) + ".png")) << i;
+        EXPECT_TRUE(list[i]->isDecoded()) << i;
+        EXPECT_FALSE(list[i]->isDecodeUnderWay()) << i;
+    }
+    const std::vector<std::uint8_t>& px = broken->pixels();
+    EXPECT_EQ(px.size(), std::size_t(96 * 80 * 4));
+    EXPECT_TRUE(std::all_of(px.begin(), px.end(), [](std::uint8_t v) { return v == 0; }));
+    EXPECT_EQ(assets.linesWith("image '" + assets.path("broken.png") + "': unreadable PNG"), 1);
+    engine::finishBackgroundDecodes();
+}
+
+TEST(TextureFirstUseTest, APictureUnloadedOrGoneWhileItsWorkerRunsIsDecodedAfreshOrForgotten) {
+    TempAssets assets;
+    assets.pngPixels("big.png", 300, 200, pattern(300, 200));
+    assets.pngPixels("gone.png", 300, 200, pattern(300, 200));
+    auto* cache = engine::TextureCache::getInstance();
+    engine::Texture2D* big = cache->addImage("big.png");
+    big->decode();
+    ASSERT_TRUE(big->unload()); // back to its file's bytes, as after leaving a scene
+    engine::RefPtr<engine::Texture2D> holder(big); // removeUnusedTextures keeps this one
+    engine::decodeTexturesInBackground({big, cache->addImage("gone.png")});
+    cache->removeUnusedTextures(); // gone.png goes while its worker may still run
+    EXPECT_EQ(cache->getTextureForKey("gone.png"), nullptr);
+
+    EXPECT_TRUE(big->isDecodeUnderWay());
+    EXPECT_TRUE(big->unload()) << "a decode never read is dropped";
+    EXPECT_FALSE(big->isDecodeUnderWay());
+    EXPECT_FALSE(big->unload());
+    engine::decodeTexturesInBackground({big});
+    big->decode();
+    ASSERT_TRUE(big->unload()); // the worker's result was taken; the next read decodes again
+    EXPECT_FALSE(big->isDecodeUnderWay());
+    EXPECT_EQ(big->pixels(), decodedFile("big.png"));
+    engine::finishBackgroundDecodes();
 }
 
 } // namespace

@@ -78,7 +78,7 @@ TEST(AtlasPacker, PlacesEveryRectangleInsideWithoutOverlap) {
         const auto packed = packRects(c.sizes);
         ASSERT_TRUE(packed) << c.what;
         EXPECT_EQ(packed->width & (packed->width - 1), 0) << c.what;
-        EXPECT_EQ(packed->height & (packed->height - 1), 0) << c.what;
+        EXPECT_EQ(packed->height % 4, 0) << c.what;
         ASSERT_EQ(packed->placements.size(), c.sizes.size());
         for (std::size_t i = 0; i < c.sizes.size(); ++i) {
             const PackPlacement& p = packed->placements[i];
