@@ -149,21 +149,32 @@ FileUtils::getDataFromFile(const std::string& name) const {
         return std::nullopt;
     }
     // Read in blocks rather than a character at a time: every level start reads its
-    // atlases and pictures again.
+    // atlases and pictures again. A file of known size is read in one block, one byte
+    // longer so the read sees its end: the bytes of a picture are kept while it waits to
+    // be decoded, and a vector grown block by block can hold twice what it read.
     std::vector<unsigned char> bytes;
     constexpr std::size_t kBlock = 64 * 1024;
+    std::size_t block = kBlock;
+    std::error_code sizeError;
+    if (const auto size = std::filesystem::file_size(path, sizeError); !sizeError && size > 0) {
+        block = std::size_t(size) + 1;
+    }
     for (;;) {
         const std::size_t had = bytes.size();
-        bytes.resize(had + kBlock);
-        in.read(reinterpret_cast<char*>(bytes.data() + had), std::streamsize(kBlock));
+        bytes.resize(had + block);
+        in.read(reinterpret_cast<char*>(bytes.data() + had), std::streamsize(block));
         bytes.resize(had + std::size_t(in.gcount()));
         if (!in) {
             break;
         }
+        block = kBlock; // it grew since its size was read
     }
     if (in.bad()) {
         log("FileUtils: read error in '" + path + "'");
         return std::nullopt;
+    }
+    if (bytes.capacity() - bytes.size() > kBlock / 16) {
+        bytes.shrink_to_fit();
     }
     return bytes;
 }

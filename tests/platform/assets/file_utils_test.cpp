@@ -109,6 +109,23 @@ TEST_F(FileUtilsTest, WholeFilesAreReadByteForByte) {
     EXPECT_FALSE(files->getDataFromFile("missing.bin").has_value());
 }
 
+TEST_F(FileUtilsTest, TheBytesOfABigFileCostItsSizeAndNoMore) {
+    // A picture's bytes are kept until it is decoded: read block by block, a 300 KB
+    // file sat in a vector holding 512 KB.
+    for (const std::size_t size :
+         {std::size_t(0), std::size_t(1), std::size_t(64 * 1024), std::size_t(300 * 1024 + 7)}) {
+        std::string content(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) {
+            content[i] = char(i * 31 + i / 977);
+        }
+        assets.write("res/big.bin", content);
+        auto bytes = files->getDataFromFile("big.bin");
+        ASSERT_TRUE(bytes.has_value()) << size;
+        EXPECT_TRUE(std::string(bytes->begin(), bytes->end()) == content) << size;
+        EXPECT_LE(bytes->capacity(), size + 4096) << size;
+    }
+}
+
 TEST_F(FileUtilsTest, TheAssetsVariableOverridesTheBuiltInRoot) {
     const char* old = std::getenv("ISLES_ASSETS");
     const std::string saved = old ? old : "";
