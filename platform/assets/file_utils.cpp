@@ -143,9 +143,19 @@ FileUtils::getDataFromFile(const std::string& name) const {
     if (path.empty()) {
         return std::nullopt;
     }
+    std::string error;
+    auto bytes = readFileBytes(path, error);
+    if (!bytes) {
+        log("FileUtils: " + error + " '" + path + "'");
+    }
+    return bytes;
+}
+
+std::optional<std::vector<unsigned char>> FileUtils::readFileBytes(const std::string& path,
+                                                                   std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        log("FileUtils: cannot open '" + path + "'");
+        error = "cannot open";
         return std::nullopt;
     }
     // Read in blocks rather than a character at a time: every level start reads its
@@ -170,7 +180,7 @@ FileUtils::getDataFromFile(const std::string& name) const {
         block = kBlock; // it grew since its size was read
     }
     if (in.bad()) {
-        log("FileUtils: read error in '" + path + "'");
+        error = "read error in";
         return std::nullopt;
     }
     if (bytes.capacity() - bytes.size() > kBlock / 16) {

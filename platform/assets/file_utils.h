@@ -28,6 +28,10 @@ public:
     // Whole file as text / bytes; nullopt when missing or unreadable.
     std::optional<std::string> getStringFromFile(const std::string& name) const;
     std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& name) const;
+    // The bytes of the file at `path` itself (no search, no log): safe on any thread.
+    // nullopt with `error` saying why ("cannot open", "read error").
+    static std::optional<std::vector<unsigned char>> readFileBytes(const std::string& path,
+                                                                   std::string& error);
 
     // Finds the built asset root: $ISLES_ASSETS, next to the executable
     // (../assets from build/bin, or ../share/sweet-isles when installed), or the

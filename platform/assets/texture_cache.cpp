@@ -54,6 +54,19 @@ Texture2D* TextureCache::addImage(const std::string& name) {
             return error;
         },
         path);
+    // Once decoded, the picture is read from its file again if ever needed (a scene that
+    // shows it after it was unloaded, a hit test's alpha): its bytes do not stay.
+    texture->setRereadSource([path](std::vector<std::uint8_t>& rgba) {
+        std::string error;
+        auto again = FileUtils::readFileBytes(path, error);
+        if (!again) {
+            return "its file cannot be read again (" + error + ")";
+        }
+        if (std::optional<Image> image = decodeImageQuietly(*again, error)) {
+            rgba = std::move(image->rgba);
+        }
+        return error;
+    });
     textures_[path] = texture;
     texture->release(); // the cache's RefPtr holds the one reference left
     return texture;

@@ -58,6 +58,7 @@ void Texture2D::reset(int width, int height, std::vector<std::uint8_t> rgba, Pix
     source_ = std::move(source);
     pending_ = nullptr;
     reread_ = nullptr;
+    rereadSource_ = nullptr;
     alphaFromSource_ = false;
     alpha_.clear();
     dropped_ = false;
@@ -116,7 +117,7 @@ void Texture2D::adoptDecoded(std::vector<std::uint8_t> rgba, const std::string& 
     }
     pending_ = nullptr;
     if (error.empty()) {
-        reread_ = std::move(source_);
+        reread_ = rereadSource_ ? rereadSource_ : std::move(source_);
         source_ = nullptr;
         pixels_ = std::move(rgba);
         return;

@@ -37,6 +37,10 @@ public:
     // Keeps the source (the file's encoded bytes) instead of pixels until they are first
     // read, so a picture no scene draws costs its file size, not its decoded size.
     bool initWithSource(int width, int height, PixelSource source, const std::string& path);
+    // How to make the pixels again once the first source has run (for a hit test's alpha,
+    // or after unload()): the cache reads the file again, so the file's bytes, held by
+    // the first source, are freed with it. Without one the first source is kept.
+    void setRereadSource(PixelSource source) { rereadSource_ = std::move(source); }
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -73,9 +77,8 @@ public:
     bool isOneColour() const;
     // Frees the decoded pixels once a backend holds its own copy, keeping only what hit
     // tests read back: one alpha value for a picture of one colour, nothing at all for an
-    // opaque picture; otherwise the file's bytes (kept in any case), from which the first
-    // hit test reads the alpha plane again (or the alpha plane itself for pixels made in
-    // memory).
+    // opaque picture; otherwise the first hit test reads the alpha plane again from the
+    // picture's source (or the alpha plane itself is kept, for pixels made in memory).
     void dropPixels();
     bool hasDroppedPixels() const { return dropped_; }
     // Back to the file's bytes alone, as before the first read: the backend's copy, the
@@ -102,6 +105,7 @@ private:
     // The source once it has run: hit tests read the alpha again from it after the drop,
     // and unload() makes it the pending source again.
     mutable PixelSource reread_;
+    PixelSource rereadSource_;
     // Kept after dropPixels() unless opaque; one value for a picture of one colour.
     mutable std::vector<std::uint8_t> alpha_;
     mutable bool alphaFromSource_ = false;

@@ -2,6 +2,7 @@
 
 #include "platform/base/log.h"
 #include "platform/render/frame_record.h"
+#include "platform/render/pixel_packing.h"
 #include "platform/render/texture.h"
 
 #include <algorithm>
@@ -99,6 +100,14 @@ GLuint makeTexture(int width, int height, const std::uint8_t* rgba, GLint filter
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return id;
+}
+
+// An opaque picture as 16-bit colour (see pixel_packing.h): half the memory.
+GLuint makeOpaqueTexture(int width, int height, const std::vector<std::uint16_t>& rgb565) {
+    GLuint id = makeTexture(width, height, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
+                 rgb565.data());
     return id;
 }
 
@@ -224,11 +233,17 @@ GLuint Gles2Renderer::textureFor(Texture2D* texture) {
             std::size_t(texture->getPixelsWide()) * std::size_t(texture->getPixelsHigh()) * 4) {
         return white_;
     }
-    // A picture of one colour samples the same from a single pixel.
-    GLuint id = texture->isOneColour()
-                    ? makeTexture(1, 1, texture->pixels().data())
-                    : makeTexture(texture->getPixelsWide(), texture->getPixelsHigh(),
-                                  texture->pixels().data());
+    // A picture of one colour samples the same from a single pixel; an opaque one (a
+    // background) goes up as dithered 16-bit colour.
+    const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    GLuint id = 0;
+    if (texture->isOneColour()) {
+        id = makeTexture(1, 1, texture->pixels().data());
+    } else if (isOpaque(texture->pixels())) {
+        id = makeOpaqueTexture(w, h, packRgb565Dithered(texture->pixels(), w, h));
+    } else {
+        id = makeTexture(w, h, texture->pixels().data());
+    }
     texture->backendHandle = id;
     // A texture outliving the context (released at exit) must not touch GL.
     texture->backendRelease = [alive = alive_](std::uintptr_t handle) {

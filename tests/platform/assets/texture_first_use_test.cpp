@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -147,7 +148,7 @@ TEST(TextureFirstUseTest, AnUnloadedPictureFreesTheBackendsCopyAndDecodesTheSame
     EXPECT_EQ(t->backendHandle, 0u);
     EXPECT_FALSE(t->isDecoded());
     EXPECT_FALSE(t->hasDroppedPixels());
-    EXPECT_EQ(t->pixels(), first) << "decoded again from the kept bytes";
+    EXPECT_EQ(t->pixels(), first) << "decoded again from the file";
     EXPECT_EQ(t->alphaAt(4, 2), first.back());
     EXPECT_EQ(freed, 1) << "the backend's copy was freed once";
     EXPECT_TRUE(t->unload());
@@ -157,6 +158,28 @@ TEST(TextureFirstUseTest, AnUnloadedPictureFreesTheBackendsCopyAndDecodesTheSame
     ASSERT_TRUE(inMemory.initWithPixels(1, 1, {1, 2, 3, 4}));
     EXPECT_FALSE(inMemory.unload());
     EXPECT_EQ(inMemory.pixels(), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+}
+
+TEST(TextureFirstUseTest, ADecodedPictureKeepsNoBytesAndIsReadFromItsFileAgain) {
+    // The file's bytes went with the first decode: what comes back after an unload is
+    // what the file holds then, and a file gone by then is named once and drawn clear.
+    TempAssets assets;
+    assets.pngPixels("again.png", 6, 4, pattern(6, 4));
+    engine::Texture2D* t = engine::TextureCache::getInstance()->addImage("again.png");
+    ASSERT_NE(t, nullptr);
+    t->decode();
+    std::vector<std::uint8_t> other = pattern(6, 4);
+    std::reverse(other.begin(), other.end());
+    assets.pngPixels("again.png", 6, 4, other);
+    ASSERT_TRUE(t->unload());
+    EXPECT_EQ(t->pixels(), decodedFile("again.png"));
+
+    ASSERT_TRUE(t->unload());
+    std::filesystem::remove(assets.path("again.png"));
+    const std::vector<std::uint8_t>& clear = t->pixels();
+    EXPECT_EQ(clear.size(), 6u * 4u * 4u);
+    EXPECT_TRUE(std::all_of(clear.begin(), clear.end(), [](std::uint8_t v) { return v == 0; }));
+    EXPECT_EQ(assets.linesWith("its file cannot be read again"), 1);
 }
 
 TEST(TextureFirstUseTest, OnlyAtlasesNoNodeHoldsAndNotKeptAreUnloaded) {
