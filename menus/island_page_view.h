@@ -21,7 +21,7 @@ public:
     // level shows the islands it opened.
     IslandPageView();
     ~IslandPageView() override;
-    // Once shown: the atlases of the screen left behind go back to their files' bytes.
+    // Once shown: the atlases of the screen left behind go back to their files.
     void onEnterTransitionDidFinish() override;
     // Opens the drop-down menu under the settings button, or closes it.
     void moveBtns();

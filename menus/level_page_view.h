@@ -22,7 +22,7 @@ public:
     static engine::Scene* createScene();
     bool init() override;
     ~LevelPageView() override;
-    // Once shown: the atlases of the screen left behind go back to their files' bytes.
+    // Once shown: the atlases of the screen left behind go back to their files.
     void onEnterTransitionDidFinish() override;
 
     // Fill the progress arrays from their stored list texts ("3,0,2"): each piece

@@ -112,7 +112,7 @@ void Controller::onEnterTransitionDidFinish() {
     boardScene->scene_draw();
     // The board's pictures and the effects' are decoded now, side by side, rather than
     // one by one in the frames that first draw them; the menus' atlases go back to their
-    // files' bytes until a menu shows again.
+    // files until a menu shows again.
     engine::decodeTexturesDrawnBy(this, effects);
     engine::TextureCache::getInstance()->unloadPicturesNoNodeHolds(effects);
 }

@@ -115,7 +115,7 @@ void GameScene::targetPanelLayer(engine::Layer* layer) {
         endGesture();
         hintCheck = true;
     };
-    // Nothing shows the intro's panel again: its picture goes back to its file's bytes.
+    // Nothing shows the intro's panel again: its picture goes back to its file.
     auto panelOff = [layer] {
         if (auto* panel =
                 dynamic_cast<engine::Sprite*>(layer->getChildByName(isles::kIntroPanelName))) {

@@ -31,42 +31,33 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     if (auto it = textures_.find(path); it != textures_.end()) {
         return it->second.get();
     }
-    // Only the header is read now: the pixels are decoded from the file's bytes when a
-    // scene first draws the picture (or something reads them back).
-    auto bytes = FileUtils::getInstance()->getDataFromFile(path);
+    // Only the header is looked at now, and the bytes are not kept: the pixels are
+    // decoded from the file when a scene first draws the picture (or something reads them
+    // back), and read from it again after an unload. Decodes run before a scene shows or
+    // on worker threads, never in the middle of play.
     std::optional<ImageSize> size;
-    if (bytes) {
+    if (auto bytes = FileUtils::getInstance()->getDataFromFile(path)) {
         size = readImageSize(*bytes, path);
     }
     if (!size) {
         reportMissingAsset(AssetKind::Image, name);
         return nullptr;
     }
-    auto encoded = std::make_shared<const std::vector<unsigned char>>(std::move(*bytes));
     auto* texture = new Texture2D();
     texture->initWithSource(
         size->width, size->height,
-        [encoded](std::vector<std::uint8_t>& rgba) {
+        [path](std::vector<std::uint8_t>& rgba) {
             std::string error;
-            if (std::optional<Image> image = decodeImageQuietly(*encoded, error)) {
+            auto bytes = FileUtils::readFileBytes(path, error);
+            if (!bytes) {
+                return "its file cannot be read again (" + error + ")";
+            }
+            if (std::optional<Image> image = decodeImageQuietly(*bytes, error)) {
                 rgba = std::move(image->rgba);
             }
             return error;
         },
         path);
-    // Once decoded, the picture is read from its file again if ever needed (a scene that
-    // shows it after it was unloaded, a hit test's alpha): its bytes do not stay.
-    texture->setRereadSource([path](std::vector<std::uint8_t>& rgba) {
-        std::string error;
-        auto again = FileUtils::readFileBytes(path, error);
-        if (!again) {
-            return "its file cannot be read again (" + error + ")";
-        }
-        if (std::optional<Image> image = decodeImageQuietly(*again, error)) {
-            rgba = std::move(image->rgba);
-        }
-        return error;
-    });
     textures_[path] = texture;
     texture->release(); // the cache's RefPtr holds the one reference left
     return texture;

@@ -21,12 +21,12 @@ public:
     Texture2D* getTextureForKey(const std::string& name) const;
     void removeUnusedTextures();
     // Sends every atlas picture that no node holds, only this cache and the frames cut
-    // from it, back to its file's bytes (Texture2D::unload), except those in `keep`: the
+    // from it, back to its file (Texture2D::unload), except those in `keep`: the
     // atlas of a scene left behind stops costing its decoded or uploaded size, and is
     // decoded again when a scene draws it. Returns how many.
     std::size_t unloadPicturesNoNodeHolds(const std::vector<Texture2D*>& keep);
     // The same for one picture, atlas or not, once what showed it is gone (the level
-    // intro's panel): true when it went back to its file's bytes.
+    // intro's panel): true when it went back to its file.
     bool unloadIfNoNodeHolds(Texture2D* texture);
     void removeAllTextures();
     std::size_t textureCount() const { return textures_.size(); }

@@ -58,7 +58,6 @@ void Texture2D::reset(int width, int height, std::vector<std::uint8_t> rgba, Pix
     source_ = std::move(source);
     pending_ = nullptr;
     reread_ = nullptr;
-    rereadSource_ = nullptr;
     alphaFromSource_ = false;
     alpha_.clear();
     dropped_ = false;
@@ -117,7 +116,7 @@ void Texture2D::adoptDecoded(std::vector<std::uint8_t> rgba, const std::string& 
     }
     pending_ = nullptr;
     if (error.empty()) {
-        reread_ = rereadSource_ ? rereadSource_ : std::move(source_);
+        reread_ = std::move(source_);
         source_ = nullptr;
         pixels_ = std::move(rgba);
         return;
@@ -190,8 +189,8 @@ void Texture2D::dropPixels() {
     if (!opaque && isOneColour()) {
         alpha_.assign(1, pixels_[3]);
     } else if (!opaque && reread_) {
-        // Hit tests are rare and read few pictures: the file's bytes, a fraction of an
-        // alpha plane, give it back on the first one.
+        // Hit tests are rare and read few pictures: the source gives the alpha plane
+        // back on the first one.
         alphaFromSource_ = true;
     } else if (!opaque) {
         alpha_.resize(pixels_.size() / 4u);
@@ -206,7 +205,7 @@ void Texture2D::dropPixels() {
 bool Texture2D::unload() {
     if (!reread_) {
         if (source_ && pending_) {
-            pending_ = nullptr; // a worker's pixels, never read: they go, the file's bytes stay
+            pending_ = nullptr; // a worker's pixels, never read: they go, the source stays
             return true;
         }
         return false; // pending already, or made in memory: nothing to read it back from

@@ -34,13 +34,9 @@ public:
     // Takes width * height * 4 bytes of premultiplied RGBA, rows top to bottom.
     bool initWithPixels(int width, int height, std::vector<std::uint8_t> rgba,
                         const std::string& path = "");
-    // Keeps the source (the file's encoded bytes) instead of pixels until they are first
-    // read, so a picture no scene draws costs its file size, not its decoded size.
+    // Keeps the source (a reader of the picture's file) instead of pixels until they are
+    // first read, so a picture no scene draws costs nothing but its size.
     bool initWithSource(int width, int height, PixelSource source, const std::string& path);
-    // How to make the pixels again once the first source has run (for a hit test's alpha,
-    // or after unload()): the cache reads the file again, so the file's bytes, held by
-    // the first source, are freed with it. Without one the first source is kept.
-    void setRereadSource(PixelSource source) { rereadSource_ = std::move(source); }
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -81,7 +77,7 @@ public:
     // picture's source (or the alpha plane itself is kept, for pixels made in memory).
     void dropPixels();
     bool hasDroppedPixels() const { return dropped_; }
-    // Back to the file's bytes alone, as before the first read: the backend's copy, the
+    // Back to its source alone, as before the first read: the backend's copy, the
     // pixels and the alpha (or a worker's decode not yet read) are freed, and the next
     // read decodes again. False (nothing done) for a picture made in memory or still
     // waiting for its first read with no decode under way.
@@ -105,7 +101,6 @@ private:
     // The source once it has run: hit tests read the alpha again from it after the drop,
     // and unload() makes it the pending source again.
     mutable PixelSource reread_;
-    PixelSource rereadSource_;
     // Kept after dropPixels() unless opaque; one value for a picture of one colour.
     mutable std::vector<std::uint8_t> alpha_;
     mutable bool alphaFromSource_ = false;

@@ -68,7 +68,7 @@ struct BackgroundBatch {
             const std::lock_guard<std::mutex> lock(mutex);
             item.rgba = std::move(rgba);
             item.error = std::move(error);
-            item.source = nullptr; // its file bytes go with the last holder
+            item.source = nullptr; // what it holds goes with the last holder
             item.done = true;
             finished.notify_all();
         }

@@ -36,7 +36,7 @@ TEST_F(MenuFlowTest, MapToLevelOneAndBackToTheMapAndOut) {
     ASSERT_EQ(h().sceneName(), "gameplay");
     ASSERT_NE(h().game(), nullptr);
     EXPECT_EQ(Controller::levelNo, 1);
-    // The map's and the level pages' atlases went back to their files' bytes with the
+    // The map's and the level pages' atlases went back to their files with the
     // board; the board's own atlas is decoded.
     const auto decoded = [](const char* frame) {
         engine::SpriteFrame* f =
@@ -53,7 +53,7 @@ TEST_F(MenuFlowTest, MapToLevelOneAndBackToTheMapAndOut) {
     h().wait(0.6);
     ASSERT_EQ(h().sceneName(), "levelselect");
     EXPECT_EQ(h().game(), nullptr) << "the level's board outlived its scene";
-    // And back: the level's atlases went back to their files' bytes, the pages' are drawn.
+    // And back: the level's atlases went back to their files, the pages' are drawn.
     EXPECT_FALSE(decoded("tile.png"));
     EXPECT_FALSE(decoded("excellent.png"));
     EXPECT_TRUE(decoded("levelpage_0.png"));

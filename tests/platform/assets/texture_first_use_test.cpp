@@ -1,7 +1,7 @@
 // Pictures read from files are decoded on first use: the same pixels as decoding the file
 // at once, a broken body behind a good header named in the log and drawn transparent,
 // several pictures decoded side by side with the same result as one by one, or on
-// workers while frames go on, and atlases left behind sent back to their files' bytes.
+// workers while frames go on, and atlases left behind sent back to their files.
 #include "tests/platform/assets/temp_assets.h"
 
 #include "platform/nodes/sprite.h"
@@ -161,7 +161,7 @@ TEST(TextureFirstUseTest, AnUnloadedPictureFreesTheBackendsCopyAndDecodesTheSame
 }
 
 TEST(TextureFirstUseTest, ADecodedPictureKeepsNoBytesAndIsReadFromItsFileAgain) {
-    // The file's bytes went with the first decode: what comes back after an unload is
+    // No bytes are kept: what comes back after an unload is
     // what the file holds then, and a file gone by then is named once and drawn clear.
     TempAssets assets;
     assets.pngPixels("again.png", 6, 4, pattern(6, 4));
@@ -309,7 +309,7 @@ TEST(TextureFirstUseTest, APictureUnloadedOrGoneWhileItsWorkerRunsIsDecodedAfres
     auto* cache = engine::TextureCache::getInstance();
     engine::Texture2D* big = cache->addImage("big.png");
     big->decode();
-    ASSERT_TRUE(big->unload()); // back to its file's bytes, as after leaving a scene
+    ASSERT_TRUE(big->unload());                    // back to its file, as after leaving a scene
     engine::RefPtr<engine::Texture2D> holder(big); // removeUnusedTextures keeps this one
     engine::decodeTexturesInBackground({big, cache->addImage("gone.png")});
     cache->removeUnusedTextures(); // gone.png goes while its worker may still run
