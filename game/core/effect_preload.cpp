@@ -79,6 +79,7 @@ std::vector<engine::Texture2D*> preloadLevelEffects() {
         engine::ParticleSystem::preload(file);
     }
     laterLevelPictures(); // loaded now, decoded once play begins
+    engine::startBackgroundDecoder();
     g_playBegun = false;
     return pictures;
 }

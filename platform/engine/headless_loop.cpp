@@ -1,10 +1,11 @@
 // Whole frames of a fixed interval through the director, and one finger and the keys
 // through its dispatcher; the director is looked up each time, so a loop outlives
-// Director::reset().
+// Director::reset(). Background work ends between frames.
 #include "platform/engine/headless_loop.h"
 
 #include "platform/base/log.h"
 #include "platform/engine/director.h"
+#include "platform/render/texture_decoding.h"
 
 #include <cmath>
 
@@ -35,6 +36,12 @@ HeadlessLoop::HeadlessLoop(double frameInterval) : interval_(frameInterval) {
 void HeadlessLoop::step(int frames) {
     for (int i = 0; i < frames; ++i) {
         Director::getInstance()->mainLoop(float(interval_));
+        // Frames here follow each other at once, not 1/60 s apart: work the game leaves
+        // to a background worker (a decode a touch started), which at the real pace ends
+        // in the idle time of the next few frames, would overlap hundreds of them. It
+        // finishes between frames instead, counted in none, and the run stays the same
+        // from one time to the next.
+        finishBackgroundDecodes();
     }
 }
 

@@ -1,6 +1,7 @@
 // The deterministic host loop for tests, the scenario runner, bots and benchmarks:
 // it advances the director by whole frames of a fixed interval and injects touches
-// and keys through the same dispatcher the desktop game uses.
+// and keys through the same dispatcher the desktop game uses. Background decodes end
+// between its frames, as they would in a real frame's idle time.
 #pragma once
 
 #include "platform/base/types.h"
@@ -15,7 +16,7 @@ public:
     explicit HeadlessLoop(double frameInterval = 1.0 / 60.0);
 
     double frameInterval() const { return interval_; }
-    // Runs n frames.
+    // Runs n frames, each followed by the end of any background decode under way.
     void step(int frames = 1);
     // Runs the whole frames that fit in `seconds` (rounded to the nearest frame).
     void advance(double seconds);

@@ -6,10 +6,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include <sched.h>
 
 namespace engine {
 
@@ -92,53 +95,74 @@ private:
     std::size_t index_;
 };
 
-// The workers of every background batch: those that have finished are joined when the
-// next batch starts, the rest by finishBackgroundDecodes() and at exit.
-class BackgroundWorkers {
+// The one worker of every background batch: a thread that lives as long as the process,
+// started before play (so a touch costs no thread creation) and at the lowest priority
+// there is, so it only ever takes time the frames leave over.
+class BackgroundDecoder {
 public:
-    ~BackgroundWorkers() { joinAll(); }
-    void start(const std::shared_ptr<BackgroundBatch>& batch, std::size_t count) {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        for (auto it = workers_.begin(); it != workers_.end();) {
-            if (it->done->load()) {
-                it->thread.join();
-                it = workers_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        for (std::size_t i = 0; i < count; ++i) {
-            auto done = std::make_shared<std::atomic<bool>>(false);
-            workers_.push_back({std::thread([batch, done] {
-                                    batch->work();
-                                    done->store(true);
-                                }),
-                                done});
-        }
-    }
-    void joinAll() {
-        std::vector<Worker> workers;
+    ~BackgroundDecoder() {
         {
             const std::lock_guard<std::mutex> lock(mutex_);
-            workers.swap(workers_);
+            stopping_ = true;
         }
-        for (Worker& worker : workers) {
-            worker.thread.join();
+        wake_.notify_all();
+        if (thread_.joinable()) {
+            thread_.join();
         }
+    }
+    void start() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (!thread_.joinable()) {
+            thread_ = std::thread([this] { run(); });
+        }
+    }
+    void post(std::shared_ptr<BackgroundBatch> batch) {
+        start();
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(std::move(batch));
+        }
+        wake_.notify_one();
+    }
+    void finish() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        idle_.wait(lock, [this] { return queue_.empty() && !working_; });
     }
 
 private:
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
+    void run() {
+#if defined(SCHED_IDLE)
+        sched_param none{};
+        sched_setscheduler(0, SCHED_IDLE, &none);
+#endif
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) {
+                return; // stopping, with nothing left: a batch posted is always finished
+            }
+            std::shared_ptr<BackgroundBatch> batch = std::move(queue_.front());
+            queue_.pop_front();
+            working_ = true;
+            lock.unlock();
+            batch->work();
+            batch.reset();
+            lock.lock();
+            working_ = false;
+            idle_.notify_all();
+        }
+    }
+
     std::mutex mutex_;
-    std::vector<Worker> workers_;
+    std::condition_variable wake_, idle_;
+    std::deque<std::shared_ptr<BackgroundBatch>> queue_;
+    bool working_ = false, stopping_ = false;
+    std::thread thread_;
 };
 
-BackgroundWorkers& backgroundWorkers() {
-    static BackgroundWorkers workers;
-    return workers;
+BackgroundDecoder& backgroundDecoder() {
+    static BackgroundDecoder decoder;
+    return decoder;
 }
 
 } // namespace
@@ -215,11 +239,15 @@ void decodeTexturesInBackground(const std::vector<Texture2D*>& textures) {
     batch->order = largestFirst(batch->items.size(), [&batch](std::size_t i) {
         return std::int64_t(batch->items[i].width) * batch->items[i].height;
     });
-    backgroundWorkers().start(batch, workersFor(waiting.size()));
+    backgroundDecoder().post(std::move(batch));
+}
+
+void startBackgroundDecoder() {
+    backgroundDecoder().start();
 }
 
 void finishBackgroundDecodes() {
-    backgroundWorkers().joinAll();
+    backgroundDecoder().finish();
 }
 
 } // namespace engine

@@ -16,11 +16,14 @@ class Texture2D;
 void decodeTextures(const std::vector<Texture2D*>& textures);
 
 // Starts decoding every texture of the list still waiting, and not already under way,
-// on worker threads, and returns at once. Each worker runs its own copy of a picture's
-// source and touches nothing else; the first read of a picture takes its pixels, waiting
-// only if its decode has not finished. A failure is logged by that read.
+// on the background worker, and returns at once. The worker runs its own copy of each
+// picture's source and touches nothing else; the first read of a picture takes its
+// pixels, waiting only if its decode has not finished. A failure is logged by that read.
 void decodeTexturesInBackground(const std::vector<Texture2D*>& textures);
-// Waits for every worker started above (at exit, and in tests that need them idle).
+// Starts the background worker now rather than at its first batch (it then costs no
+// thread creation in the frame that needs it). It runs at the lowest priority.
+void startBackgroundDecoder();
+// Waits until the background worker has finished every batch posted so far.
 void finishBackgroundDecodes();
 
 } // namespace engine
