@@ -12,9 +12,24 @@ constexpr std::array<std::array<int, 4>, 4> kBayer{
     {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}}};
 
 // `value` (0..255) to 0..top, rounded up where the threshold falls below its fraction.
-int level(int value, int top, int threshold) {
-    return std::min(top, (value * top * 32 + (2 * threshold + 1) * 255) / (255 * 32));
+constexpr int level(int value, int top, int threshold) {
+    const int l = (value * top * 32 + (2 * threshold + 1) * 255) / (255 * 32);
+    return l < top ? l : top;
 }
+
+// Every value's level under every threshold, worked out once: a picture of two million
+// pixels is then three look-ups a pixel.
+template <int Top> constexpr std::array<std::array<std::uint8_t, 256>, 16> levelTable() {
+    std::array<std::array<std::uint8_t, 256>, 16> table{};
+    for (int t = 0; t < 16; ++t) {
+        for (int v = 0; v < 256; ++v) {
+            table[std::size_t(t)][std::size_t(v)] = std::uint8_t(level(v, Top, t));
+        }
+    }
+    return table;
+}
+constexpr auto kFiveBits = levelTable<31>();
+constexpr auto kSixBits = levelTable<63>();
 
 } // namespace
 
@@ -40,9 +55,9 @@ std::vector<std::uint16_t> packRgb565Dithered(const std::vector<std::uint8_t>& r
         for (int x = 0; x < width; ++x) {
             const std::size_t i = std::size_t(y) * std::size_t(width) + std::size_t(x);
             const std::uint8_t* p = &rgba[i * 4];
-            const int t = kBayer[std::size_t(y & 3)][std::size_t(x & 3)];
-            out[i] = std::uint16_t(level(p[0], 31, t) << 11 | level(p[1], 63, t) << 5 |
-                                   level(p[2], 31, t));
+            const auto t = std::size_t(kBayer[std::size_t(y & 3)][std::size_t(x & 3)]);
+            out[i] = std::uint16_t(kFiveBits[t][p[0]] << 11 | kSixBits[t][p[1]] << 5 |
+                                   kFiveBits[t][p[2]]);
         }
     }
     return out;
