@@ -12,7 +12,11 @@
 #include <string>
 #include <thread>
 
-#include <sched.h>
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace engine {
 
@@ -20,6 +24,8 @@ namespace {
 
 // Enough to overlap a scene's few large pictures; more threads only queue up.
 constexpr unsigned kMaxWorkers = 4;
+// The background worker's nice value: a tenth of a frame's weight when both want a core.
+constexpr int kWorkerNice = 10;
 
 struct Job {
     Texture2D* texture;
@@ -96,8 +102,9 @@ private:
 };
 
 // The one worker of every background batch: a thread that lives as long as the process,
-// started before play (so a touch costs no thread creation) and at the lowest priority
-// there is, so it only ever takes time the frames leave over.
+// started before play (so a touch costs no thread creation), a few nice levels below the
+// frames: under load it yields to them, yet it is never starved, since a frame that needs
+// its picture waits for it (an idle-class thread could wait behind every other program).
 class BackgroundDecoder {
 public:
     ~BackgroundDecoder() {
@@ -131,9 +138,9 @@ public:
 
 private:
     void run() {
-#if defined(SCHED_IDLE)
-        sched_param none{};
-        sched_setscheduler(0, SCHED_IDLE, &none);
+#if defined(__linux__)
+        // Linux keeps a nice value for each thread: this lowers the worker's alone.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice);
 #endif
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {

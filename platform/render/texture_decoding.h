@@ -21,7 +21,7 @@ void decodeTextures(const std::vector<Texture2D*>& textures);
 // pixels, waiting only if its decode has not finished. A failure is logged by that read.
 void decodeTexturesInBackground(const std::vector<Texture2D*>& textures);
 // Starts the background worker now rather than at its first batch (it then costs no
-// thread creation in the frame that needs it). It runs at the lowest priority.
+// thread creation in the frame that needs it). It runs a few nice levels below the frames.
 void startBackgroundDecoder();
 // Waits until the background worker has finished every batch posted so far.
 void finishBackgroundDecodes();
