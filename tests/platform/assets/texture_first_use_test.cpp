@@ -212,6 +212,28 @@ TEST(TextureFirstUseTest, OnlyAtlasesNoNodeHoldsAndNotKeptAreUnloaded) {
     EXPECT_TRUE(plain->isDecoded()) << "not an atlas: an effect's picture, kept decoded";
 }
 
+TEST(TextureFirstUseTest, OnePictureGoesBackToItsFileOnlyOnceNothingShowsIt) {
+    TempAssets assets;
+    assets.pngPixels("panel.png", 4, 4, pattern(4, 4));
+    auto* cache = engine::TextureCache::getInstance();
+    engine::Texture2D* panel = cache->addImage("panel.png");
+    ASSERT_NE(panel, nullptr);
+    panel->decode();
+    {
+        engine::RefPtr<engine::Sprite> shown = engine::Sprite::create("panel.png");
+        ASSERT_TRUE(shown);
+        EXPECT_FALSE(cache->unloadIfNoNodeHolds(panel)) << "a sprite still draws it";
+        EXPECT_TRUE(panel->isDecoded());
+    }
+    engine::AutoreleasePool::drain(); // the sprite goes
+    EXPECT_TRUE(cache->unloadIfNoNodeHolds(panel));
+    EXPECT_FALSE(panel->isDecoded());
+    engine::Texture2D loose; // not the cache's: left alone
+    ASSERT_TRUE(loose.initWithPixels(1, 1, {1, 2, 3, 4}));
+    EXPECT_FALSE(cache->unloadIfNoNodeHolds(&loose));
+    EXPECT_FALSE(cache->unloadIfNoNodeHolds(nullptr));
+}
+
 TEST(TextureFirstUseTest, ABrokenBodyIsNamedOnceAndDrawsTransparentAtItsSize) {
     TempAssets assets;
     assets.pngPixels("good.png", 16, 16, pattern(16, 16));
