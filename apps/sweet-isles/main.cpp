@@ -76,7 +76,6 @@ struct Game {
     desktop::SdlView* view = nullptr; // owned by the director
     std::unique_ptr<engine::Gles2Renderer> renderer;
     std::unique_ptr<desktop::StatsOverlay> overlay;
-    bool overlayAllowed = false; // once the renderer is up
     engine::FrameRecorder recorder;
     engine::RenderStats gameStats;
     double fps = 0.0;
@@ -192,7 +191,7 @@ void handleEvent(const SDL_Event& event, Game& game, GameApplication& app,
         game.enterForeground(app);
         return;
     case SDL_KEYDOWN:
-        if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F3 && game.overlayAllowed) {
+        if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F3 && game.renderer) {
             if (!game.overlay) {
                 // Made on first use: its font costs half a megabyte nobody else needs.
                 game.overlay = std::make_unique<desktop::StatsOverlay>();
@@ -460,7 +459,6 @@ int main(int argc, char** argv) {
             desktop::exitWhenDisplayIsLost();
             desktop::installQuitSignals();
             fitDesignToScreen(*game.view); // a window restored fullscreen
-            game.overlayAllowed = true;
             PlayRecording recording;
             if (!game.options.record.empty()) {
                 const std::uint32_t seed =

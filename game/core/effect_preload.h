@@ -1,7 +1,7 @@
 // The pictures, atlases and particle files that combinations, popups and the level end show,
 // loaded when a level's board is built, so the frame that clears a line decodes no
 // image and reads no particle file. The big ones a still board never shows are decoded
-// on worker threads once play begins.
+// on the background worker once play begins.
 #pragma once
 
 #include <vector>
@@ -23,7 +23,7 @@ std::vector<engine::Texture2D*> preloadLevelEffects();
 std::vector<engine::Texture2D*> laterLevelPictures();
 
 // Play has begun (a piece touched, a re-deal, the level's end): starts decoding the later
-// pictures on worker threads, so they are ready by the time a clear or a panel shows
+// pictures on the background worker, so they are ready by the time a clear or a panel shows
 // them. Once per board; later calls do nothing.
 void beginLevelPlay();
 

@@ -91,7 +91,6 @@ void GameScene::check_level_completed_or_not() {
     if (movesLeft >= 1 && won) {
         isLevelActive = false;
         isles::beginLevelPlay(); // the panels' pictures, should no piece have been touched
-
         engine::Sprite* banner = engine::Sprite::createWithSpriteFrameName("movebonus.png");
         auto startBonus = engine::CallFunc::create([this] { lvlComplteteFinal(); });
         if (banner == nullptr || effectLayer == nullptr) {

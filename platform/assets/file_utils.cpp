@@ -160,8 +160,8 @@ std::optional<std::vector<unsigned char>> FileUtils::readFileBytes(const std::st
     }
     // Read in blocks rather than a character at a time: every level start reads its
     // atlases and pictures again. A file of known size is read in one block, one byte
-    // longer so the read sees its end: the bytes of a picture are kept while it waits to
-    // be decoded, and a vector grown block by block can hold twice what it read.
+    // longer so the read sees its end: a vector grown block by block can hold twice what
+    // it read, and some callers keep the bytes.
     std::vector<unsigned char> bytes;
     constexpr std::size_t kBlock = 64 * 1024;
     std::size_t block = kBlock;

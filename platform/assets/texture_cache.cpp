@@ -34,7 +34,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     // Only the header is looked at now, and the bytes are not kept: the pixels are
     // decoded from the file when a scene first draws the picture (or something reads them
     // back), and read from it again after an unload. Decodes run before a scene shows or
-    // on worker threads, never in the middle of play.
+    // on the background worker, never in the middle of play.
     std::optional<ImageSize> size;
     if (auto bytes = FileUtils::getInstance()->getDataFromFile(path)) {
         size = readImageSize(*bytes, path);

@@ -77,8 +77,7 @@ void Texture2D::decode() const {
     std::vector<std::uint8_t> rgba;
     std::string error;
     if (pending_) {
-        error = pending_->take(rgba);
-        pending_ = nullptr;
+        error = pending_->take(rgba); // adoptDecoded lets the job go
     } else {
         error = decodeInto(rgba);
     }
@@ -221,7 +220,6 @@ bool Texture2D::unload() {
     dropped_ = false;
     source_ = std::move(reread_);
     reread_ = nullptr;
-    pending_ = nullptr;
     return true;
 }
 

@@ -65,13 +65,12 @@ struct BackgroundItem {
 struct BackgroundBatch {
     std::vector<BackgroundItem> items;
     std::vector<std::size_t> order;
-    std::atomic<std::size_t> next{0};
     std::mutex mutex;
     std::condition_variable finished;
 
     void work() {
-        for (std::size_t i = next++; i < order.size(); i = next++) {
-            BackgroundItem& item = items[order[i]];
+        for (const std::size_t i : order) {
+            BackgroundItem& item = items[i];
             std::vector<std::uint8_t> rgba;
             std::string error = Texture2D::runSource(item.source, item.width, item.height, rgba);
             const std::lock_guard<std::mutex> lock(mutex);
@@ -172,29 +171,9 @@ BackgroundDecoder& backgroundDecoder() {
     return decoder;
 }
 
-} // namespace
-
-void decodeTextures(const std::vector<Texture2D*>& textures) {
-    std::vector<Job> jobs;
-    std::vector<Texture2D*> underWay;
-    for (Texture2D* texture : textures) {
-        if (texture == nullptr || texture->isDecoded() ||
-            std::any_of(jobs.begin(), jobs.end(),
-                        [texture](const Job& job) { return job.texture == texture; })) {
-            continue;
-        }
-        if (texture->isDecodeUnderWay()) {
-            underWay.push_back(texture); // its worker is at it already
-            continue;
-        }
-        jobs.push_back({texture, {}, {}});
-    }
-    if (jobs.empty()) {
-        for (Texture2D* texture : underWay) {
-            texture->decode();
-        }
-        return;
-    }
+// Decodes every job on up to kMaxWorkers threads, the calling one among them, and
+// adopts the results in list order (so failures are logged in that order).
+void decodeSideBySide(std::vector<Job>& jobs) {
     const std::vector<std::size_t> order = largestFirst(jobs.size(), [&jobs](std::size_t i) {
         return std::int64_t(jobs[i].texture->getPixelsWide()) * jobs[i].texture->getPixelsHigh();
     });
@@ -217,6 +196,28 @@ void decodeTextures(const std::vector<Texture2D*>& textures) {
     }
     for (Job& job : jobs) {
         job.texture->adoptDecoded(std::move(job.rgba), job.error);
+    }
+}
+
+} // namespace
+
+void decodeTextures(const std::vector<Texture2D*>& textures) {
+    std::vector<Job> jobs;
+    std::vector<Texture2D*> underWay;
+    for (Texture2D* texture : textures) {
+        if (texture == nullptr || texture->isDecoded() ||
+            std::any_of(jobs.begin(), jobs.end(),
+                        [texture](const Job& job) { return job.texture == texture; })) {
+            continue;
+        }
+        if (texture->isDecodeUnderWay()) {
+            underWay.push_back(texture); // its worker is at it already
+            continue;
+        }
+        jobs.push_back({texture, {}, {}});
+    }
+    if (!jobs.empty()) {
+        decodeSideBySide(jobs);
     }
     for (Texture2D* texture : underWay) {
         texture->decode();

@@ -1,7 +1,7 @@
-// Decoding several pictures at once: their files are decoded side by side on worker
-// threads, either joined before the call returns (a scene about to show costs the
-// longest of its decodes instead of their sum) or left to run while frames go on (for
-// pictures shown a little later, so none of them costs memory before then).
+// Decoding several pictures at once: side by side on worker threads joined before the
+// call returns (a scene about to show costs the longest of its decodes instead of their
+// sum), or on one background worker while frames go on (pictures shown a little later,
+// which so cost no memory before then).
 #pragma once
 
 #include <vector>

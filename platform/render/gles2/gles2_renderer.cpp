@@ -88,8 +88,10 @@ GLuint link(GLuint vs, GLuint fs) {
     return program;
 }
 
-// `rgba` nullptr leaves the contents undefined (a picture to draw into).
-GLuint makeTexture(int width, int height, const std::uint8_t* rgba, GLint filter = GL_LINEAR) {
+// `pixels` nullptr leaves the contents undefined (a picture to draw into). RGBA8 unless
+// told otherwise.
+GLuint makeTexture(int width, int height, const void* pixels, GLint filter = GL_LINEAR,
+                   GLenum format = GL_RGBA, GLenum type = GL_UNSIGNED_BYTE) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -99,15 +101,7 @@ GLuint makeTexture(int width, int height, const std::uint8_t* rgba, GLint filter
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return id;
-}
-
-// An opaque picture as 16-bit colour (see pixel_packing.h): half the memory.
-GLuint makeOpaqueTexture(int width, int height, const std::vector<std::uint16_t>& rgb565) {
-    GLuint id = makeTexture(width, height, nullptr);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
-                 rgb565.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, format, type, pixels);
     return id;
 }
 
@@ -240,7 +234,9 @@ GLuint Gles2Renderer::textureFor(Texture2D* texture) {
     if (texture->isOneColour()) {
         id = makeTexture(1, 1, texture->pixels().data());
     } else if (isOpaque(texture->pixels())) {
-        id = makeOpaqueTexture(w, h, packRgb565Dithered(texture->pixels(), w, h));
+        // 16-bit colour (see pixel_packing.h): half the memory.
+        id = makeTexture(w, h, packRgb565Dithered(texture->pixels(), w, h).data(), GL_LINEAR,
+                         GL_RGB, GL_UNSIGNED_SHORT_5_6_5);
     } else {
         id = makeTexture(w, h, texture->pixels().data());
     }
