@@ -5,7 +5,7 @@
 // a combination target open.
 #include "bot/game_run.h"
 #include "bot/policy.h"
-#include "game/match/board_rules.h"
+#include "game/level/rules.h"
 #include "game/objectives/target_kinds.h"
 #include "sim/level_harness.h"
 
@@ -91,15 +91,15 @@ BENCHMARK(BM_BotGameOf30Moves)
 // Rows 0-2 colour 1, 3-5 colour 2, 6-7 colour 3: eight runs of eight across and
 // vertical runs crossing them in every column.
 void BM_RulesDetectionBoardFullOfRuns(benchmark::State& state) {
-    rules::Board board;
-    for (int r = 0; r < isles::kRows; ++r) {
-        for (int c = 0; c < isles::kColumns; ++c) {
+    model::Board board;
+    for (int r = 0; r < model::kRows; ++r) {
+        for (int c = 0; c < model::kColumns; ++c) {
             board[r][c] = {r < 3 ? 1 : r < 6 ? 2 : 3, 0, 1, 0, true};
         }
     }
-    rules::Matches found;
+    model::Matches found;
     for (auto _ : state) {
-        rules::findMatches(board, found);
+        model::findMatches(board, found);
         benchmark::DoNotOptimize(found.horizontal.data());
     }
     state.counters["shapes"] = static_cast<double>(found.shapes.size());
@@ -110,20 +110,20 @@ BENCHMARK(BM_RulesDetectionBoardFullOfRuns)->Unit(benchmark::kMicrosecond);
 // with no combination target open, and while a colour bomb and line target is open (the
 // look-ahead then keeps the specials it makes and looks for pairs of them).
 void BM_GreedyChoice(benchmark::State& state) {
-    rules::Board board;
+    model::Board board;
     std::mt19937 deal(1);
     std::uniform_int_distribution<int> colour(1, 5);
-    for (int r = 0; r < isles::kRows; ++r) {
-        for (int c = 0; c < isles::kColumns; ++c) {
+    for (int r = 0; r < model::kRows; ++r) {
+        for (int c = 0; c < model::kColumns; ++c) {
             board[r][c] = {colour(deal), 0, 1, 0, true};
         }
     }
-    board[2][3] = {isles::kColorBomb, isles::kSpecialColorBomb, 1, 0, true};
-    board[5][5].special = isles::kSpecialRow;
+    board[2][3] = {model::kColourBomb, model::code(model::Special::ColourBomb), 1, 0, true};
+    board[5][5].special = model::code(model::Special::Row);
     bot::Goals goals;
     goals.remaining[1] = 20;
     if (state.range(0) != 0) {
-        goals.remaining[isles::kTargetBombLine] = 1;
+        goals.remaining[model::kTargetBombLine] = 1;
     }
     std::mt19937 rng(2);
     for (auto _ : state) {

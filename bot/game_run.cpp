@@ -109,7 +109,7 @@ std::string stateOf(const GameScene* g) {
            (Utility::fill_Matrix ? "up" : "down") + ", " +
            std::to_string(LevelReadFromJson::moves) + " moves left, level " +
            (g->isLevelActive ? "active" : "over") + ", " +
-           std::to_string(rules::legalSwaps(rules::liveBoard()).size()) + " legal swaps" +
+           std::to_string(model::legalSwaps(model::liveBoard()).size()) + " legal swaps" +
            hintOf(*g);
 }
 
@@ -208,7 +208,7 @@ GameResult playGame(const GameSetup& setup) {
             continue;
         }
         still = 0;
-        const std::optional<Swap> swap = choose(rules::liveBoard(), goalsOf(*g), setup.policy, rng);
+        const std::optional<Swap> swap = choose(model::liveBoard(), goalsOf(*g), setup.policy, rng);
         if (!swap) {
             // No move: the game's idle check re-deals the board. A board that stays
             // without a move is stuck; the game is given up well before its bound.

@@ -1,7 +1,7 @@
 // The greedy look-ahead and the random pick.
 #include "bot/policy.h"
 
-#include "game/objectives/target_kinds.h"
+#include "game/level/targets.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -20,15 +20,15 @@ bool isItem(int color) {
 }
 
 // Stones hit by a cleared cell beside them (each once per pass).
-int stonesBeside(const rules::Board& board, const std::vector<rules::Pos>& cleared) {
+int stonesBeside(const model::Board& board, const std::vector<model::Pos>& cleared) {
     std::set<std::pair<int, int>> hit;
-    for (rules::Pos p : cleared) {
+    for (model::Pos p : cleared) {
         const int dr[] = {1, -1, 0, 0};
         const int dc[] = {0, 0, 1, -1};
         for (int k = 0; k < 4; ++k) {
             const int r = p.row + dr[k];
             const int c = p.column + dc[k];
-            if (r >= 0 && r < isles::kVisibleRows && c >= 0 && c < isles::kColumns &&
+            if (r >= 0 && r < model::kVisibleRows && c >= 0 && c < model::kColumns &&
                 board[r][c].stone > 0 && board[r][c].stone < 30) {
                 hit.emplace(r, c);
             }
@@ -50,14 +50,16 @@ std::array<bool, 5> wantedSpecials(const Goals& g) {
             }
         }
     };
-    constexpr int line = isles::kSpecialRow, column = isles::kSpecialColumn;
-    constexpr int shape = isles::kSpecialTL, bomb = isles::kSpecialColorBomb;
-    need(isles::kTargetLineLine, {line, column});
-    need(isles::kTargetTLLine, {shape, line, column});
-    need(isles::kTargetBombLine, {bomb, line, column});
-    need(isles::kTargetTLTL, {shape});
-    need(isles::kTargetBombTL, {bomb, shape});
-    need(isles::kTargetBombBomb, {bomb});
+    constexpr int line = model::code(model::Special::Row),
+                  column = model::code(model::Special::Column);
+    constexpr int shape = model::code(model::Special::TL),
+                  bomb = model::code(model::Special::ColourBomb);
+    need(model::kTargetLineLine, {line, column});
+    need(model::kTargetTLLine, {shape, line, column});
+    need(model::kTargetBombLine, {bomb, line, column});
+    need(model::kTargetTLTL, {shape});
+    need(model::kTargetBombTL, {bomb, shape});
+    need(model::kTargetBombBomb, {bomb});
     return want;
 }
 
@@ -66,21 +68,21 @@ bool wantsCombo(const Goals& g, int kind) {
 }
 
 bool savesBombs(const Goals& g) {
-    return g.remaining[isles::kTargetBombLine] > 0 || g.remaining[isles::kTargetBombTL] > 0 ||
-           g.remaining[isles::kTargetBombBomb] > 0;
+    return g.remaining[model::kTargetBombLine] > 0 || g.remaining[model::kTargetBombTL] > 0 ||
+           g.remaining[model::kTargetBombBomb] > 0;
 }
 
 // Specials left on the settled board side by side (`adjacent`) or two cells apart
 // (`near`) whose swap would book an open combination target.
-void countWantedPairs(const rules::Board& board, const Goals& g, Outcome& out) {
+void countWantedPairs(const model::Board& board, const Goals& g, Outcome& out) {
     const auto special = [&](int r, int c) {
-        return r < isles::kVisibleRows && c < isles::kColumns && board[r][c].drawn &&
+        return r < model::kVisibleRows && c < model::kColumns && board[r][c].drawn &&
                        board[r][c].kind >= 1
                    ? board[r][c].special
                    : 0;
     };
-    for (int r = 0; r < isles::kVisibleRows; ++r) {
-        for (int c = 0; c < isles::kColumns; ++c) {
+    for (int r = 0; r < model::kVisibleRows; ++r) {
+        for (int c = 0; c < model::kColumns; ++c) {
             const int s = special(r, c);
             if (s == 0) {
                 continue;
@@ -105,11 +107,11 @@ void countWantedPairs(const rules::Board& board, const Goals& g, Outcome& out) {
 
 // The cell of a long run that becomes its special: the swapped cell on the swap's own
 // pass, the run's first cell in a cascade; none when the swap made the run elsewhere.
-std::optional<rules::Pos> specialCell(const rules::Run& run, const Swap& swap, bool swapPass) {
+std::optional<model::Pos> specialCell(const model::Run& run, const Swap& swap, bool swapPass) {
     if (!swapPass) {
         return run.front();
     }
-    for (rules::Pos p : run) {
+    for (model::Pos p : run) {
         if (p == swap.first || p == swap.second) {
             return p;
         }
@@ -120,23 +122,27 @@ std::optional<rules::Pos> specialCell(const rules::Run& run, const Swap& swap, b
 } // namespace
 
 int comboKind(int a, int b) {
-    const auto isLine = [](int s) { return s == isles::kSpecialRow || s == isles::kSpecialColumn; };
+    const auto isLine = [](int s) {
+        return s == model::code(model::Special::Row) || s == model::code(model::Special::Column);
+    };
     if (a == 0 || b == 0) {
         return 0;
     }
-    const int bombs = (a == isles::kSpecialColorBomb) + (b == isles::kSpecialColorBomb);
-    const int shapes = (a == isles::kSpecialTL) + (b == isles::kSpecialTL);
+    const int bombs = (a == model::code(model::Special::ColourBomb)) +
+                      (b == model::code(model::Special::ColourBomb));
+    const int shapes =
+        (a == model::code(model::Special::TL)) + (b == model::code(model::Special::TL));
     const int lines = isLine(a) + isLine(b);
     if (bombs == 2) {
-        return isles::kTargetBombBomb;
+        return model::kTargetBombBomb;
     }
     if (bombs == 1) {
-        return shapes == 1 ? isles::kTargetBombTL : isles::kTargetBombLine;
+        return shapes == 1 ? model::kTargetBombTL : model::kTargetBombLine;
     }
     if (shapes == 2) {
-        return isles::kTargetTLTL;
+        return model::kTargetTLTL;
     }
-    return lines == 2 ? isles::kTargetLineLine : isles::kTargetTLLine;
+    return lines == 2 ? model::kTargetLineLine : model::kTargetTLLine;
 }
 
 const char* policyName(Policy p) {
@@ -154,22 +160,22 @@ bool parsePolicy(const std::string& text, Policy& out) {
     return true;
 }
 
-Outcome simulate(const rules::Board& start, const Swap& swap, const Goals& goals) {
+Outcome simulate(const model::Board& start, const Swap& swap, const Goals& goals) {
     Outcome out;
-    rules::Board board = start;
-    rules::Cell& a = board[swap.first.row][swap.first.column];
-    rules::Cell& b = board[swap.second.row][swap.second.column];
-    if (a.color == isles::kColorBomb || b.color == isles::kColorBomb ||
+    model::Board board = start;
+    model::Cell& a = board[swap.first.row][swap.first.column];
+    model::Cell& b = board[swap.second.row][swap.second.column];
+    if (a.color == model::kColourBomb || b.color == model::kColourBomb ||
         (a.special != 0 && b.special != 0)) {
         // Combinations clear a great deal; the look-ahead counts what the bomb's partner
         // colour covers and leaves the rest to the game.
         out.specialSwap = true;
         out.combo = comboKind(a.special, b.special);
-        out.bombOnPlain = (a.color == isles::kColorBomb) != (b.color == isles::kColorBomb) &&
+        out.bombOnPlain = (a.color == model::kColourBomb) != (b.color == model::kColourBomb) &&
                           (a.special == 0 || b.special == 0);
-        const int partner = a.color == isles::kColorBomb ? b.color : a.color;
-        for (int r = 0; r < isles::kVisibleRows; ++r) {
-            for (int c = 0; c < isles::kColumns; ++c) {
+        const int partner = a.color == model::kColourBomb ? b.color : a.color;
+        for (int r = 0; r < model::kVisibleRows; ++r) {
+            for (int c = 0; c < model::kColumns; ++c) {
                 if (board[r][c].color == partner) {
                     ++out.cleared;
                     if (partner >= 1 && partner <= 5 && goals.remaining[partner] > 0) {
@@ -186,13 +192,13 @@ Outcome simulate(const rules::Board& start, const Swap& swap, const Goals& goals
 
     const std::array<bool, 5> wanted = wantedSpecials(goals);
     const bool playsForCombos = wanted != std::array<bool, 5>{};
-    rules::Matches m;
-    std::vector<rules::FallStep> steps;
-    std::vector<rules::Pos> cleared;
+    model::Matches m;
+    std::vector<model::FallStep> steps;
+    std::vector<model::Pos> cleared;
     // The specials a pass makes: where, which type, and the colour they keep.
-    std::vector<std::pair<rules::Pos, std::pair<int, int>>> made;
+    std::vector<std::pair<model::Pos, std::pair<int, int>>> made;
     for (int pass = 0; pass < kMaxCascades; ++pass) {
-        rules::findMatches(board, m);
+        model::findMatches(board, m);
         if (!m.any()) {
             break;
         }
@@ -208,35 +214,36 @@ Outcome simulate(const rules::Board& start, const Swap& swap, const Goals& goals
         // The specials a pass makes stay on the board only when a combination target
         // asks for them (where they end up is then what the bot plays for); otherwise
         // the look-ahead empties those cells as it always has.
-        const auto place = [&](const std::vector<rules::Run>& runs, int type) {
-            for (const rules::Run& run : runs) {
+        const auto place = [&](const std::vector<model::Run>& runs, int type) {
+            for (const model::Run& run : runs) {
                 if (const auto at = specialCell(run, swap, pass == 0)) {
-                    const int colour = type == isles::kSpecialColorBomb
-                                           ? isles::kColorBomb
+                    const int colour = type == model::code(model::Special::ColourBomb)
+                                           ? model::kColourBomb
                                            : board[at->row][at->column].color;
                     made.push_back({*at, {type, colour}});
                 }
             }
         };
         if (playsForCombos) {
-            place(m.colorBombs, isles::kSpecialColorBomb);
-            place(m.rowEliminators, isles::kSpecialColumn); // a horizontal four
-            place(m.columnEliminators, isles::kSpecialRow);
-            for (rules::Pos p : m.crossings) {
-                made.push_back({p, {isles::kSpecialTL, board[p.row][p.column].color}});
+            place(m.colorBombs, model::code(model::Special::ColourBomb));
+            place(m.rowEliminators, model::code(model::Special::Column)); // a horizontal four
+            place(m.columnEliminators, model::code(model::Special::Row));
+            for (model::Pos p : m.crossings) {
+                made.push_back(
+                    {p, {model::code(model::Special::TL), board[p.row][p.column].color}});
             }
         }
         cleared.clear();
         for (const auto* list : {&m.horizontal, &m.vertical}) {
-            for (rules::Pos p : *list) {
+            for (model::Pos p : *list) {
                 if (std::find(cleared.begin(), cleared.end(), p) == cleared.end()) {
                     cleared.push_back(p);
                 }
             }
         }
         out.blockersHit += stonesBeside(board, cleared);
-        for (rules::Pos p : cleared) {
-            rules::Cell& cell = board[p.row][p.column];
+        for (model::Pos p : cleared) {
+            model::Cell& cell = board[p.row][p.column];
             ++out.cleared;
             if (cell.color >= 1 && cell.color <= 5 && goals.remaining[cell.color] > 0) {
                 ++out.targetPieces;
@@ -253,27 +260,27 @@ Outcome simulate(const rules::Board& start, const Swap& swap, const Goals& goals
                     continue; // a locked piece is freed, not cleared
                 }
             }
-            cell.color = isles::kColorEmpty;
+            cell.color = model::kEmpty;
             cell.special = 0;
         }
         for (const auto& [at, what] : made) {
-            rules::Cell& cell = board[at.row][at.column];
-            if (cell.kind >= 1 && cell.color == isles::kColorEmpty) {
+            model::Cell& cell = board[at.row][at.column];
+            if (cell.kind >= 1 && cell.color == model::kEmpty) {
                 cell.special = what.first;
                 cell.color = what.second;
                 cell.drawn = true;
             }
         }
-        rules::planFalls(board, steps);
-        for (const rules::FallStep& s : steps) {
+        model::planFalls(board, steps);
+        for (const model::FallStep& s : steps) {
             if (isItem(board[s.to.row][s.to.column].color)) {
                 out.itemsDown += s.from.row - s.to.row;
             }
         }
-        for (int c = 0; c < isles::kColumns; ++c) {
+        for (int c = 0; c < model::kColumns; ++c) {
             if (isItem(board[0][c].color)) {
                 ++out.itemsArrived;
-                board[0][c].color = isles::kColorEmpty;
+                board[0][c].color = model::kEmpty;
             }
         }
     }
@@ -287,23 +294,23 @@ double value(const Outcome& o, const Goals& g) {
     double v = o.cleared + 2.0 * o.cascades + 12.0 * o.specialsMade + 6.0 * o.specialsFired;
     v += 3.0 * o.targetPieces;
     const bool wantsBlockers =
-        g.remaining[isles::kTargetStone] > 0 || g.remaining[isles::kTargetFrozenFreed] > 0 ||
-        g.remaining[isles::kTargetLastUnderIce] > 0 || g.remaining[isles::kTargetCollectMarker] > 0;
+        g.remaining[model::kTargetStone] > 0 || g.remaining[model::kTargetFrozenFreed] > 0 ||
+        g.remaining[model::kTargetLastUnderIce] > 0 || g.remaining[model::kTargetCollectMarker] > 0;
     v += (wantsBlockers ? 10.0 : 2.0) * o.blockersHit;
     bool wantsItems = false;
-    for (int k = isles::kTargetFirstItem; k <= isles::kTargetLastItem; ++k) {
+    for (int k = model::kTargetFirstItem; k <= model::kTargetLastItem; ++k) {
         wantsItems = wantsItems || g.remaining[k] > 0;
     }
     v += (wantsItems ? 4.0 : 0.5) * o.itemsDown + (wantsItems ? 40.0 : 5.0) * o.itemsArrived;
     bool wantsSpecials = false;
-    for (int k = isles::kTargetRowEliminator; k <= isles::kTargetColourBomb; ++k) {
+    for (int k = model::kTargetRowEliminator; k <= model::kTargetColourBomb; ++k) {
         wantsSpecials = wantsSpecials || g.remaining[k] > 0;
     }
     if (wantsSpecials) {
         v += 15.0 * o.specialsMade;
     }
     bool wantsCombos = false;
-    for (int k = isles::kTargetLineLine; k <= isles::kTargetBombBomb; ++k) {
+    for (int k = model::kTargetLineLine; k <= model::kTargetBombBomb; ++k) {
         wantsCombos = wantsCombos || g.remaining[k] > 0;
     }
     if (o.specialSwap) {
@@ -321,22 +328,22 @@ double value(const Outcome& o, const Goals& g) {
         v -= 200.0;
     }
     const std::array<bool, 5> wanted = wantedSpecials(g);
-    if (wanted[isles::kSpecialRow]) {
+    if (wanted[model::code(model::Special::Row)]) {
         v += 40.0 * o.linesMade;
     }
-    if (wanted[isles::kSpecialTL]) {
+    if (wanted[model::code(model::Special::TL)]) {
         v += 40.0 * o.shapesMade;
     }
-    if (wanted[isles::kSpecialColorBomb]) {
+    if (wanted[model::code(model::Special::ColourBomb)]) {
         v += 80.0 * o.bombsMade;
     }
     v += 400.0 * o.wantedPairs + 30.0 * o.nearPairs - 30.0 * o.wantedFired;
     return v;
 }
 
-std::optional<Swap> choose(const rules::Board& board, const Goals& goals, Policy policy,
+std::optional<Swap> choose(const model::Board& board, const Goals& goals, Policy policy,
                            std::mt19937& rng) {
-    const std::vector<Swap> swaps = rules::legalSwaps(board);
+    const std::vector<Swap> swaps = model::legalSwaps(board);
     if (swaps.empty()) {
         return std::nullopt;
     }

@@ -3,7 +3,7 @@
 // items brought down); random takes any legal swap, as a casual player would.
 #pragma once
 
-#include "game/match/board_rules.h"
+#include "game/level/rules.h"
 
 #include <array>
 #include <optional>
@@ -30,7 +30,7 @@ struct Goals {
 // 0 when the pair is no combination (a plain piece, or a colour bomb with a plain piece).
 int comboKind(int specialA, int specialB);
 
-using Swap = std::pair<rules::Pos, rules::Pos>;
+using Swap = std::pair<model::Pos, model::Pos>;
 
 // What one swap would do on the plain board, as far as the look-ahead can tell.
 struct Outcome {
@@ -55,13 +55,13 @@ struct Outcome {
 
 // Plays the swap on a copy of the board and resolves the cascades it starts, using the
 // pieces already waiting in the reservoir (nothing random is drawn).
-Outcome simulate(const rules::Board& board, const Swap& swap, const Goals& goals);
+Outcome simulate(const model::Board& board, const Swap& swap, const Goals& goals);
 
 // The greedy policy's value of an outcome for these goals.
 double value(const Outcome& outcome, const Goals& goals);
 
 // The chosen swap, or nothing when the board has no legal one.
-std::optional<Swap> choose(const rules::Board& board, const Goals& goals, Policy policy,
+std::optional<Swap> choose(const model::Board& board, const Goals& goals, Policy policy,
                            std::mt19937& rng);
 
 } // namespace bot

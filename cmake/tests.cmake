@@ -3,7 +3,7 @@
 # Folders whose tests build with their own libraries are left out of the areas around
 # them: the desktop backends, the JNI backend (a real JVM) and the level checker.
 set(ISLES_TEST_FOLDERS_OF_THEIR_OWN ${ISLES_DESKTOP_BACKEND_DIRS} platform/host/jni
-  tools/levelcheck)
+  tools/levelcheck game/level)
 function(isles_test_area name)
   cmake_parse_arguments(T "" "" "DIRS;LIBS" ${ARGN})
   set(dirs)
@@ -31,6 +31,8 @@ function(isles_test_area name)
 endfunction()
 
 isles_test_area(isles_platform_tests DIRS platform LIBS isles_platform)
+# The level model's tests link the model alone: no engine, no scene, no assets.
+isles_test_area(isles_level_tests DIRS game/level LIBS isles_level)
 isles_test_area(isles_game_tests DIRS game LIBS isles_sim isles_game isles_platform)
 isles_test_area(isles_menus_tests DIRS menus LIBS isles_sim isles_menus isles_game isles_platform)
 isles_test_area(isles_sim_tests DIRS sim LIBS isles_sim isles_game isles_platform)

@@ -8,7 +8,7 @@
 #include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
 #include "game/core/utility.h"
-#include "game/match/board_rules.h"
+#include "game/level/rules.h"
 #include "game/match/live_board.h"
 #include "game/objectives/special_target_sprite.h"
 #include "platform/assets/file_utils.h"
@@ -230,8 +230,8 @@ std::string settledBoardBreak() {
             }
         }
     }
-    rules::Matches lines;
-    rules::findMatches(rules::liveBoard(), lines);
+    model::Matches lines;
+    model::findMatches(model::liveBoard(), lines);
     for (const auto* found : {&lines.horizontal, &lines.vertical}) {
         if (!found->empty()) {
             return "line of three left standing" + at(found->front().row, found->front().column);

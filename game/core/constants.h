@@ -3,13 +3,15 @@
 // builds its asset names from.
 #pragma once
 
+#include "game/level/pieces.h"
+
 #include <string_view>
 
 namespace isles {
 
-inline constexpr int kRows = 16; // 0..7 the visible board, 8..15 the reservoir
-inline constexpr int kVisibleRows = 8;
-inline constexpr int kColumns = 8;
+inline constexpr int kRows = model::kRows; // 0..7 the visible board, 8..15 the reservoir
+inline constexpr int kVisibleRows = model::kVisibleRows;
+inline constexpr int kColumns = model::kColumns;
 inline constexpr float kCellSize = 68.0f;   // a cell is 68 by 68 points
 inline constexpr float kBoardSize = 544.0f; // eight cells
 inline constexpr float kTickInterval = 0.02f;
@@ -28,16 +30,16 @@ inline constexpr int kTagItemArrowBob = 3000; // the endless bob of the item arr
 inline constexpr int kTagIdleWait = 300;
 
 // Piece codes (Candy::color).
-inline constexpr int kColorStone = -2;
-inline constexpr int kColorEmpty = -1;
-inline constexpr int kColorNone = 0;
-inline constexpr int kColorBomb = 12;
+inline constexpr int kColorStone = model::kStone;
+inline constexpr int kColorEmpty = model::kEmpty;
+inline constexpr int kColorNone = model::kNoPiece;
+inline constexpr int kColorBomb = model::kColourBomb;
 
 // Special kinds (Candy::specialType).
-inline constexpr int kSpecialRow = 1;
-inline constexpr int kSpecialColumn = 2;
-inline constexpr int kSpecialTL = 3;
-inline constexpr int kSpecialColorBomb = 4;
+inline constexpr int kSpecialRow = model::code(model::Special::Row);
+inline constexpr int kSpecialColumn = model::code(model::Special::Column);
+inline constexpr int kSpecialTL = model::code(model::Special::TL);
+inline constexpr int kSpecialColorBomb = model::code(model::Special::ColourBomb);
 
 // Frame-name and folder texts.
 inline constexpr std::string_view kSimplePrefix = "simple";

@@ -81,12 +81,11 @@ public:
     // --- match clearing ---------------------------------------------------------------
     // Clears what detection matched: makes the specials, fires matched specials, hits the rest.
     void removeMatchedCandy();
-    // The one hit on a cell: wears ice, a lock or a stone, or clears the piece.
+    // The one hit on a cell: the level model's hit (model::hitCell) shown event by event.
     void checkRemovingCandy(Candy* piece);
-    // Clears a hit piece: books its targets, scores it, blasts it and empties its cell.
-    void _resetCandyProprty(Candy* piece);
-    // Wears the stones beside a hit cell (right, left, above, below).
-    void ice_remove(int row, int column);
+    // Shows a piece the hit cleared: books its targets, scores it, blasts it and empties
+    // its cell.
+    void presentClear(Candy* piece);
 
     // --- gravity and refill -----------------------------------------------------------
     // New random pieces in every empty reservoir cell (the argument is not used).

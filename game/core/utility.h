@@ -10,25 +10,25 @@
 #include <array>
 #include <vector>
 
-namespace rules {
+namespace model {
 struct Cell;
 struct Matches;
-} // namespace rules
+} // namespace model
 
 class Utility {
 public:
     // Copy what the board rules found into the shared lists: the horizontal runs of
     // three and four, the vertical ones with the runs of five or more, the T/L shapes
     // with their crossing pieces.
-    static void createhorizontalList(const rules::Matches& found);
-    static void createVerticalList(const rules::Matches& found);
-    static void createTLlist(const rules::Matches& found);
+    static void createhorizontalList(const model::Matches& found);
+    static void createVerticalList(const model::Matches& found);
+    static void createTLlist(const model::Matches& found);
 
     // The full pass: fills every shared match list; when anything matched, switches
     // input off and raises fill_Matrix 0.32 s later.
     static void detectHorz_VertMatches();
     // The same pass over a given plain board (the hint search's trial exchanges).
-    static void detectOn(const std::array<std::array<rules::Cell, 8>, 16>& board);
+    static void detectOn(const std::array<std::array<model::Cell, 8>, 16>& board);
     static bool has_ChainatColumnRow(int row, int column, int color);
     static bool check_valid_RowColumn_Swap(int row, int column);
     static engine::Vec2 get_X_and_Y(int row, int column);

@@ -5,7 +5,9 @@
 #include "game/core/my_sprite.h"
 #include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
+#include "game/level/hits.h"
 #include "game/match/clearing_probe.h"
+#include "game/match/live_board.h"
 #include "game/objectives/target_kinds.h"
 #include "platform/assets/animation.h"
 #include "platform/base/log.h"
@@ -42,31 +44,7 @@ using isles::kTargetCollectMarker;
 using isles::kTargetFrozenFreed;
 using isles::kTargetLastUnderIce;
 using isles::kTargetStone;
-// Target codes 9..12 stand for special kinds 1..4.
-constexpr int kTargetSpecialOffset = isles::kTargetRowEliminator - isles::kSpecialRow;
 constexpr int kIceBreakZOrder = 5;
-
-bool onVisibleBoard(int row, int column) {
-    return row >= 0 && row < isles::kVisibleRows && column >= 0 && column < isles::kColumns;
-}
-
-// One hit on the stone at a visible cell: books and empties the cell when it breaks.
-void damageStone(GameScene& scene, int row, int column) {
-    int& hits = GameScene::stones[row][column];
-    if (hits < 1) {
-        return;
-    }
-    hits -= 1;
-    if (hits != 0) {
-        return;
-    }
-    scene.setTargetCandylabel(kTargetStone, row, column);
-    Candy* piece = GameScene::candy_List[row][column];
-    if (piece != nullptr && piece->sprite) {
-        piece->color = isles::kColorEmpty;
-        piece->dropSprite();
-    }
-}
 
 // The frozen piece's ice shatters: a short animation on its own sprite, which then
 // removes itself. A missing frame or animation only costs the picture.
@@ -189,70 +167,81 @@ void GameScene::removeMatchedCandy() {
 }
 
 void GameScene::checkRemovingCandy(Candy* piece) {
-    if (piece == nullptr || !piece->sprite) {
+    if (piece == nullptr || !piece->sprite || tile_Array[piece->row][piece->column] == nullptr) {
         return;
     }
-    const int row = piece->row;
-    const int column = piece->column;
-    Tiles* tile = tile_Array[row][column];
-    if (tile == nullptr) {
+    // The model decides what the hit does; each of its events is shown (and written to
+    // the live grids) in the order it happened, so sounds, flyers and score go as before.
+    model::Board board = model::liveBoard();
+    const model::HitResult hit = model::hitCell(board, model::at(piece->row, piece->column));
+    if (!hit.landed) {
         return;
     }
-    const int kind = tile->kind;
-    // Stones only stand on the visible board; the reservoir has no blocker grid.
-    const int stone = onVisibleBoard(row, column) ? stones[row][column] : 0;
-
-    if (kind == -2) {
-        tile->kind = 1;
-        playEffect("sound/chainbreak.ogg");
-        ice();
-        ice_remove(row, column);
-        return;
-    }
-    if (kind == -1) {
-        tile->kind = 1;
-        setTargetCandylabel(kTargetFrozenFreed, row, column);
-        showIceBreak(row, column);
-        playEffect("sound/icebreak.ogg");
-        ice();
-        ice_remove(row, column);
-        return;
-    }
-    if (stone >= 1) {
-        damageStone(*this, row, column);
-        ice_remove(row, column);
-        return;
-    }
-    if (kind <= -3) {
-        tile->kind = kind + 1;
-        ice();
-    } else if (kind >= 2) {
-        tile->kind = kind - 1;
-        if (tile->kind == 1) {
-            setTargetCandylabel(kTargetLastUnderIce, row, column);
+    for (std::size_t i = 0; i < hit.count; ++i) {
+        const model::HitEvent& e = hit.events[i];
+        const int row = e.at.row;
+        const int column = e.at.column;
+        Tiles* tile = tile_Array[row][column];
+        switch (e.step) {
+        case model::HitStep::ChainBroken:
+            tile->kind = e.kind;
+            playEffect("sound/chainbreak.ogg");
+            ice();
+            break;
+        case model::HitStep::FrozenFreed:
+            tile->kind = e.kind;
+            setTargetCandylabel(kTargetFrozenFreed, row, column);
+            showIceBreak(row, column);
+            playEffect("sound/icebreak.ogg");
+            ice();
+            break;
+        case model::HitStep::LayerWorn:
+            tile->kind = e.kind;
+            ice();
+            break;
+        case model::HitStep::IceWorn:
+            tile->kind = e.kind;
+            if (i + 1 < hit.count && hit.events[i + 1].step == model::HitStep::LastIceGone) {
+                setTargetCandylabel(kTargetLastUnderIce, row, column);
+                ++i;
+            }
+            ice();
+            break;
+        case model::HitStep::LastIceGone:
+            break; // shown with the IceWorn before it
+        case model::HitStep::Cleared:
+            presentClear(candy_List[row][column]);
+            if (!model::hasIceUnder(e.kind)) {
+                ice();
+            }
+            break;
+        case model::HitStep::StoneWorn:
+            stones[row][column] = e.stone;
+            break;
+        case model::HitStep::StoneBroken: {
+            stones[row][column] = 0;
+            setTargetCandylabel(kTargetStone, row, column);
+            Candy* broken = candy_List[row][column];
+            if (broken != nullptr && broken->sprite) {
+                broken->color = isles::kColorEmpty;
+                broken->dropSprite();
+            }
+            break;
         }
-        ice();
-        _resetCandyProprty(piece);
-    } else if (kind == 1) {
-        _resetCandyProprty(piece);
-        ice();
+        }
     }
-    ice_remove(row, column);
+    stone();
 }
 
-void GameScene::_resetCandyProprty(Candy* piece) {
-    if (piece == nullptr || !piece->sprite || isles::isItemKind(piece->color)) {
-        return;
-    }
+void GameScene::presentClear(Candy* piece) {
     const int row = piece->row;
     const int column = piece->column;
     if (piece->collectMarker) {
         setTargetCandylabel(kTargetCollectMarker, row, column);
         piece->collectMarker.reset();
     }
-    if (piece->specialType >= isles::kSpecialRow &&
-        piece->specialType <= isles::kSpecialColorBomb) {
-        setTargetCandylabel(kTargetSpecialOffset + piece->specialType, row, column);
+    if (model::isSpecial(piece->specialType)) {
+        setTargetCandylabel(model::specialTarget(piece->specialType), row, column);
     }
     scoreStep(piece);
     if (piece->color != isles::kColorBomb) {
@@ -262,17 +251,4 @@ void GameScene::_resetCandyProprty(Candy* piece) {
     piece->color = isles::kColorEmpty;
     piece->dropSprite();
     piece->specialType = 0;
-}
-
-void GameScene::ice_remove(int row, int column) {
-    // Right, left, above, below; cells off the visible board hold no stones.
-    constexpr std::array<std::pair<int, int>, 4> kNeighbours{{{0, 1}, {0, -1}, {1, 0}, {-1, 0}}};
-    for (const auto& [dr, dc] : kNeighbours) {
-        const int r = row + dr;
-        const int c = column + dc;
-        if (onVisibleBoard(r, c)) {
-            damageStone(*this, r, c);
-        }
-    }
-    stone();
 }

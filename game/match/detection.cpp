@@ -6,7 +6,7 @@
 #include "game/core/game_scene.h"
 #include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
-#include "game/match/board_rules.h"
+#include "game/level/rules.h"
 #include "game/match/live_board.h"
 #include "platform/engine/actions.h"
 
@@ -17,51 +17,51 @@ namespace {
 
 constexpr float kGravityDelay = 0.32f;
 
-Candy* pieceAt(rules::Pos p) {
+Candy* pieceAt(model::Pos p) {
     return GameScene::candy_List[p.row][p.column];
 }
 
-void copyRuns(const std::vector<rules::Run>& from, std::vector<CandyRun>& to) {
+void copyRuns(const std::vector<model::Run>& from, std::vector<CandyRun>& to) {
     to.clear();
     to.reserve(from.size());
-    for (const rules::Run& run : from) {
+    for (const model::Run& run : from) {
         CandyRun& pieces = to.emplace_back();
         pieces.reserve(run.size);
-        for (rules::Pos p : run) {
+        for (model::Pos p : run) {
             pieces.push_back(pieceAt(p));
         }
     }
 }
 
-template <typename List> void appendPieces(const std::vector<rules::Pos>& from, List& to) {
-    for (rules::Pos p : from) {
+template <typename List> void appendPieces(const std::vector<model::Pos>& from, List& to) {
+    for (model::Pos p : from) {
         to.emplace_back(pieceAt(p));
     }
 }
 
 } // namespace
 
-void Utility::createhorizontalList(const rules::Matches& found) {
+void Utility::createhorizontalList(const model::Matches& found) {
     copyRuns(found.threes, RirevIzova::candyhorizonatallist);
     copyRuns(found.rowEliminators, RirevIzova::row_Eliminator);
 }
 
-void Utility::createVerticalList(const rules::Matches& found) {
+void Utility::createVerticalList(const model::Matches& found) {
     copyRuns(found.verticalThrees, RirevIzova::candyverticalList);
     copyRuns(found.columnEliminators, RirevIzova::column_Eliminator);
     copyRuns(found.colorBombs, RirevIzova::ColorBombList);
 }
 
-void Utility::createTLlist(const rules::Matches& found) {
+void Utility::createTLlist(const model::Matches& found) {
     copyRuns(found.shapes, RirevIzova::T_LCandyList);
     appendPieces(found.crossings, RirevIzova::specialCandyPositions);
 }
 
 void Utility::detectHorz_VertMatches() {
-    detectOn(rules::liveBoard());
+    detectOn(model::liveBoard());
 }
 
-void Utility::detectOn(const rules::Board& board) {
+void Utility::detectOn(const model::Board& board) {
     all_CandyMatches.clear();
     RirevIzova::T_LCandyList.clear();
     RirevIzova::specialCandyPositions.clear();
@@ -70,8 +70,8 @@ void Utility::detectOn(const rules::Board& board) {
     RirevIzova::ColorBombList.clear();
 
     // The pass runs on every still tick; its buffers are kept from one pass to the next.
-    static rules::Matches found;
-    rules::findMatches(board, found);
+    static model::Matches found;
+    model::findMatches(board, found);
 
     if (found.any()) {
         GameScene::setInputEnabled(false);

@@ -6,7 +6,7 @@
 #include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
 #include "game/core/utility.h"
-#include "game/match/board_rules.h"
+#include "game/level/rules.h"
 #include "game/match/live_board.h"
 #include "game/objectives/special_target_sprite.h"
 #include "platform/base/log.h"
@@ -61,7 +61,7 @@ bool visibleHoleLeft() {
 
 void GameScene::fillTopRow(int /*unused*/) {
     std::vector<Candy*> empty;
-    for (rules::Pos p : rules::reservoirHoles(rules::liveBoard())) {
+    for (model::Pos p : model::reservoirHoles(model::liveBoard())) {
         empty.push_back(cell(p.row, p.column));
     }
     for (Candy* piece : empty) {
@@ -95,11 +95,11 @@ void GameScene::moveCandy(Candy* source, Candy* target) {
 }
 
 bool GameScene::checkValidright(int row, int column) {
-    return rules::maySlide(rules::liveBoard(), row, column, 1);
+    return model::maySlide(model::liveBoard(), row, column, 1);
 }
 
 bool GameScene::checkValidleft(int row, int column) {
-    return rules::maySlide(rules::liveBoard(), row, column, -1);
+    return model::maySlide(model::liveBoard(), row, column, -1);
 }
 
 int GameScene::tileAtColumn(int row, int column) {
@@ -122,27 +122,27 @@ void GameScene::objectFilling(engine::Layer* /*unused*/) {
     // The board model settles first: the rules plan every step, pass after pass, bottom
     // row first, and each step is applied to the piece records in the same order, the
     // moved piece taking its earlier steps along.
-    static std::vector<rules::FallStep> steps;
-    rules::Board board = rules::liveBoard();
-    rules::planFalls(board, steps);
-    for (const rules::FallStep& step : steps) {
+    static std::vector<model::FallStep> steps;
+    model::Board board = model::liveBoard();
+    model::planFalls(board, steps);
+    for (const model::FallStep& step : steps) {
         Candy* piece = cell(step.from.row, step.from.column);
         Candy* target = cell(step.to.row, step.to.column);
         target->fallActions = std::move(piece->fallActions);
         piece->fallActions.clear();
         switch (step.kind) {
-        case rules::StepKind::Fall:
+        case model::StepKind::Fall:
             target->fallActions.emplace_back(stepMove(kStepTime, 0.0f, -isles::kCellSize));
             break;
-        case rules::StepKind::SlideRight:
+        case model::StepKind::SlideRight:
             target->fallActions.emplace_back(
                 stepMove(kStepTime, isles::kCellSize, -isles::kCellSize));
             break;
-        case rules::StepKind::SlideLeft:
+        case model::StepKind::SlideLeft:
             target->fallActions.emplace_back(
                 stepMove(kStepTime, -isles::kCellSize, -isles::kCellSize));
             break;
-        case rules::StepKind::GapJump:
+        case model::StepKind::GapJump:
             target->fallActions.emplace_back(
                 stepMove(kGapCrossTime, 0.0f, -isles::kCellSize * static_cast<float>(step.cells)));
             target->fallActions.emplace_back(stepMove(kStepTime, 0.0f, -isles::kCellSize));

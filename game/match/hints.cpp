@@ -5,7 +5,7 @@
 #include "game/core/game_scene.h"
 #include "game/core/my_sprite.h"
 #include "game/core/utility.h"
-#include "game/match/board_rules.h"
+#include "game/level/rules.h"
 #include "game/match/live_board.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
@@ -44,7 +44,7 @@ constexpr int kMaxDeals = 100;
 // The cells whose colours a re-deal hands out, as the board rules choose them.
 std::vector<Candy*> dealtCells() {
     std::vector<Candy*> out;
-    for (rules::Pos p : rules::dealtCells(rules::liveBoard())) {
+    for (model::Pos p : model::dealtCells(model::liveBoard())) {
         out.push_back(GameScene::candy_List[p.row][p.column]);
     }
     return out;
@@ -68,7 +68,7 @@ void giveColours(const std::vector<Candy*>& cells, const std::vector<int>& colou
 // A line of three equal colours already on the visible board, read the way detection
 // reads it (the first piece of the line drawn).
 bool hasStandingRun() {
-    return rules::hasStandingRun(rules::liveBoard());
+    return model::hasStandingRun(model::liveBoard());
 }
 
 // Cleared cells still waiting for their pieces: gravity's go-ahead is up, or a hole has
@@ -178,11 +178,11 @@ HintCandy* GameScene::hints() {
     // column replaces an earlier one. An exchange of two colours is tried with the full
     // detection pass on the exchanged board, which (when it sees a line) switches input
     // off and raises the gravity flag 0.32 s later, as every pass that finds runs does.
-    const rules::Board board = rules::liveBoard();
-    for (const rules::HintTrial& trial : rules::hintTrials(board)) {
+    const model::Board board = model::liveBoard();
+    for (const model::HintTrial& trial : model::hintTrials(board)) {
         bool matches = true;
         if (trial.exchanged) {
-            rules::Board exchanged = board;
+            model::Board exchanged = board;
             std::swap(exchanged[trial.first.row][trial.first.column].color,
                       exchanged[trial.second.row][trial.second.column].color);
             Utility::detectOn(exchanged);

@@ -3,7 +3,7 @@
 
 #include "game/core/game_scene.h"
 
-namespace rules {
+namespace model {
 
 Board liveBoard() {
     Board board;
@@ -14,6 +14,7 @@ Board liveBoard() {
                 cell.color = piece->color;
                 cell.special = piece->specialType;
                 cell.drawn = static_cast<bool>(piece->sprite);
+                cell.badge = static_cast<bool>(piece->collectMarker);
             }
             if (const Tiles* tile = GameScene::tile_Array[r][c]) {
                 cell.kind = tile->kind;
@@ -24,4 +25,4 @@ Board liveBoard() {
     return board;
 }
 
-} // namespace rules
+} // namespace model

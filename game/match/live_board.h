@@ -3,11 +3,11 @@
 // board rules can reason about it without the engine.
 #pragma once
 
-#include "game/match/board_rules.h"
+#include "game/level/rules.h"
 
-namespace rules {
+namespace model {
 
 // A missing piece record reads as "no piece", a missing cell record as a gap.
 Board liveBoard();
 
-} // namespace rules
+} // namespace model

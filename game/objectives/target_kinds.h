@@ -2,34 +2,33 @@
 // boards, counters and score labels share: node names, the score font, icon frames.
 #pragma once
 
+#include "game/level/targets.h"
+
 #include <string>
 #include <string_view>
 
 namespace isles {
 
-// Target kinds: entry k - 1 of the level's 22 counts asks for k things.
-inline constexpr int kTargetFirstColour = 1; // 1..5: pieces of that colour cleared
-inline constexpr int kTargetLastColour = 5;
-inline constexpr int kTargetFirstItem = 6; // 6..8: level items brought to row 0
-inline constexpr int kTargetLastItem = 8;
-inline constexpr int kTargetRowEliminator = 9;
-inline constexpr int kTargetColumnEliminator = 10;
-inline constexpr int kTargetTLBomb = 11;
-inline constexpr int kTargetColourBomb = 12; // booked twice per cleared colour bomb
-inline constexpr int kTargetCollectMarker = 13;
-inline constexpr int kTargetStone = 14;
-inline constexpr int kTargetFrozenFreed = 15;
-inline constexpr int kTargetLastUnderIce = 16;
-inline constexpr int kTargetLineLine = 17; // two line eliminators swapped
-inline constexpr int kTargetTLLine = 18;   // T/L bomb with a line eliminator
-inline constexpr int kTargetBombLine = 19; // colour bomb with a line eliminator
-inline constexpr int kTargetTLTL = 20;     // two T/L bombs
-inline constexpr int kTargetBombTL = 21;   // colour bomb with a T/L bomb
-inline constexpr int kTargetBombBomb = 22; // two colour bombs
-
-constexpr bool isItemKind(int kind) {
-    return kind >= kTargetFirstItem && kind <= kTargetLastItem;
-}
+// The target kinds are the level model's (game/level/targets.h).
+using model::isItemKind;
+using model::kTargetBombBomb;
+using model::kTargetBombLine;
+using model::kTargetBombTL;
+using model::kTargetCollectMarker;
+using model::kTargetColourBomb;
+using model::kTargetColumnEliminator;
+using model::kTargetFirstColour;
+using model::kTargetFirstItem;
+using model::kTargetFrozenFreed;
+using model::kTargetLastColour;
+using model::kTargetLastItem;
+using model::kTargetLastUnderIce;
+using model::kTargetLineLine;
+using model::kTargetRowEliminator;
+using model::kTargetStone;
+using model::kTargetTLBomb;
+using model::kTargetTLLine;
+using model::kTargetTLTL;
 
 inline constexpr const char* kTargetBoardName = "targetBoard";
 inline constexpr const char* kScoreBoardName = "scoreBoard";

@@ -12,35 +12,35 @@
 
 namespace {
 
-using rules::Pos;
+using model::Pos;
 
 // Every cell exists and holds a drawn plain piece; the colours step by two along a row
 // and by one up a column, so nothing stands in a line and no swap of two plain pieces
 // makes one.
-rules::Board quietBoard() {
-    rules::Board board;
-    for (int r = 0; r < isles::kRows; ++r) {
-        for (int c = 0; c < isles::kColumns; ++c) {
-            board[r][c] = rules::Cell{1 + (r + 2 * c) % 5, 0, 1, 0, true};
+model::Board quietBoard() {
+    model::Board board;
+    for (int r = 0; r < model::kRows; ++r) {
+        for (int c = 0; c < model::kColumns; ++c) {
+            board[r][c] = model::Cell{1 + (r + 2 * c) % 5, 0, 1, 0, true};
         }
     }
     return board;
 }
 
-void put(rules::Board& board, int row, int column, int special) {
-    rules::Cell& cell = board[row][column];
+void put(model::Board& board, int row, int column, int special) {
+    model::Cell& cell = board[row][column];
     cell.special = special;
-    if (special == isles::kSpecialColorBomb) {
-        cell.color = isles::kColorBomb;
+    if (special == model::code(model::Special::ColourBomb)) {
+        cell.color = model::kColourBomb;
     }
 }
 
 constexpr Pos kBomb{0, 0};
 
 // The quiet board with a colour bomb in its bottom-left corner.
-rules::Board boardWithBomb() {
-    rules::Board board = quietBoard();
-    put(board, kBomb.row, kBomb.column, isles::kSpecialColorBomb);
+model::Board boardWithBomb() {
+    model::Board board = quietBoard();
+    put(board, kBomb.row, kBomb.column, model::code(model::Special::ColourBomb));
     return board;
 }
 
@@ -69,19 +69,19 @@ TEST(GreedyCombos, SwapsTheBombWithTheSpecialTheTargetAsksFor) {
         int partner;
         int kind;
     } cases[] = {
-        {isles::kSpecialRow, isles::kTargetBombLine},
-        {isles::kSpecialColumn, isles::kTargetBombLine},
-        {isles::kSpecialTL, isles::kTargetBombTL},
-        {isles::kSpecialColorBomb, isles::kTargetBombBomb},
+        {model::code(model::Special::Row), model::kTargetBombLine},
+        {model::code(model::Special::Column), model::kTargetBombLine},
+        {model::code(model::Special::TL), model::kTargetBombTL},
+        {model::code(model::Special::ColourBomb), model::kTargetBombBomb},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        rules::Board board = boardWithBomb();
+        model::Board board = boardWithBomb();
         put(board, 0, 1, c.partner);
         // Make the plain partner's colour the commonest, so a bomb on it looks best.
         const int plain = board[1][0].color;
-        for (int r = 2; r < isles::kVisibleRows; r += 3) {
-            for (int col = 2; col < isles::kColumns; col += 3) {
+        for (int r = 2; r < model::kVisibleRows; r += 3) {
+            for (int col = 2; col < model::kColumns; col += 3) {
                 board[r][col].color = plain;
             }
         }
@@ -89,22 +89,25 @@ TEST(GreedyCombos, SwapsTheBombWithTheSpecialTheTargetAsksFor) {
         const auto combo = bot::choose(board, goalsFor(c.kind), bot::Policy::Greedy, rng);
         ASSERT_TRUE(combo);
         EXPECT_TRUE(sameSwap(*combo, {0, 0}, {0, 1}));
-        if (c.partner != isles::kSpecialColorBomb) {
+        if (c.partner != model::code(model::Special::ColourBomb)) {
             const auto plainFirst = bot::choose(board, goalsFor(0), bot::Policy::Greedy, rng);
             ASSERT_TRUE(plainFirst);
             EXPECT_TRUE(sameSwap(*plainFirst, {0, 0}, {1, 0}));
         }
     }
-    EXPECT_EQ(bot::comboKind(isles::kSpecialRow, isles::kSpecialColumn), isles::kTargetLineLine);
-    EXPECT_EQ(bot::comboKind(isles::kSpecialTL, isles::kSpecialRow), isles::kTargetTLLine);
-    EXPECT_EQ(bot::comboKind(isles::kSpecialTL, isles::kSpecialTL), isles::kTargetTLTL);
-    EXPECT_EQ(bot::comboKind(isles::kSpecialColorBomb, 0), 0);
+    EXPECT_EQ(bot::comboKind(model::code(model::Special::Row), model::code(model::Special::Column)),
+              model::kTargetLineLine);
+    EXPECT_EQ(bot::comboKind(model::code(model::Special::TL), model::code(model::Special::Row)),
+              model::kTargetTLLine);
+    EXPECT_EQ(bot::comboKind(model::code(model::Special::TL), model::code(model::Special::TL)),
+              model::kTargetTLTL);
+    EXPECT_EQ(bot::comboKind(model::code(model::Special::ColourBomb), 0), 0);
 }
 
 // With a bomb combination open and only a plain piece beside the bomb, the bot makes a
 // plain line and keeps the bomb; with few moves left, or no other move, it fires it.
 TEST(GreedyCombos, KeepsTheBombUntilMovesRunShort) {
-    rules::Board board = boardWithBomb();
+    model::Board board = boardWithBomb();
     // A line of three on row 5 when (5,3) and (6,3) swap.
     const int colour = board[5][1].color;
     board[5][2].color = colour;
@@ -115,10 +118,10 @@ TEST(GreedyCombos, KeepsTheBombUntilMovesRunShort) {
         int movesLeft;
         bool firesBomb;
     } cases[] = {
-        {isles::kTargetBombBomb, 30, false},
-        {isles::kTargetBombTL, 30, false},
-        {isles::kTargetBombLine, 30, false},
-        {isles::kTargetBombBomb, 2, true},
+        {model::kTargetBombBomb, 30, false},
+        {model::kTargetBombTL, 30, false},
+        {model::kTargetBombLine, 30, false},
+        {model::kTargetBombBomb, 2, true},
         {0, 30, true}, // no combination open: the bomb is the best move
     };
     for (const auto& c : cases) {
@@ -132,7 +135,7 @@ TEST(GreedyCombos, KeepsTheBombUntilMovesRunShort) {
     // Nothing but the bomb can move: it is spent rather than the bot standing still.
     std::mt19937 rng(5);
     const auto swap =
-        bot::choose(boardWithBomb(), goalsFor(isles::kTargetBombBomb), bot::Policy::Greedy, rng);
+        bot::choose(boardWithBomb(), goalsFor(model::kTargetBombBomb), bot::Policy::Greedy, rng);
     ASSERT_TRUE(swap);
     EXPECT_TRUE(movesBomb(*swap));
 }
@@ -140,7 +143,7 @@ TEST(GreedyCombos, KeepsTheBombUntilMovesRunShort) {
 // A vertical four whose row eliminator is left beside the colour bomb is worth more than
 // firing the bomb while a bomb and line combination is open.
 TEST(GreedyCombos, LeavesTheWantedSpecialBesideTheBomb) {
-    rules::Board board = boardWithBomb();
+    model::Board board = boardWithBomb();
     // Swapping (0,1) and (0,2) stands a four in column 1, rows 0..3; its special stays
     // at the swapped cell (0,1), next to the bomb.
     const int colour = board[2][1].color;
@@ -148,7 +151,7 @@ TEST(GreedyCombos, LeavesTheWantedSpecialBesideTheBomb) {
     board[3][1].color = colour;
     board[0][2].color = colour;
     ASSERT_NE(board[0][1].color, colour);
-    const bot::Goals goals = goalsFor(isles::kTargetBombLine);
+    const bot::Goals goals = goalsFor(model::kTargetBombLine);
     std::mt19937 rng(9);
     const auto swap = bot::choose(board, goals, bot::Policy::Greedy, rng);
     ASSERT_TRUE(swap);

@@ -3,7 +3,7 @@
 #include "clearing_board_fixture.h"
 
 #include "game/core/utility.h"
-#include "game/match/board_rules.h"
+#include "game/level/rules.h"
 #include "game/match/live_board.h"
 
 #include <gtest/gtest.h>
@@ -125,8 +125,8 @@ TEST_F(HintSearchTest, KeepsTheFirstPairOfTheLastRowOrColumnThatHasOne) {
         apply(test.edits);
         const std::vector<int> before = colours();
         // The plain board rules find the same pair on the same board.
-        rules::Pos ruleFirst, ruleSecond;
-        const bool ruleFound = rules::findHintPair(rules::liveBoard(), ruleFirst, ruleSecond);
+        model::Pos ruleFirst, ruleSecond;
+        const bool ruleFound = model::findHintPair(model::liveBoard(), ruleFirst, ruleSecond);
 
         HintCandy* hint = game->hints();
 

@@ -1,7 +1,7 @@
 // The plain board rules on small text boards, without the engine: which runs detection
 // finds and in what list and order, the fall plan (straight, slides, gap jumps), the
 // swaps the player may make, the hint pair and the standing-line test.
-#include "game/match/board_rules.h"
+#include "game/level/rules.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 namespace {
 
-using rules::Board;
-using rules::Pos;
+using model::Board;
+using model::Pos;
 using Cells = std::vector<std::pair<int, int>>;
 
 // Rows top first. '1'..'8' colours, 'b' colour bomb, '#' stone, '-' empty cell, ' '
@@ -21,24 +21,24 @@ using Cells = std::vector<std::pair<int, int>>;
 Board board(const std::vector<std::string>& rowsTopFirst) {
     Board b;
     for (auto& row : b) {
-        for (rules::Cell& cell : row) {
-            cell = {isles::kColorEmpty, 0, 1, 0, false};
+        for (model::Cell& cell : row) {
+            cell = {model::kEmpty, 0, 1, 0, false};
         }
     }
     const int top = static_cast<int>(rowsTopFirst.size()) - 1;
     for (int i = 0; i <= top; ++i) {
         const int r = top - i;
         for (int c = 0; c < 8 && c < static_cast<int>(rowsTopFirst[i].size()); ++c) {
-            rules::Cell& cell = b[r][c];
+            model::Cell& cell = b[r][c];
             const char ch = rowsTopFirst[i][c];
             cell.drawn = true;
             if (ch >= '1' && ch <= '8') {
                 cell.color = ch - '0';
             } else if (ch == 'b') {
-                cell.color = isles::kColorBomb;
-                cell.special = isles::kSpecialColorBomb;
+                cell.color = model::kColourBomb;
+                cell.special = model::code(model::Special::ColourBomb);
             } else if (ch == '#') {
-                cell.color = isles::kColorStone;
+                cell.color = model::kStone;
                 cell.stone = 1;
             } else if (ch == 'f') {
                 cell.color = 1;
@@ -47,9 +47,9 @@ Board board(const std::vector<std::string>& rowsTopFirst) {
                 cell.color = 1;
                 cell.drawn = false;
             } else if (ch == ' ') {
-                cell = {isles::kColorNone, 0, 0, 0, false};
+                cell = {model::kNoPiece, 0, 0, 0, false};
             } else {
-                cell.color = isles::kColorEmpty;
+                cell.color = model::kEmpty;
                 cell.drawn = false;
             }
         }
@@ -65,9 +65,9 @@ Cells cells(const std::vector<Pos>& list) {
     return out;
 }
 
-std::vector<Cells> cells(const std::vector<rules::Run>& runs) {
+std::vector<Cells> cells(const std::vector<model::Run>& runs) {
     std::vector<Cells> out;
-    for (const rules::Run& run : runs) {
+    for (const model::Run& run : runs) {
         out.push_back(cells(std::vector<Pos>(run.begin(), run.end())));
     }
     return out;
@@ -110,8 +110,8 @@ class Detection : public ::testing::TestWithParam<DetectionCase> {};
 
 TEST_P(Detection, SortsEveryRunIntoItsListInScanOrder) {
     const DetectionCase& k = GetParam();
-    rules::Matches m;
-    rules::findMatches(board(k.rows), m);
+    model::Matches m;
+    model::findMatches(board(k.rows), m);
     EXPECT_EQ(cells(m.threes), k.threes);
     EXPECT_EQ(cells(m.verticalThrees), k.verticalThrees);
     EXPECT_EQ(cells(m.rowEliminators), k.rowEliminators);
@@ -216,8 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DetectionLists, PieceInBothRunsIsListedInBothScans) {
-    rules::Matches m;
-    rules::findMatches(board(over({"........", "........", "........", "........", "........",
+    model::Matches m;
+    model::findMatches(board(over({"........", "........", "........", "........", "........",
                                    "1.......", "1.......", "111....."})),
                        m);
     EXPECT_EQ(cells(m.horizontal), (Cells{{0, 0}, {0, 1}, {0, 2}}));
@@ -226,10 +226,10 @@ TEST(DetectionLists, PieceInBothRunsIsListedInBothScans) {
 }
 
 TEST(DetectionLists, ReusedBuffersStartEachPassEmpty) {
-    rules::Matches m;
-    rules::findMatches(board(bottom("33333333")), m);
+    model::Matches m;
+    model::findMatches(board(bottom("33333333")), m);
     ASSERT_EQ(m.colorBombs.size(), 1u);
-    rules::findMatches(board(kNoRuns), m);
+    model::findMatches(board(kNoRuns), m);
     EXPECT_FALSE(m.any());
     EXPECT_TRUE(m.colorBombs.empty());
 }
@@ -240,19 +240,19 @@ struct FallCase {
     const char* name;
     std::vector<std::string> before; // 16 rows, top first
     std::vector<std::string> after;
-    std::vector<rules::StepKind> kinds; // kinds of the steps in order
+    std::vector<model::StepKind> kinds; // kinds of the steps in order
 };
 
 class Falls : public ::testing::TestWithParam<FallCase> {};
 
 std::vector<std::string> colourRows(const Board& b) {
     std::vector<std::string> out;
-    for (int r = isles::kRows - 1; r >= 0; --r) {
+    for (int r = model::kRows - 1; r >= 0; --r) {
         std::string line;
-        for (const rules::Cell& cell : b[r]) {
+        for (const model::Cell& cell : b[r]) {
             line += cell.color >= 1 && cell.color <= 8 ? char('0' + cell.color)
-                    : cell.color == isles::kColorStone ? '#'
-                    : cell.color == isles::kColorNone  ? ' '
+                    : cell.color == model::kStone      ? '#'
+                    : cell.color == model::kNoPiece    ? ' '
                                                        : '-';
         }
         out.push_back(line);
@@ -263,11 +263,11 @@ std::vector<std::string> colourRows(const Board& b) {
 TEST_P(Falls, SettlesTheBoardWithTheStepsOfTheGravityPass) {
     const FallCase& k = GetParam();
     Board b = board(k.before);
-    std::vector<rules::FallStep> steps;
-    rules::planFalls(b, steps);
+    std::vector<model::FallStep> steps;
+    model::planFalls(b, steps);
     EXPECT_EQ(colourRows(b), k.after);
-    std::vector<rules::StepKind> kinds;
-    for (const rules::FallStep& s : steps) {
+    std::vector<model::StepKind> kinds;
+    for (const model::FallStep& s : steps) {
         kinds.push_back(s.kind);
     }
     EXPECT_EQ(kinds, k.kinds);
@@ -282,7 +282,7 @@ withReservoir(std::vector<std::string> visible,
     return visible;
 }
 
-using K = rules::StepKind;
+using K = model::StepKind;
 INSTANTIATE_TEST_SUITE_P(
     Boards, Falls,
     ::testing::Values(
@@ -336,8 +336,8 @@ TEST(FallSteps, GapJumpCrossesTheGapThenFallsTheLastCell) {
     // empty cell under it; the piece in row 3 crosses to row 0.
     Board b = board(withReservoir({"--------", "--------", "--------", "--------", "2-------",
                                    "  ------", "  ------", "--------"}));
-    std::vector<rules::FallStep> steps;
-    rules::planFalls(b, steps);
+    std::vector<model::FallStep> steps;
+    model::planFalls(b, steps);
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].kind, K::GapJump);
     EXPECT_EQ(steps[0].from, (Pos{3, 0}));
@@ -348,7 +348,7 @@ TEST(FallSteps, GapJumpCrossesTheGapThenFallsTheLastCell) {
 TEST(FallSteps, OnlyExistingReservoirCellsAreHoles) {
     Board b = board(withReservoir(kNoRuns, {"35241352", "24135241", "13524135", "52413524",
                                             "41352413", "35241352", "24135241", "-  -----"}));
-    EXPECT_EQ(cells(rules::reservoirHoles(b)),
+    EXPECT_EQ(cells(model::reservoirHoles(b)),
               (Cells{{8, 0}, {8, 3}, {8, 4}, {8, 5}, {8, 6}, {8, 7}}));
 }
 
@@ -365,7 +365,7 @@ class Swaps : public ::testing::TestWithParam<SwapCase> {};
 
 TEST_P(Swaps, TheGameWouldAcceptExactlyTheseSwaps) {
     const SwapCase& k = GetParam();
-    EXPECT_EQ(rules::isLegalSwap(board(k.rows), k.a, k.b), k.legal);
+    EXPECT_EQ(model::isLegalSwap(board(k.rows), k.a, k.b), k.legal);
 }
 
 // Row 0 "11224135": exchanging (0, 2) with the colour 1 above it makes a line of three.
@@ -392,53 +392,53 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Swaps, TwoSpecialsAlwaysSwap) {
     Board b = board(kNoRuns);
-    b[0][0].special = isles::kSpecialRow;
-    b[0][1].special = isles::kSpecialTL;
-    EXPECT_TRUE(rules::isLegalSwap(b, {0, 0}, {0, 1}));
-    EXPECT_FALSE(rules::isLegalSwap(b, {0, 1}, {0, 2}));
+    b[0][0].special = model::code(model::Special::Row);
+    b[0][1].special = model::code(model::Special::TL);
+    EXPECT_TRUE(model::isLegalSwap(b, {0, 0}, {0, 1}));
+    EXPECT_FALSE(model::isLegalSwap(b, {0, 1}, {0, 2}));
 }
 
 TEST(Swaps, ListedSwapsAreTheLegalOnesBottomRowFirst) {
-    const auto swaps = rules::legalSwaps(board(lineAfterSwap('1', '2')));
+    const auto swaps = model::legalSwaps(board(lineAfterSwap('1', '2')));
     ASSERT_FALSE(swaps.empty());
     for (const auto& [a, b] : swaps) {
-        EXPECT_TRUE(rules::isLegalSwap(board(lineAfterSwap('1', '2')), a, b));
+        EXPECT_TRUE(model::isLegalSwap(board(lineAfterSwap('1', '2')), a, b));
     }
-    EXPECT_TRUE(rules::legalSwaps(board(kNoRuns)).empty());
+    EXPECT_TRUE(model::legalSwaps(board(kNoRuns)).empty());
 }
 
 TEST(Hints, LastPairFoundWinsAndOnlyPlainCellsAreSearched) {
     Pos first, second;
-    EXPECT_FALSE(rules::findHintPair(board(kNoRuns), first, second));
+    EXPECT_FALSE(model::findHintPair(board(kNoRuns), first, second));
     // Two swaps make lines: (0, 2) up, and (5, 7) up, which brings the 4 of row 6 onto
     // the two 4s below it in column 7. The later one is the hint.
     std::vector<std::string> rows = lineAfterSwap('1', '2');
     rows[1][7] = '4';
     rows[4][7] = '4';
     Board b = board(rows);
-    ASSERT_TRUE(rules::findHintPair(b, first, second));
+    ASSERT_TRUE(model::findHintPair(b, first, second));
     EXPECT_EQ(first, (Pos{5, 7}));
     EXPECT_EQ(second, (Pos{6, 7}));
     // Ice under the later pair takes it out of the search: the first pair is found.
     b[5][7].kind = 2;
-    ASSERT_TRUE(rules::findHintPair(b, first, second));
+    ASSERT_TRUE(model::findHintPair(b, first, second));
     EXPECT_EQ(first, (Pos{0, 2}));
     EXPECT_EQ(second, (Pos{1, 2}));
 }
 
 TEST(StandingRun, NeedsThreeInALineWhoseFirstPieceIsDrawn) {
-    EXPECT_FALSE(rules::hasStandingRun(board(kNoRuns)));
+    EXPECT_FALSE(model::hasStandingRun(board(kNoRuns)));
     std::vector<std::string> rows = kNoRuns;
     rows[7] = "11124135";
-    EXPECT_TRUE(rules::hasStandingRun(board(rows)));
+    EXPECT_TRUE(model::hasStandingRun(board(rows)));
     rows[7] = "u1124135";
-    EXPECT_FALSE(rules::hasStandingRun(board(rows)));
+    EXPECT_FALSE(model::hasStandingRun(board(rows)));
 }
 
 TEST(Deal, HandsOutOnlyPlainUnblockedPieces) {
     std::vector<std::string> rows = kNoRuns;
     rows[7] = "1#6b-f 3";
-    const Cells dealt = cells(rules::dealtCells(board(rows)));
+    const Cells dealt = cells(model::dealtCells(board(rows)));
     // Row 0: the colour 1 at 0 and the colour 3 at 7; the stone, item, bomb, empty cell,
     // frozen piece and gap are not dealt.
     EXPECT_EQ(Cells(dealt.begin(), dealt.begin() + 2), (Cells{{0, 0}, {0, 7}}));
@@ -455,7 +455,7 @@ namespace {
 TEST(HintTrials, BombPairsAreNotExchangedAndEachIndexStopsAtItsFirstMatch) {
     std::vector<std::string> rows = lineAfterSwap('1', '2');
     Board b = board(rows);
-    const auto trials = rules::hintTrials(b);
+    const auto trials = model::hintTrials(b);
     ASSERT_FALSE(trials.empty());
     EXPECT_TRUE(trials.front().exchanged);
     // Index 0: (0, 0)-(1, 0) up, (0, 0)-(0, 1) across, (0, 1)-(1, 1), (1, 0)-(1, 1),
@@ -473,9 +473,9 @@ TEST(HintTrials, BombPairsAreNotExchangedAndEachIndexStopsAtItsFirstMatch) {
     EXPECT_EQ(trials[firstMatch + 1].first, (Pos{1, 0}));
     EXPECT_EQ(trials[firstMatch + 1].second, (Pos{2, 0}));
 
-    b[3][3] = {isles::kColorBomb, isles::kSpecialColorBomb, 1, 0, true};
+    b[3][3] = {model::kColourBomb, model::code(model::Special::ColourBomb), 1, 0, true};
     bool sawBomb = false;
-    for (const rules::HintTrial& t : rules::hintTrials(b)) {
+    for (const model::HintTrial& t : model::hintTrials(b)) {
         if (t.first == Pos{3, 3} || t.second == Pos{3, 3}) {
             sawBomb = true;
             EXPECT_FALSE(t.exchanged);

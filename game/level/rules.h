@@ -1,46 +1,16 @@
-// The board rules on plain values: a 16 x 8 board of cells (colour, special, kind,
-// stone), the runs detection finds with the specials they make, the fall plan of the
-// gravity pass, the hint-pair search, the standing-run test and the re-shuffle deal.
-// Nothing here knows about sprites, actions or the engine; the gameplay adapters build
-// a Board from the live grids, ask these rules and apply the side effects themselves.
+// The board rules on plain values: the runs detection finds with the specials they make,
+// swap legality, the fall plan of the gravity pass, the hint-pair search, the
+// standing-run test and the re-deal. Nothing here knows about sprites, actions or the
+// engine; the scene asks these rules and animates what they decide.
 #pragma once
 
-#include "game/core/constants.h"
+#include "game/level/board.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-namespace rules {
-
-struct Cell {
-    int color = isles::kColorNone; // -2 stone, -1 empty, 0 no piece, 1..5, 6..8 items, 12
-    int special = 0;               // 0 plain, 1 row, 2 column, 3 T/L bomb, 4 colour bomb
-    int kind = 0;                  // cell code: 0 gap, 1 plain, 2..5 ice under, <0 locked
-    int stone = 0;                 // blocker code of a visible cell (0 none)
-    bool drawn = false;            // the piece has its picture on the board
-};
-
-using Board = std::array<std::array<Cell, isles::kColumns>, isles::kRows>;
-
-struct Pos {
-    std::int8_t row = 0;
-    std::int8_t column = 0;
-    friend bool operator==(const Pos&, const Pos&) = default;
-};
-
-// A run (or a T/L shape) in the order detection lists its cells; never more than a full
-// row and a full column.
-struct Run {
-    std::array<Pos, isles::kColumns + isles::kVisibleRows> cells{};
-    std::uint8_t size = 0;
-
-    void push(Pos p) { cells[size++] = p; }
-    bool contains(Pos p) const;
-    const Pos* begin() const { return cells.data(); }
-    const Pos* end() const { return cells.data() + size; }
-    const Pos& front() const { return cells[0]; }
-};
+namespace model {
 
 // Everything one detection pass finds, in the list orders clearing relies on.
 struct Matches {
@@ -122,4 +92,4 @@ std::vector<Pos> reservoirHoles(const Board& board);
 // stone, a plain piece of colours 1..5; bottom row first.
 std::vector<Pos> dealtCells(const Board& board);
 
-} // namespace rules
+} // namespace model

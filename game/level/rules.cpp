@@ -1,23 +1,19 @@
 // The plain board rules: detection with its list orders, the fall plan, the hint-pair
 // search and the small tests around them. Every function reads (or settles) a Board of
 // plain values only.
-#include "game/match/board_rules.h"
+#include "game/level/rules.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace rules {
+namespace model {
 
 namespace {
 
-constexpr int kLastRunStart = isles::kColumns - 3; // a run of three must fit
-
-bool isPlain(int color) {
-    return color >= 1 && color <= 5;
-}
+constexpr int kLastRunStart = kColumns - 3; // a run of three must fit
 
 bool startsRun(const Cell& cell) {
-    return isPlain(cell.color) && cell.drawn;
+    return isPlainColour(cell.color) && cell.drawn;
 }
 
 bool contains(const std::vector<Pos>& list, Pos p) {
@@ -36,7 +32,7 @@ template <typename At, typename PosOf> void scanLine(At at, PosOf pos, std::vect
         }
         out.push_back(pos(j));
         int k = j + 1;
-        while (k < isles::kColumns && at(k).color == c) {
+        while (k < kColumns && at(k).color == c) {
             out.push_back(pos(k));
             ++k;
         }
@@ -103,17 +99,17 @@ void makeShape(Pos crossing, Matches& m) {
 
 // A line of three equal plain colours in a row or column of the visible board.
 bool anyLineOfThree(const Board& board) {
-    for (int r = 0; r < isles::kVisibleRows; ++r) {
-        for (int c = 0; c < isles::kColumns; ++c) {
+    for (int r = 0; r < kVisibleRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
             const int color = board[r][c].color;
-            if (!isPlain(color)) {
+            if (!isPlainColour(color)) {
                 continue;
             }
-            if (c + 2 < isles::kColumns && board[r][c + 1].color == color &&
+            if (c + 2 < kColumns && board[r][c + 1].color == color &&
                 board[r][c + 2].color == color) {
                 return true;
             }
-            if (r + 2 < isles::kVisibleRows && board[r + 1][c].color == color &&
+            if (r + 2 < kVisibleRows && board[r + 1][c].color == color &&
                 board[r + 2][c].color == color) {
                 return true;
             }
@@ -123,18 +119,18 @@ bool anyLineOfThree(const Board& board) {
 }
 
 bool visible(Pos p) {
-    return p.row >= 0 && p.row < isles::kVisibleRows && p.column >= 0 && p.column < isles::kColumns;
+    return p.row >= 0 && p.row < kVisibleRows && p.column >= 0 && p.column < kColumns;
 }
 
 int colorAt(const Board& board, int row, int column) {
-    if (row < 0 || row >= isles::kRows || column < 0 || column >= isles::kColumns) {
-        return isles::kColorNone;
+    if (row < 0 || row >= kRows || column < 0 || column >= kColumns) {
+        return kNoPiece;
     }
     return board[row][column].color;
 }
 
 int kindAt(const Board& board, int row, int column) {
-    if (row < 0 || row >= isles::kRows || column < 0 || column >= isles::kColumns) {
+    if (row < 0 || row >= kRows || column < 0 || column >= kColumns) {
         return 0;
     }
     return board[row][column].kind;
@@ -143,8 +139,8 @@ int kindAt(const Board& board, int row, int column) {
 // The neighbour is empty, and it is only left to the candidate when a stone in the
 // candidate's own column blocks what is above.
 bool stoneAboveInColumn(const Board& board, int row, int column) {
-    for (int r = row + 1; r < isles::kVisibleRows; ++r) {
-        if (colorAt(board, r, column) == isles::kColorStone) {
+    for (int r = row + 1; r < kVisibleRows; ++r) {
+        if (colorAt(board, r, column) == kStone) {
             return true;
         }
     }
@@ -157,25 +153,21 @@ void movePiece(Board& board, Pos from, Pos to) {
     std::swap(a.color, b.color);
     std::swap(a.special, b.special);
     std::swap(a.drawn, b.drawn);
-}
-
-Pos at(int row, int column) {
-    return Pos{static_cast<std::int8_t>(row), static_cast<std::int8_t>(column)};
+    std::swap(a.badge, b.badge);
 }
 
 } // namespace
 
 bool maySlide(const Board& board, int row, int column, int dc) {
     const int side = column + dc;
-    if (row < 0 || row >= isles::kRows || side < 0 || side >= isles::kColumns) {
+    if (row < 0 || row >= kRows || side < 0 || side >= kColumns) {
         return false;
     }
     const int beside = colorAt(board, row, side);
-    if (beside == isles::kColorStone || beside == isles::kColorNone ||
-        kindAt(board, row, side) < 1) {
+    if (beside == kStone || beside == kNoPiece || kindAt(board, row, side) < 1) {
         return true;
     }
-    if (beside != isles::kColorEmpty) {
+    if (beside != kEmpty) {
         return false;
     }
     return stoneAboveInColumn(board, row, column);
@@ -199,11 +191,11 @@ void Matches::clear() {
 
 void findMatches(const Board& board, Matches& m) {
     m.clear();
-    for (int row = 0; row < isles::kVisibleRows; ++row) {
+    for (int row = 0; row < kVisibleRows; ++row) {
         scanLine([&](int i) -> const Cell& { return board[row][i]; },
                  [row](int i) { return at(row, i); }, m.horizontal);
     }
-    for (int column = 0; column < isles::kColumns; ++column) {
+    for (int column = 0; column < kColumns; ++column) {
         scanLine([&](int i) -> const Cell& { return board[i][column]; },
                  [column](int i) { return at(i, column); }, m.vertical);
     }
@@ -236,17 +228,17 @@ void findMatches(const Board& board, Matches& m) {
 }
 
 bool hasStandingRun(const Board& board) {
-    for (int r = 0; r < isles::kVisibleRows; ++r) {
-        for (int c = 0; c < isles::kColumns; ++c) {
+    for (int r = 0; r < kVisibleRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
             const Cell& a = board[r][c];
             if (!startsRun(a)) {
                 continue;
             }
-            if (c + 2 < isles::kColumns && board[r][c + 1].color == a.color &&
+            if (c + 2 < kColumns && board[r][c + 1].color == a.color &&
                 board[r][c + 2].color == a.color) {
                 return true;
             }
-            if (r + 2 < isles::kVisibleRows && board[r + 1][c].color == a.color &&
+            if (r + 2 < kVisibleRows && board[r + 1][c].color == a.color &&
                 board[r + 2][c].color == a.color) {
                 return true;
             }
@@ -277,21 +269,21 @@ bool swapMakesRun(const Board& board, Pos a, Pos b) {
     };
     auto lineThrough = [&](Pos p) {
         const int color = colorAfter(p.row, p.column);
-        if (!isPlain(color)) {
+        if (!isPlainColour(color)) {
             return false;
         }
         int across = 1;
         for (int c = p.column - 1; c >= 0 && colorAfter(p.row, c) == color; --c) {
             ++across;
         }
-        for (int c = p.column + 1; c < isles::kColumns && colorAfter(p.row, c) == color; ++c) {
+        for (int c = p.column + 1; c < kColumns && colorAfter(p.row, c) == color; ++c) {
             ++across;
         }
         int upDown = 1;
         for (int r = p.row - 1; r >= 0 && colorAfter(r, p.column) == color; --r) {
             ++upDown;
         }
-        for (int r = p.row + 1; r < isles::kVisibleRows && colorAfter(r, p.column) == color; ++r) {
+        for (int r = p.row + 1; r < kVisibleRows && colorAfter(r, p.column) == color; ++r) {
             ++upDown;
         }
         return across >= 3 || upDown >= 3;
@@ -308,9 +300,9 @@ bool isLegalSwap(const Board& board, Pos a, Pos b) {
     if (!x.drawn || !y.drawn || x.stone > 0 || y.stone > 0 || x.kind < 0 || y.kind < 0) {
         return false;
     }
-    if (x.color == isles::kColorBomb || y.color == isles::kColorBomb) {
-        const Cell& partner = x.color == isles::kColorBomb ? y : x;
-        return partner.color < 6 || partner.color > 8;
+    if (x.color == kColourBomb || y.color == kColourBomb) {
+        const Cell& partner = x.color == kColourBomb ? y : x;
+        return !isItem(partner.color);
     }
     if (x.special != 0 && y.special != 0) {
         return true;
@@ -320,12 +312,12 @@ bool isLegalSwap(const Board& board, Pos a, Pos b) {
 
 std::vector<std::pair<Pos, Pos>> legalSwaps(const Board& board) {
     std::vector<std::pair<Pos, Pos>> out;
-    for (int r = 0; r < isles::kVisibleRows; ++r) {
-        for (int c = 0; c < isles::kColumns; ++c) {
-            if (r + 1 < isles::kVisibleRows && isLegalSwap(board, at(r, c), at(r + 1, c))) {
+    for (int r = 0; r < kVisibleRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            if (r + 1 < kVisibleRows && isLegalSwap(board, at(r, c), at(r + 1, c))) {
                 out.emplace_back(at(r, c), at(r + 1, c));
             }
-            if (c + 1 < isles::kColumns && isLegalSwap(board, at(r, c), at(r, c + 1))) {
+            if (c + 1 < kColumns && isLegalSwap(board, at(r, c), at(r, c + 1))) {
                 out.emplace_back(at(r, c), at(r, c + 1));
             }
         }
@@ -347,8 +339,7 @@ std::vector<HintTrial> hintTrials(const Board& board) {
             return false;
         }
         HintTrial t{at(r0, c0), at(r1, c1), false, true};
-        if (a.color != isles::kColorBomb && b.color != isles::kColorBomb &&
-            (a.special < 1 || b.special < 1)) {
+        if (a.color != kColourBomb && b.color != kColourBomb && (a.special < 1 || b.special < 1)) {
             t.exchanged = true;
             std::swap(trial[r0][c0].color, trial[r1][c1].color);
             t.matches = hasStandingRun(trial);
@@ -357,8 +348,8 @@ std::vector<HintTrial> hintTrials(const Board& board) {
         trials.push_back(t);
         return t.matches;
     };
-    for (int i = 0; i < isles::kVisibleRows - 1; ++i) {
-        for (int j = 0; j < isles::kColumns; ++j) {
+    for (int i = 0; i < kVisibleRows - 1; ++i) {
+        for (int j = 0; j < kColumns; ++j) {
             // Up: (i, j) and (i + 1, j); across: (j, i) and (j, i + 1).
             if (tryPair(i, j, i + 1, j) || tryPair(j, i, j, i + 1)) {
                 break;
@@ -383,13 +374,13 @@ bool findHintPair(const Board& board, Pos& first, Pos& second) {
 void planFalls(Board& board, std::vector<FallStep>& steps) {
     steps.clear();
     std::vector<Pos> candidates;
-    candidates.reserve(static_cast<std::size_t>(isles::kRows * isles::kColumns));
+    candidates.reserve(static_cast<std::size_t>(kRows * kColumns));
     bool movedSomething = true;
     while (movedSomething) {
         movedSomething = false;
         candidates.clear();
-        for (int r = 1; r < isles::kRows; ++r) {
-            for (int c = 0; c < isles::kColumns; ++c) {
+        for (int r = 1; r < kRows; ++r) {
+            for (int c = 0; c < kColumns; ++c) {
                 if (board[r][c].color >= 1 && board[r][c].kind >= 1) {
                     candidates.push_back(at(r, c));
                 }
@@ -402,34 +393,30 @@ void planFalls(Board& board, std::vector<FallStep>& steps) {
             FallStep step;
             step.from = p;
             bool found = false;
-            if (below == isles::kColorEmpty) {
+            if (below == kEmpty) {
                 step.to = at(r - 1, c);
                 found = true;
-            } else if (r != isles::kRows - 1 && c != isles::kColumns - 1 &&
-                       colorAt(board, r - 1, c + 1) == isles::kColorEmpty &&
-                       maySlide(board, r, c, 1)) {
+            } else if (r != kRows - 1 && c != kColumns - 1 &&
+                       colorAt(board, r - 1, c + 1) == kEmpty && maySlide(board, r, c, 1)) {
                 step.to = at(r - 1, c + 1);
                 step.kind = StepKind::SlideRight;
                 found = true;
-            } else if (r != isles::kRows - 1 && c != 0 &&
-                       colorAt(board, r - 1, c - 1) == isles::kColorEmpty &&
+            } else if (r != kRows - 1 && c != 0 && colorAt(board, r - 1, c - 1) == kEmpty &&
                        maySlide(board, r, c, -1)) {
                 step.to = at(r - 1, c - 1);
                 step.kind = StepKind::SlideLeft;
                 found = true;
-            } else if (below == isles::kColorNone && r >= 2 &&
-                       ((c != 0 && colorAt(board, r - 1, c - 1) == isles::kColorNone) ||
-                        (c != isles::kColumns - 1 &&
-                         colorAt(board, r - 1, c + 1) == isles::kColorNone))) {
+            } else if (below == kNoPiece && r >= 2 &&
+                       ((c != 0 && colorAt(board, r - 1, c - 1) == kNoPiece) ||
+                        (c != kColumns - 1 && colorAt(board, r - 1, c + 1) == kNoPiece))) {
                 // A gap at least two cells wide: the piece crosses it to the first empty
                 // cell that sits right under a stretch of gap.
                 for (int k = r - 2; k >= 0; --k) {
                     const bool gapBeside =
-                        (c != 0 && colorAt(board, k + 1, c - 1) == isles::kColorNone) ||
-                        (c != isles::kColumns - 1 &&
-                         colorAt(board, k + 1, c + 1) == isles::kColorNone);
-                    if (colorAt(board, k, c) == isles::kColorEmpty &&
-                        colorAt(board, k + 1, c) == isles::kColorNone && gapBeside) {
+                        (c != 0 && colorAt(board, k + 1, c - 1) == kNoPiece) ||
+                        (c != kColumns - 1 && colorAt(board, k + 1, c + 1) == kNoPiece);
+                    if (colorAt(board, k, c) == kEmpty && colorAt(board, k + 1, c) == kNoPiece &&
+                        gapBeside) {
                         step.to = at(k, c);
                         step.kind = StepKind::GapJump;
                         step.cells = r - 1 - k;
@@ -450,9 +437,9 @@ void planFalls(Board& board, std::vector<FallStep>& steps) {
 
 std::vector<Pos> reservoirHoles(const Board& board) {
     std::vector<Pos> out;
-    for (int r = isles::kVisibleRows; r < isles::kRows; ++r) {
-        for (int c = 0; c < isles::kColumns; ++c) {
-            if (board[r][c].kind != 0 && board[r][c].color == isles::kColorEmpty) {
+    for (int r = kVisibleRows; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            if (board[r][c].kind != 0 && board[r][c].color == kEmpty) {
                 out.push_back(at(r, c));
             }
         }
@@ -462,10 +449,11 @@ std::vector<Pos> reservoirHoles(const Board& board) {
 
 std::vector<Pos> dealtCells(const Board& board) {
     std::vector<Pos> out;
-    for (int r = 0; r < isles::kVisibleRows; ++r) {
-        for (int c = 0; c < isles::kColumns; ++c) {
+    for (int r = 0; r < kVisibleRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
             const Cell& cell = board[r][c];
-            if (cell.kind >= 1 && cell.stone == 0 && cell.special == 0 && isPlain(cell.color)) {
+            if (cell.kind >= 1 && cell.stone == 0 && cell.special == 0 &&
+                isPlainColour(cell.color)) {
                 out.push_back(at(r, c));
             }
         }
@@ -473,4 +461,4 @@ std::vector<Pos> dealtCells(const Board& board) {
     return out;
 }
 
-} // namespace rules
+} // namespace model
