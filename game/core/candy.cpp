@@ -15,7 +15,16 @@ bool isCandyColour(int color) {
 
 } // namespace
 
-Candy::Candy(int color_, int row_, int column_) : row(row_), column(column_), color(color_) {
+Candy::Candy(int color_, int row_, int column_) : Candy(nullptr, color_, row_, column_) {}
+
+Candy::Candy(std::shared_ptr<model::Level> level, int color_, int row_, int column_)
+    : level_(std::move(level)), cell_(level_ ? level_->cell(row_, column_) : ownCell_), row(row_),
+      column(column_), color(cell_.color), specialType(cell_.special), sprite(&cell_.drawn),
+      collectMarker(&cell_.badge) {
+    color = color_;
+    specialType = 0;
+    sprite.reset();
+    collectMarker.reset();
     // Only the five candy colours have a plain frame; anything else (0, or a code a
     // caller should have applied afterwards) leaves the cell without a picture rather
     // than reading past the frame names.

@@ -21,7 +21,17 @@ int insceseScore = 50;
 
 BoardGrid<Candy*> GameScene::candy_List{};
 BoardGrid<Tiles*> GameScene::tile_Array{};
-StoneGrid GameScene::stones{};
+BlockerCodes GameScene::stones{};
+
+int& BlockerCodes::Row::operator[](int column) const {
+    if (GameScene::current == nullptr) {
+        // No level is being played: writes go nowhere, reads see no stone.
+        static int nowhere = 0;
+        nowhere = 0;
+        return nowhere;
+    }
+    return GameScene::current->level().cell(row, column).stone;
+}
 engine::Layer* GameScene::gamePlayLayer = nullptr;
 int GameScene::currentLevelNumber = 0;
 bool GameScene::moved = false;
@@ -114,22 +124,30 @@ GameScene::GameScene(Controller* rootNode) : root(rootNode) {
 
     targetPanelLayer(panelLayer);
 
-    // The tile records the level file made belong to this level from now on; a slot
-    // left empty (no record) becomes a gap rather than a null the board would trip on.
-    ownedTiles_ = LevelReadFromJson::adoptTiles();
+    // The level model takes what the level file said: the cell codes of the tile records
+    // the reader made (a slot left without one is a gap), the blocker codes and the
+    // starting colours. The scene's records are made as views of its cells.
+    level_ = std::make_shared<model::Level>();
+    std::vector<Tiles*> readTiles = LevelReadFromJson::adoptTiles();
+    ownedTiles_.reserve(isles::kRows * isles::kColumns);
     for (int r = 0; r < isles::kRows; ++r) {
         for (int c = 0; c < isles::kColumns; ++c) {
-            if (!tile_Array[r][c]) {
-                tile_Array[r][c] = new Tiles(0, r, c);
-                ownedTiles_.push_back(tile_Array[r][c]);
+            const int kind = tile_Array[r][c] ? tile_Array[r][c]->kind : 0;
+            tile_Array[r][c] = new Tiles(level_, kind, r, c);
+            ownedTiles_.push_back(tile_Array[r][c]);
+            if (r < isles::kVisibleRows) {
+                level_->cell(r, c).stone = LevelReadFromJson::blockers[r][c];
             }
         }
+    }
+    for (Tiles* read : readTiles) {
+        read->release();
     }
 
     ownedCandies_.reserve(isles::kRows * isles::kColumns);
     for (int r = 0; r < isles::kRows; ++r) {
         for (int c = 0; c < isles::kColumns; ++c) {
-            candy_List[r][c] = new Candy(LevelReadFromJson::level_Array[r][c], r, c);
+            candy_List[r][c] = new Candy(level_, LevelReadFromJson::level_Array[r][c], r, c);
             ownedCandies_.push_back(candy_List[r][c]);
         }
     }

@@ -17,6 +17,7 @@
 #include "platform/ui/loading_bar.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,18 @@ extern int insceseScore;
 
 template <typename T> using BoardGrid = std::array<std::array<T, isles::kColumns>, isles::kRows>;
 using StoneGrid = std::array<std::array<int, isles::kColumns>, isles::kVisibleRows>;
+
+// The blocker codes of the visible board, read and written as `stones[row][column]`: the
+// cells' own codes in the level being played (a level that is gone reads as no stones).
+class BlockerCodes {
+public:
+    class Row {
+    public:
+        int& operator[](int column) const;
+        int row;
+    };
+    Row operator[](int row) const { return Row{row}; }
+};
 
 class GameScene : public engine::Layer {
 public:
@@ -240,9 +253,13 @@ public:
     int praisePoints = 0;
 
     // --- board and shared game state --------------------------------------------------
+    // The level model this scene plays; the piece and cell records are views of its cells.
+    model::Level& level() { return *level_; }
+    const std::shared_ptr<model::Level>& sharedLevel() const { return level_; }
+
     static BoardGrid<Candy*> candy_List;
     static BoardGrid<Tiles*> tile_Array;
-    static StoneGrid stones;
+    static BlockerCodes stones;
     static engine::Layer* gamePlayLayer;
     static int currentLevelNumber;
     static bool moved;
@@ -266,6 +283,7 @@ public:
     static void playEffect(const std::string& file);
 
 private:
+    std::shared_ptr<model::Level> level_;
     // What this level owns, so that a level ending while the next one is being set up
     // releases its own records and leaves the next level's alone.
     engine::RefPtr<engine::Layer> ownLayer_;

@@ -21,6 +21,7 @@ int LevelReadFromJson::target = 0;
 int LevelReadFromJson::moves = 0;
 int LevelReadFromJson::drawing_Gap = 0;
 std::array<int, isles::kTargetKinds> LevelReadFromJson::target_Values{};
+std::array<std::array<int, isles::kColumns>, isles::kVisibleRows> LevelReadFromJson::blockers{};
 std::vector<Tiles*> LevelReadFromJson::unadoptedTiles_;
 
 namespace {
@@ -247,7 +248,7 @@ bool LevelReadFromJson::read_Json(const std::string& path) {
         const Value& b = doc["b"];
         for (rapidjson::SizeType i = 0; i < b.Size(); ++i) {
             for (rapidjson::SizeType j = 0; j < b[i].Size(); ++j) {
-                GameScene::stones[i][j] = b[i][j].GetInt();
+                blockers[i][j] = b[i][j].GetInt();
             }
         }
     }

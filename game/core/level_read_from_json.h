@@ -34,6 +34,8 @@ public:
     static int moves;
     static int drawing_Gap;
     static std::array<int, isles::kTargetKinds> target_Values;
+    // The blocker codes of the visible board ("b"): what the next level starts with.
+    static std::array<std::array<int, isles::kColumns>, isles::kVisibleRows> blockers;
 
 private:
     static std::vector<Tiles*> unadoptedTiles_;

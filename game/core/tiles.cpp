@@ -1,4 +1,12 @@
 // The cell record: cell code, place and the two pictures of the cell.
 #include "game/core/tiles.h"
 
-Tiles::Tiles(int kind_, int row_, int column_) : kind(kind_), row(row_), column(column_) {}
+#include <utility>
+
+Tiles::Tiles(int kind_, int row_, int column_) : Tiles(nullptr, kind_, row_, column_) {}
+
+Tiles::Tiles(std::shared_ptr<model::Level> level, int kind_, int row_, int column_)
+    : level_(std::move(level)), kind(level_ ? level_->cell(row_, column_).kind : ownKind_),
+      row(row_), column(column_) {
+    kind = kind_;
+}

@@ -21,7 +21,7 @@ struct LevelState {
     std::array<std::array<int, 8>, 16> levelArray;
     int target, moves, gap;
     std::array<int, 22> targets;
-    StoneGrid stones;
+    StoneGrid blockers;
     BoardGrid<Tiles*> tiles;
 
     static LevelState take() {
@@ -30,7 +30,7 @@ struct LevelState {
                 LevelReadFromJson::moves,
                 LevelReadFromJson::drawing_Gap,
                 LevelReadFromJson::target_Values,
-                GameScene::stones,
+                LevelReadFromJson::blockers,
                 GameScene::tile_Array};
     }
     bool operator==(const LevelState&) const = default;

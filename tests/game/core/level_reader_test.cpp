@@ -254,21 +254,21 @@ TEST_F(LevelReaderTest, GapCellGivesColourZeroAndGapTileInEveryRowAndLevel) {
 TEST_F(LevelReaderTest, MissingMembersKeepThePreviousValues) {
     loadReference();
     const auto targets = LevelReadFromJson::target_Values;
-    const auto stones = GameScene::stones;
+    const auto stones = LevelReadFromJson::blockers;
     ASSERT_TRUE(LevelReadFromJson::read_Json(writeFile("partial.json", "{\"target\": 99}")));
     EXPECT_EQ(LevelReadFromJson::target, 99);
     EXPECT_EQ(LevelReadFromJson::moves, 17);
     EXPECT_EQ(LevelReadFromJson::drawing_Gap, 2);
     EXPECT_EQ(LevelReadFromJson::target_Values, targets);
-    EXPECT_EQ(GameScene::stones, stones);
+    EXPECT_EQ(LevelReadFromJson::blockers, stones);
 }
 
 TEST_F(LevelReaderTest, ShortStoneGridFillsOnlyTheCellsItNames) {
     loadReference();
     ASSERT_TRUE(LevelReadFromJson::read_Json(writeFile("b.json", "{\"b\": [[7, 30]]}")));
-    EXPECT_EQ(GameScene::stones[0][0], 7);
-    EXPECT_EQ(GameScene::stones[0][1], 30);
-    EXPECT_EQ(GameScene::stones[3][4], 5);
+    EXPECT_EQ(LevelReadFromJson::blockers[0][0], 7);
+    EXPECT_EQ(LevelReadFromJson::blockers[0][1], 30);
+    EXPECT_EQ(LevelReadFromJson::blockers[3][4], 5);
 }
 
 // Leaving a level clears the board offset; the next file without "gap" keeps 0, and
