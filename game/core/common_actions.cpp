@@ -44,15 +44,17 @@ void CommonActions::animateSprite(Candy* a, Candy* b) {
     spriteB->runAction(engine::Sequence::create(
         {inputOff(), engine::MoveTo::create(kExchangeTime, toA), inputOnAndGestureOver()}));
 
-    // The model does not wait for the animation: the records trade cells now.
-    std::swap(a->row, b->row);
-    std::swap(a->column, b->column);
-    spriteA->boardRow = a->row;
-    spriteA->boardColumn = a->column;
-    spriteB->boardRow = b->row;
-    spriteB->boardColumn = b->column;
-    GameScene::candy_List[a->row][a->column] = a;
-    GameScene::candy_List[b->row][b->column] = b;
+    // The model does not wait for the animation: the two cells trade their pieces now
+    // (each record stays the view of its own cell).
+    std::swap(a->color, b->color);
+    std::swap(a->specialType, b->specialType);
+    std::swap(a->sprite, b->sprite);
+    std::swap(a->collectMarker, b->collectMarker);
+    std::swap(a->fallActions, b->fallActions);
+    spriteA->boardRow = b->row;
+    spriteA->boardColumn = b->column;
+    spriteB->boardRow = a->row;
+    spriteB->boardColumn = a->column;
 }
 
 void CommonActions::reverseAnimate(Candy* a, Candy* b) {

@@ -134,12 +134,25 @@ void GameScene::_colorEliminatorAction(int row, int column, int colour, int mode
     }
     for (int i = 0; i < isles::kVisibleRows; ++i) {
         for (int j = 0; j < isles::kColumns; ++j) {
-            Candy* piece = candy_List[i][j];
+            Candy* target = candy_List[i][j];
+            // The ray lands on the piece it was sent to: a swipe while it flies takes the
+            // piece (its picture, which plays the ray's scaling) to the neighbour's cell.
+            const MySprite* picture = target->sprite.get();
+            const auto pieceHit = [target, picture]() -> Candy* {
+                if (picture != nullptr) {
+                    Candy* now = candy_List[picture->boardRow][picture->boardColumn];
+                    if (now != nullptr && now->sprite == picture) {
+                        return now;
+                    }
+                }
+                return target;
+            };
             engine::CallFunc* arrival = nullptr;
             switch (mode) {
             case 0:
-                if (piece->color == colour) {
-                    arrival = engine::CallFunc::create([this, piece, i, j] {
+                if (target->color == colour) {
+                    arrival = engine::CallFunc::create([this, pieceHit, i, j] {
+                        Candy* piece = pieceHit();
                         const int kind = piece->specialType;
                         if (kind >= isles::kSpecialRow && kind <= isles::kSpecialColorBomb) {
                             _handleSpecialCandy(kind, i, j);
@@ -151,8 +164,9 @@ void GameScene::_colorEliminatorAction(int row, int column, int colour, int mode
                 break;
             case 1:
             case 2:
-                if (piece->color == colour) {
-                    arrival = engine::CallFunc::create([this, piece, i, j] {
+                if (target->color == colour) {
+                    arrival = engine::CallFunc::create([this, pieceHit, i, j] {
+                        Candy* piece = pieceHit();
                         const int k = engine::randomInt(1, 2);
                         generateSpecial(
                             piece, std::string(k == 1 ? isles::kRowPrefix : isles::kColumnPrefix),
@@ -162,8 +176,9 @@ void GameScene::_colorEliminatorAction(int row, int column, int colour, int mode
                 }
                 break;
             case 3:
-                if (piece->color == colour) {
-                    arrival = engine::CallFunc::create([this, piece, i, j] {
+                if (target->color == colour) {
+                    arrival = engine::CallFunc::create([this, pieceHit, i, j] {
+                        Candy* piece = pieceHit();
                         generateSpecial(piece, std::string(isles::kTLPrefix), isles::kSpecialTL,
                                         piece->color);
                         _handleSpecialCandy(piece->specialType, i, j);
@@ -171,9 +186,9 @@ void GameScene::_colorEliminatorAction(int row, int column, int colour, int mode
                 }
                 break;
             case 4:
-                if (piece->sprite) {
-                    arrival =
-                        engine::CallFunc::create([this, piece] { checkRemovingCandy(piece); });
+                if (target->sprite) {
+                    arrival = engine::CallFunc::create(
+                        [this, pieceHit] { checkRemovingCandy(pieceHit()); });
                 }
                 break;
             default:

@@ -129,10 +129,10 @@ TEST_F(SwapTest, EveryRefusalSpendsNoMoveAndMovesNothing) {
     // The same swipe with nothing in the way is accepted: the cases above were refused
     // for their blocker, not for want of a line.
     reset(kStandingLine);
-    Candy* selected = at(3, 3);
+    const MySprite* selected = at(3, 3)->sprite.get();
     harness->swipe(3, 3, sim::Direction::Right);
     EXPECT_EQ(LevelReadFromJson::moves, 19);
-    EXPECT_EQ(at(3, 4), selected);
+    EXPECT_EQ(at(3, 4)->sprite.get(), selected);
 }
 
 TEST_F(SwapTest, ASwipeAsksForASwapOnlyBeyond30PointsHorizontalFirst) {
@@ -149,11 +149,11 @@ TEST_F(SwapTest, ASwipeAsksForASwapOnlyBeyond30PointsHorizontalFirst) {
     for (const Gesture& k : cases) {
         SCOPED_TRACE(::testing::Message() << "drag " << k.dx << ", " << k.dy);
         reset(kStandingLine);
-        Candy* selected = at(3, 3);
+        const MySprite* selected = at(3, 3)->sprite.get();
         harness->touch(3, 3);
         harness->drag(k.dx, k.dy);
         const bool asked = k.rowDelta != 0 || k.columnDelta != 0;
-        EXPECT_EQ(at(3 + k.rowDelta, 3 + k.columnDelta), selected);
+        EXPECT_EQ(at(3 + k.rowDelta, 3 + k.columnDelta)->sprite.get(), selected);
         EXPECT_EQ(LevelReadFromJson::moves, asked ? 19 : 20);
         EXPECT_EQ(GameScene::moved, asked);
     }
@@ -190,23 +190,20 @@ TEST_F(SwapTest, OneGestureAsksForOneSwapEvenAfterItsAnimation) {
 TEST_F(SwapTest, AcceptedExchangeUpdatesTheModelAtOnceAndHoldsInputFor015Seconds) {
     reset(kLineBySwap);
     ASSERT_TRUE(game->isMakeChain(3, 3, 3, 4));
-    Candy* a = at(3, 3);
-    Candy* b = at(3, 4);
-    const int colourA = a->color;
-    const int colourB = b->color;
+    MySprite* a = at(3, 3)->sprite.get();
+    MySprite* b = at(3, 4)->sprite.get();
+    const int colourA = at(3, 3)->color;
+    const int colourB = at(3, 4)->color;
 
     harness->touch(3, 3);
     harness->drag(40, 0);
-    // No frame has run: the records have traded cells already.
-    EXPECT_EQ(at(3, 3), b);
-    EXPECT_EQ(at(3, 4), a);
-    EXPECT_EQ(a->row, 3);
-    EXPECT_EQ(a->column, 4);
-    EXPECT_EQ(b->column, 3);
-    EXPECT_EQ(a->sprite->boardColumn, 4);
-    EXPECT_EQ(b->sprite->boardColumn, 3);
-    EXPECT_EQ(a->color, colourA);
-    EXPECT_EQ(b->color, colourB);
+    // No frame has run: the two cells of the model have traded their pieces already.
+    EXPECT_EQ(at(3, 3)->sprite.get(), b);
+    EXPECT_EQ(at(3, 4)->sprite.get(), a);
+    EXPECT_EQ(a->boardColumn, 4);
+    EXPECT_EQ(b->boardColumn, 3);
+    EXPECT_EQ(game->level().cell(3, 4).color, colourA);
+    EXPECT_EQ(game->level().cell(3, 3).color, colourB);
     EXPECT_TRUE(game->swapMade);
     EXPECT_EQ(LevelReadFromJson::moves, 19);
     EXPECT_EQ(soundsOf("sound/no_match.ogg"), 0);
@@ -224,8 +221,8 @@ TEST_F(SwapTest, AcceptedExchangeUpdatesTheModelAtOnceAndHoldsInputFor015Seconds
     // 0.15 s is 9 frames; the exchange ends on the 9th or the 10th.
     EXPECT_GE(firstFrameOn, 9);
     EXPECT_LE(firstFrameOn, 10);
-    EXPECT_TRUE(near(a->sprite->getPosition(), centre(3, 4)));
-    EXPECT_TRUE(near(b->sprite->getPosition(), centre(3, 3)));
+    EXPECT_TRUE(near(a->getPosition(), centre(3, 4)));
+    EXPECT_TRUE(near(b->getPosition(), centre(3, 3)));
     // The end of the exchange ends the gesture's lock and drops the selection.
     EXPECT_FALSE(GameScene::moved);
     EXPECT_EQ(GameScene::touchedRow, nullptr);
@@ -368,14 +365,15 @@ TEST_F(SwapTest, SpecialSwapsSpendAMoveAndFireWhenTheExchangeHasEnded) {
     reset(kStandingLine);
     harness->setPiece(3, 3, isles::kColorBomb, isles::kSpecialColorBomb);
     harness->setPiece(3, 4, 2);
-    Candy* bomb = at(3, 3);
+    const MySprite* bomb = at(3, 3)->sprite.get();
     game->bombColor = 0;
     harness->touch(3, 3);
     harness->drag(40, 0);
     EXPECT_EQ(LevelReadFromJson::moves, 19);
-    EXPECT_EQ(at(3, 3), bomb) << "the exchange starts with the sequence, on the next frame";
+    EXPECT_EQ(at(3, 3)->sprite.get(), bomb)
+        << "the exchange starts with the sequence, on the next frame";
     harness->step(1);
-    EXPECT_EQ(at(3, 4), bomb);
+    EXPECT_EQ(at(3, 4)->sprite.get(), bomb);
     EXPECT_EQ(game->bombColor, 0) << "the combination waits for the 0.15 s exchange";
     harness->step(10);
     EXPECT_EQ(game->bombColor, 2);
