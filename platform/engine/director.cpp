@@ -2,6 +2,7 @@
 // mapping of the frame to the design resolution.
 #include "platform/engine/director.h"
 
+#include "platform/base/frame_end.h"
 #include "platform/base/log.h"
 #include "platform/engine/actions.h"
 #include "platform/engine/events.h"
@@ -9,7 +10,6 @@
 #include "platform/engine/texture_prefetch.h"
 #include "platform/render/quad_builder.h"
 #include "platform/render/renderer.h"
-#include "platform/store/key_value_store.h"
 
 #include <algorithm>
 #include <chrono>
@@ -419,9 +419,9 @@ void Director::mainLoop(float dt) {
     lastDrawMicros_ = micros(updated, Clock::now());
     inFrame_ = false;
     AutoreleasePool::drain();
-    // Saves are written on a thread of their own; a failed one is logged here, on the
-    // main thread, within a frame of its failing.
-    KeyValueStore::getInstance()->reportWrites();
+    // The services above the engine finish their frame here (the progress store logs a
+    // failed background save, on the main thread, within a frame of its failing).
+    runFrameEndTasks();
     if (frameObserver_) {
         frameObserver_();
     }

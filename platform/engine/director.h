@@ -130,7 +130,8 @@ public:
     Vec2 convertFramePixelToDesign(const Vec2& pixel) const;
 
     // One frame: pending scene change, timers and actions (unless paused), drawing,
-    // then the autorelease pool. Does nothing while the frame loop is stopped.
+    // the autorelease pool, then the frame-end tasks (platform/base/frame_end.h) and the
+    // frame observer. Does nothing while the frame loop is stopped.
     void mainLoop(float dt);
     double getTotalTime() const { return totalTime_; }
     std::uint64_t getTotalFrames() const { return frames_; }

@@ -3,6 +3,7 @@
 // writes it to "<file>.tmp", forces it to disk and renames it over the file.
 #include "platform/store/key_value_store.h"
 
+#include "platform/base/frame_end.h"
 #include "platform/base/log.h"
 #include "platform/store/durable_file.h"
 #include "platform/store/store_recovery.h"
@@ -64,6 +65,10 @@ KeyValueStore* KeyValueStore::getInstance() {
     static FileLayer& files = FileLayer::system();
     (void)files;
     static KeyValueStore instance;
+    // Saves are written on a thread of their own; a failed one is logged at the end of
+    // the next frame, on the main thread.
+    static const bool reporting = (addFrameEndTask([] { instance.reportWrites(); }), true);
+    (void)reporting;
     return &instance;
 }
 

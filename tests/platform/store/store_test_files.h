@@ -41,6 +41,15 @@ public:
         std::unique_lock<std::mutex> lock(m_);
         cv_.wait(lock, [this] { return held_; });
     }
+    // The write held at the gate fails (a full disk); the gate stays shut for the next.
+    void failHeldWrite() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            failHeld_ = true;
+            held_ = false;
+        }
+        cv_.notify_all();
+    }
     int creates() const {
         std::lock_guard<std::mutex> lock(m_);
         return creates_;
@@ -63,8 +72,13 @@ public:
             std::unique_lock<std::mutex> lock(m_);
             held_ = !open_;
             cv_.notify_all();
-            cv_.wait(lock, [this] { return open_; });
+            cv_.wait(lock, [this] { return open_ || failHeld_; });
             held_ = false;
+            if (failHeld_) {
+                failHeld_ = false;
+                error = "No space left on device";
+                return false;
+            }
         }
         return sys().write(fd, bytes.substr(first.size()), error);
     }
@@ -84,6 +98,7 @@ private:
     std::condition_variable cv_;
     bool open_ = true;
     bool held_ = false;
+    bool failHeld_ = false;
     int creates_ = 0;
 };
 

@@ -2,11 +2,12 @@
 // game relies on still holds. A read after a save sees it; a save cut off half-way
 // leaves the last whole file; a run of saves while the disk is busy costs one more
 // write and leaves the last; the writes still waiting at exit reach the disk; a failed
-// write is logged once, naming the file. A gate in the file layer holds the writer at
-// a chosen step, so nothing here waits on the clock.
+// write is logged once, naming the file, by the next frame at the latest. A gate in the
+// file layer holds the writer at a chosen step, so nothing here waits on the clock.
 #include "tests/platform/assets/temp_assets.h"
 #include "tests/platform/store/store_test_files.h"
 
+#include "platform/engine/director.h"
 #include "platform/store/durable_file.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/store_writer.h"
@@ -130,6 +131,31 @@ TEST_F(StoreWriterTest, AFailedWriteIsLoggedOnceNamingTheFile) {
     EXPECT_TRUE(store->finishWrites());
     store->open(file);
     EXPECT_EQ(store->getIntegerForKey("unlockValue"), 2);
+}
+
+TEST_F(StoreWriterTest, AFailedWriteIsLoggedByTheNextFrameWithoutAsking) {
+    store->open(file);
+    files.hold();
+    store->setIntegerForKey("unlockValue", 2);
+    ASSERT_TRUE(store->flush());
+    files.waitUntilHeld();
+    store->setIntegerForKey("unlockValue", 3);
+    ASSERT_TRUE(store->flush());
+    // The first write fails; the writer is held in the second, so the failure is on record.
+    files.failHeldWrite();
+    files.waitUntilHeld();
+    const std::string line = "key-value store '" + file + "': cannot write '" + file + ".tmp'";
+    EXPECT_EQ(temp.linesWith(line), 0);
+    // A frame of the game, and nobody asks the store for its failures.
+    engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+    engine::Director::reset();
+    EXPECT_EQ(temp.linesWith(line), 1);
+
+    files.letGo();
+    EXPECT_TRUE(store->finishWrites()); // already logged, not again
+    EXPECT_EQ(temp.linesWith(line), 1);
+    store->open(file);
+    EXPECT_EQ(store->getIntegerForKey("unlockValue"), 3);
 }
 
 } // namespace
