@@ -69,7 +69,7 @@ Goals goalsOf(const GameScene& g) {
             goals.remaining[slot->kind] += slot->remaining;
         }
     }
-    goals.movesLeft = LevelReadFromJson::moves;
+    goals.movesLeft = GameScene::movesLeft();
     return goals;
 }
 
@@ -106,9 +106,8 @@ std::string stateOf(const GameScene* g) {
     }
     return std::string("input ") + (GameScene::isInputEnabled() ? "on" : "off") + ", " +
            std::to_string(busy) + " pieces or effects running actions, gravity flag " +
-           (Utility::fill_Matrix ? "up" : "down") + ", " +
-           std::to_string(LevelReadFromJson::moves) + " moves left, level " +
-           (g->isLevelActive ? "active" : "over") + ", " +
+           (Utility::fill_Matrix ? "up" : "down") + ", " + std::to_string(GameScene::movesLeft()) +
+           " moves left, level " + (g->isLevelActive ? "active" : "over") + ", " +
            std::to_string(model::legalSwaps(model::liveBoard()).size()) + " legal swaps" +
            hintOf(*g);
 }
@@ -184,7 +183,7 @@ GameResult playGame(const GameSetup& setup) {
         if (!g->isLevelActive) {
             if (!stopped) {
                 stopped = true;
-                result.movesLeft = LevelReadFromJson::moves;
+                result.movesLeft = GameScene::movesLeft();
             }
             if (!g->levelComplete()) {
                 result.score = g->score;
@@ -201,7 +200,7 @@ GameResult playGame(const GameSetup& setup) {
             continue;
         }
         // A level already won waits for the game's idle check rather than spend moves.
-        const bool waiting = g->levelComplete() || LevelReadFromJson::moves <= 0;
+        const bool waiting = g->levelComplete() || GameScene::movesLeft() <= 0;
         still = !waiting && readyForMove(*g) ? still + 1 : 0;
         if (still < kStillFramesBeforeMove) {
             harness.step(1);

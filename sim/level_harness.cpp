@@ -682,7 +682,7 @@ std::string LevelHarness::dumpJson() {
     w.Key("level");
     w.Int(GameScene::currentLevelNumber);
     w.Key("moves");
-    w.Int(LevelReadFromJson::moves);
+    w.Int(GameScene::movesLeft());
     w.Key("score");
     w.Int(g ? g->score : 0);
     w.Key("target");

@@ -273,7 +273,7 @@ public:
         }
         while (swipes_ < budget) {
             GameScene* game = harness_.game();
-            if (game == nullptr || !game->isLevelActive || LevelReadFromJson::moves <= 0) {
+            if (game == nullptr || !game->isLevelActive || GameScene::movesLeft() <= 0) {
                 return swipes_;
             }
             std::vector<SoakSwipe> choices = legalSwipes(true);
@@ -405,7 +405,7 @@ private:
     // A won level goes on to its move bonus within seconds, then to the win panel.
     void followWin() {
         ++report_.wins;
-        const int movesLeft = LevelReadFromJson::moves;
+        const int movesLeft = GameScene::movesLeft();
         if (!runFor(harness_, kBonusSeconds, frames_, [] {
                 return GameScene::current != nullptr && GameScene::current->moveBonusActive;
             })) {

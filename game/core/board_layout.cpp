@@ -28,7 +28,6 @@ constexpr int kZTutorialArrow = 102;
 constexpr int kZItemArrow = 190;
 constexpr int kZTutorialHint = 100;
 
-constexpr int kBadgeCode = 30;
 constexpr float kHalfCell = 34.0f;
 constexpr int kLastTutorialLevel = 4;
 constexpr int kFirstBlockerLevel = 5;
@@ -215,33 +214,41 @@ void GameScene::scene_draw() {
 }
 
 void GameScene::stone() {
+    std::vector<model::Pos> badged;
+    level().settleBlockers(&badged);
+    for (model::Pos p : badged) {
+        attachBadge(p.row, p.column);
+    }
+    drawStones();
+}
+
+void GameScene::attachBadge(int row, int column) {
+    Candy* piece = candy_List[row][column];
+    MySprite* sprite = piece != nullptr ? piece->sprite.get() : nullptr;
+    if (sprite == nullptr) {
+        return;
+    }
+    // The badge rides on the piece (a child of its sprite), so it falls with it; without
+    // its picture the piece carries no badge.
+    engine::Sprite* badge = engine::Sprite::createWithSpriteFrameName("collect.png");
+    if (badge != nullptr) {
+        const engine::Size size = sprite->getContentSize();
+        badge->setScale(0.8f);
+        badge->setPosition(size.width * 0.5f + 5.0f, size.height * 0.5f);
+        sprite->addChild(badge);
+    }
+    piece->collectMarker = badge;
+}
+
+void GameScene::drawStones() {
     for (int r = 0; r < isles::kVisibleRows; ++r) {
         for (int c = 0; c < isles::kColumns; ++c) {
-            int& code = stones[r][c];
-            Candy* piece = candy_List[r][c];
-            if (code <= 0 || piece == nullptr) {
+            const int code = stones[r][c];
+            const Candy* piece = candy_List[r][c];
+            if (code <= 0 || piece == nullptr || !piece->sprite) {
                 continue;
             }
-            MySprite* sprite = piece->sprite.get();
-            if (code == kBadgeCode) {
-                // The badge rides on the piece (a child of its sprite), so it falls with it.
-                if (sprite != nullptr) {
-                    if (engine::Sprite* badge =
-                            engine::Sprite::createWithSpriteFrameName("collect.png")) {
-                        const engine::Size size = sprite->getContentSize();
-                        badge->setScale(0.8f);
-                        badge->setPosition(size.width * 0.5f + 5.0f, size.height * 0.5f);
-                        sprite->addChild(badge);
-                        piece->collectMarker = badge;
-                    }
-                }
-                code = 0;
-                continue;
-            }
-            if (sprite != nullptr) {
-                piece->color = isles::kColorStone;
-                sprite->setSpriteFrame(numbered("stone_", code));
-            }
+            piece->sprite->setSpriteFrame(numbered("stone_", code));
         }
     }
 }
@@ -286,14 +293,14 @@ void GameScene::ice() {
                 continue;
             }
             std::string frame;
+            int iceZ = kZIceOver;
             if (tile->kind >= 2) {
                 // Ice under the piece is drawn below it.
                 frame = numbered("ice_", tile->kind);
-                candyZorder = kZIceUnder;
+                iceZ = kZIceUnder;
             } else {
                 // Ice or a lock over the piece is drawn above it.
                 frame = numbered("ice", tile->kind);
-                candyZorder = kZIceOver;
                 if (sprite != nullptr) {
                     sprite->setOpacity(255);
                 }
@@ -305,7 +312,7 @@ void GameScene::ice() {
             tile->iceSprite = engine::Sprite::createWithSpriteFrameName(frame);
             if (tile->iceSprite) {
                 tile->iceSprite->setPosition(Utility::get_X_and_Y(r, c));
-                gamePlayLayer->addChild(tile->iceSprite.get(), candyZorder);
+                gamePlayLayer->addChild(tile->iceSprite.get(), iceZ);
             }
         }
     }

@@ -11,13 +11,11 @@
 #include "game/objectives/special_target_sprite.h"
 #include "menus/island_page_view.h"
 #include "platform/audio/audio.h"
+#include "platform/base/random.h"
 #include "platform/engine/director.h"
 #include "platform/engine/events.h"
 
 #include <algorithm>
-
-int candyZorder = 100;
-int insceseScore = 50;
 
 BoardGrid<Candy*> GameScene::candy_List{};
 BoardGrid<Tiles*> GameScene::tile_Array{};
@@ -46,7 +44,22 @@ bool GameScene::hintCheck = false;
 bool GameScene::_isVideoIsWatched_inthatLevel = false;
 GameScene* GameScene::current = nullptr;
 
+int& GameScene::movesLeft() {
+    if (current == nullptr) {
+        static int nobody = 0;
+        return nobody;
+    }
+    return current->level().moves;
+}
+
 namespace {
+
+// The game's levels draw from the shared random source, as the rest of the game does.
+class SharedRandom : public model::RandomSource {
+public:
+    int uniform(int lo, int hi) override { return engine::randomInt(lo, hi); }
+};
+SharedRandom sharedRandom;
 
 constexpr int kGameplayLayerZ = 1;
 constexpr int kEffectLayerZ = 2;
@@ -83,7 +96,10 @@ void clearMatchLists() {
 
 } // namespace
 
-GameScene::GameScene(Controller* rootNode) : root(rootNode) {
+GameScene::GameScene(Controller* rootNode)
+    : level_(std::make_shared<model::Level>()), root(rootNode), score(level_->score),
+      swapMade(level_->swapMade), bombColor(level_->bombColour), starPending(level_->starPending),
+      moveBonusActive(level_->moveBonusActive) {
     engine::Layer::init();
     // One level ticks at a time: a level still fading out stops resolving its board.
     if (current) {
@@ -119,7 +135,6 @@ GameScene::GameScene(Controller* rootNode) : root(rootNode) {
     hintCheck = false;
     isLevelActive = true;
     showItemArrows = false;
-    score = 0;
     scoreLabel = nullptr;
 
     targetPanelLayer(panelLayer);
@@ -127,7 +142,9 @@ GameScene::GameScene(Controller* rootNode) : root(rootNode) {
     // The level model takes what the level file said: the cell codes of the tile records
     // the reader made (a slot left without one is a gap), the blocker codes and the
     // starting colours. The scene's records are made as views of its cells.
-    level_ = std::make_shared<model::Level>();
+    level_->useRandom(&sharedRandom);
+    level_->moves = LevelReadFromJson::moves;
+    level_->targetScore = LevelReadFromJson::target;
     std::vector<Tiles*> readTiles = LevelReadFromJson::adoptTiles();
     ownedTiles_.reserve(isles::kRows * isles::kColumns);
     for (int r = 0; r < isles::kRows; ++r) {

@@ -10,6 +10,7 @@
 #include "game/core/constants.h"
 #include "game/core/hint_candy.h"
 #include "game/core/tiles.h"
+#include "game/level/level.h"
 #include "platform/engine/actions.h"
 #include "platform/engine/node.h"
 #include "platform/nodes/label.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/loading_bar.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,11 +26,6 @@
 class Controller;
 class GamePlayPanels;
 class SpecialTargetSprite;
-
-// z-order of the next ice picture that ice() creates.
-extern int candyZorder;
-// Extra score for a piece cleared outside a player swap.
-extern int insceseScore;
 
 template <typename T> using BoardGrid = std::array<std::array<T, isles::kColumns>, isles::kRows>;
 using StoneGrid = std::array<std::array<int, isles::kColumns>, isles::kVisibleRows>;
@@ -46,6 +43,19 @@ public:
 };
 
 class GameScene : public engine::Layer {
+    // The level this scene plays, made first: the state members below are its.
+    std::shared_ptr<model::Level> level_;
+    // Hands the level's events to present().
+    class Presenter : public model::EventSink {
+    public:
+        explicit Presenter(GameScene& scene) : scene_(scene) {}
+        void on(const model::Event& event) override { scene_.present(event); }
+
+    private:
+        GameScene& scene_;
+    };
+    Presenter presenter_{*this};
+
 public:
     // Builds the level's layers, panels, target intro, pieces and background on `root`
     // and schedules the tick.
@@ -68,8 +78,12 @@ public:
     void createBackGroundTile();
     // Finishes the board: target counters, piece sprites, item arrows, blockers, progress bar.
     void scene_draw();
-    // Draws (or refreshes) every visible stone from its hits left in `stones`.
+    // The blocker codes take effect (the level model's rule), then every visible stone is
+    // drawn from its hits left and every new collect badge put on its piece.
     void stone();
+    // The pictures only: a badge onto the piece at (row, column); every stone's frame.
+    void attachBadge(int row, int column);
+    void drawStones();
     // Turns the cells of kind 6..8 into their level items.
     void bombAndSpecial();
     // Draws each visible cell's ice or lock to match its `Tiles::kind`.
@@ -85,20 +99,27 @@ public:
     // Runs pendingSwapAction, a 0.15 s delay, then the combination call-back.
     void runSpecialSequence(engine::FiniteTimeAction* combination);
     // A colour bomb swapped with a special or a plain piece, or with another bomb.
-    void colorBombCombination();
+    void colourBombCombination();
     // A T/L bomb swapped with another T/L bomb or with a line eliminator.
     void tlCombination();
     // Two line eliminators swapped: the row of one and the column of the other.
     void lineCombination();
 
     // --- match clearing ---------------------------------------------------------------
-    // Clears what detection matched: makes the specials, fires matched specials, hits the rest.
+    // Clears what detection matched (the level's clearMatches over the match lists), then
+    // runs the gravity pass when its go-ahead is up.
     void removeMatchedCandy();
-    // The one hit on a cell: the level model's hit (model::hitCell) shown event by event.
+    // The one hit on a piece (the level's hit), shown.
     void checkRemovingCandy(Candy* piece);
-    // Shows a piece the hit cleared: books its targets, scores it, blasts it and empties
-    // its cell.
-    void presentClear(Candy* piece);
+
+    // --- the level's events -----------------------------------------------------------
+    // Where the level's operations send what happened: this scene shows each event as it
+    // comes (sounds, pictures, flyers, labels, the gravity hold).
+    model::EventSink& events() { return presenter_; }
+    void present(const model::Event& event);
+    // Hears every event before it is shown (tests follow the rules' order with it).
+    std::function<void(const model::Event&)> eventListener;
+    void presentHit(const model::HitEvent& hit);
 
     // --- gravity and refill -----------------------------------------------------------
     // New random pieces in every empty reservoir cell (the argument is not used).
@@ -126,32 +147,33 @@ public:
     void rockHint();
 
     // --- special creation -------------------------------------------------------------
-    // Match clearing's special: turns a matched piece into a special of that kind.
-    void generateSpecialCandy(Candy* piece, std::string prefix, int kind, int colour);
-    // A special made outside matching (colour-bomb swaps, the move bonus): scores 800.
-    void generateSpecial(Candy* piece, std::string prefix, int kind, int colour);
+    // The picture of a special the level made: after a match (`remade`: a new sprite for a
+    // special made special again) or without one.
+    void showSpecialMade(const model::Event& made);
+    void showSpecialGiven(const model::Event& given);
     // A new level item of that code on the board, for an item target.
     void specialGenerate(int item);
     // The sparkle particles on a sprite (the stars as they are earned).
     void particle_run(engine::Node* sprite);
-    // Fires the special at (row, column) by its kind.
-    void _handleSpecialCandy(int kind, int row, int column);
+    // Fires the special at (row, column) by its kind (the level's fire, shown).
+    void fireSpecial(int kind, int row, int column);
     // The pulse, sparks and rings shown once when a special is made.
     void runSpecialBurst(engine::Sprite* sprite);
     // The lasting glow a special carries for its whole life.
     void addSpecialGlow(engine::Sprite* sprite);
 
     // --- special effects --------------------------------------------------------------
-    // The effects of the specials: a row, a column, a square of (up, down), colour-bomb rays.
-    void _rowEliminatorAction(int row, int column);
-    void _columnEliminatorAction(int row, int column);
-    void _TLEliminatorAnimation(int row, int column, int up, int down);
-    void _colorEliminatorAction(int row, int column, int colour, int mode);
+    // The two beams of a row or column eliminator of that colour.
+    void launchBeams(int row, int column, int colour, bool alongRow);
+    // A colour-bomb ray the level sent: animated, then landed through the level.
+    void sendRay(const model::Event& ray);
     // One colour-bomb ray from the bomb to a target piece, then the arrival call-back.
-    void fivematchANimation(int targetRow, int targetColumn, int bombRow, int bombColumn,
-                            engine::FiniteTimeAction* arrival);
-    // The clear animation and sound of one piece.
-    void blast(int row, int column, int colour);
+    void animateRay(int targetRow, int targetColumn, int bombRow, int bombColumn,
+                    engine::FiniteTimeAction* arrival);
+    // The clear animation and sound of one piece (a T/L bomb's explosion with it).
+    void blast(int row, int column, int colour, int special = 0);
+    // Gravity waits `seconds` while an effect plays: its go-ahead goes down now, up then.
+    void holdGravity(float seconds);
     // The colour's name in the piece frames.
     static std::string getMatchSpriteName(int colour);
 
@@ -172,8 +194,8 @@ public:
     // --- score, progress bar and stars ------------------------------------------------
     // Builds the score and moves labels and the progress bar with its star markers.
     void progressBar();
-    // The score step for one cleared piece.
-    void scoreStep(Candy* piece);
+    // The score label and the progress bar after a score step (progress in percent).
+    void showScore(int progress);
     // Star n (1..3) reached: its picture on the progress bar, with sparkles.
     void earnStar(int n);
 
@@ -201,14 +223,20 @@ public:
     static std::string starValueToString(const int* values, int count);
 
     // --- per-level state --------------------------------------------------------------
+    // The level model this scene plays; the piece and cell records are views of its cells.
+    model::Level& level() { return *level_; }
+    const model::Level& level() const { return *level_; }
+    // The moves left of the level being played (no level: a count nobody reads).
+    static int& movesLeft();
+
     // The gameplay root that built this level.
     Controller* root = nullptr;
     // The level is being played (not yet won or lost).
     bool isLevelActive = true;
     // Row 0 shows arrows under which the level items are collected.
     bool showItemArrows = false;
-    // Score so far and the progress bar's fill in percent.
-    int score = 0;
+    // Score so far (the level's) and the progress bar's fill in percent.
+    int& score;
     float progressPercent = 0.0f;
     // The score and moves-left labels of the top boards.
     engine::Label* scoreLabel = nullptr;
@@ -221,10 +249,10 @@ public:
     engine::Layer* panelLayer = nullptr;
     // The top boards (score, targets, moves) and their layer.
     engine::RefPtr<GamePlayPanels> gamePanels;
-    // The current clearing comes from a player swap (not a cascade).
-    bool swapMade = false;
+    // The current clearing comes from a player swap (not a cascade); the level's.
+    bool& swapMade;
     // Colour of the last swap's match, or the partner colour of a colour-bomb swap.
-    int bombColor = 0;
+    int& bombColor;
     // The exchange animation a special swap runs before its combination.
     engine::RefPtr<engine::FiniteTimeAction> pendingSwapAction;
     // The tutorial's two arrows, shade and hint picture (null when none is shown).
@@ -236,8 +264,8 @@ public:
     engine::Sprite* progressBack = nullptr;
     // The progress bar widget (the operation progressBar() builds it).
     engine::ui::LoadingBar* progressBarWidget = nullptr;
-    // Stars not yet earned in this play, and the pictures of those earned.
-    std::array<bool, 3> starPending{true, true, true};
+    // Stars not yet earned in this play (the level's), and the pictures of those earned.
+    std::array<bool, 3>& starPending;
     std::array<engine::Sprite*, 3> starSprites{};
     // The swap the last hint search found (null: none).
     engine::RefPtr<HintCandy> currentHint;
@@ -247,16 +275,12 @@ public:
     // dry (a big clear, slides into a blocked column): the settle call-back asks for
     // another pass once the reservoir has been refilled.
     bool refillPending = false;
-    // The move bonus is turning moves into specials (each costs a move).
-    bool moveBonusActive = false;
+    // The move bonus is turning moves into specials (each costs a move); the level's.
+    bool& moveBonusActive;
     // 70 per blasted piece since the last praise banner, which picks the banner.
     int praisePoints = 0;
 
     // --- board and shared game state --------------------------------------------------
-    // The level model this scene plays; the piece and cell records are views of its cells.
-    model::Level& level() { return *level_; }
-    const std::shared_ptr<model::Level>& sharedLevel() const { return level_; }
-
     static BoardGrid<Candy*> candy_List;
     static BoardGrid<Tiles*> tile_Array;
     static BlockerCodes stones;
@@ -283,7 +307,6 @@ public:
     static void playEffect(const std::string& file);
 
 private:
-    std::shared_ptr<model::Level> level_;
     // What this level owns, so that a level ending while the next one is being set up
     // releases its own records and leaves the next level's alone.
     engine::RefPtr<engine::Layer> ownLayer_;

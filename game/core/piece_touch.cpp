@@ -36,7 +36,7 @@ void MySprite::registerTouchHandlers() {
 
 bool MySprite::onPieceTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
     // Out of moves: take the touch so nothing gets selected.
-    if (LevelReadFromJson::moves <= 0) {
+    if (GameScene::movesLeft() <= 0) {
         return true;
     }
     const engine::Vec2 where = getParent() != nullptr

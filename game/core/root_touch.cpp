@@ -38,7 +38,7 @@ bool Controller::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
             }
         }
     }
-    if (LevelReadFromJson::moves > 0 && GameScene::gamePlayLayer != nullptr) {
+    if (GameScene::movesLeft() > 0 && GameScene::gamePlayLayer != nullptr) {
         // The touch cancels a pending hint or re-deal. The layer's other pending steps
         // are the board's own settle work (gravity's go-ahead after an effect, the
         // settle and collect call-backs, a blast's shake): cancelled, they would leave

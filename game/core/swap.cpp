@@ -20,9 +20,6 @@ constexpr float kSpecialSwapDelay = 0.15f;
 bool isItem(int color) {
     return color >= 6 && color <= 8;
 }
-bool isLine(int type) {
-    return type == isles::kSpecialRow || type == isles::kSpecialColumn;
-}
 bool onBoard(int row, int column) {
     return row >= 0 && row < isles::kVisibleRows && column >= 0 && column < isles::kColumns;
 }
@@ -62,6 +59,8 @@ void GameScene::swap(int rowDelta, int columnDelta) {
     swapToCol = c0;
     swapFromRow = r1;
     swapFromCol = c1;
+    level().swapTo = model::at(r0, c0);
+    level().swapFrom = model::at(r1, c1);
     // The pieces are looked up when the action runs, from the two cells of this swap.
     pendingSwapAction = engine::CallFunc::create([] {
         CommonActions::animateSprite(pieceAt(swapToRow, swapToCol),
@@ -77,7 +76,7 @@ void GameScene::swap(int rowDelta, int columnDelta) {
             return;
         }
         engine::FiniteTimeAction* combination =
-            engine::CallFunc::create([this] { colorBombCombination(); });
+            engine::CallFunc::create([this] { colourBombCombination(); });
         movesNbomb();
         runSpecialSequence(combination);
         return;
@@ -149,66 +148,25 @@ void GameScene::runSpecialSequence(engine::FiniteTimeAction* combination) {
         {pendingSwapAction.get(), engine::DelayTime::create(kSpecialSwapDelay), combination}));
 }
 
-void GameScene::colorBombCombination() {
-    const Candy* from = pieceAt(swapFromRow, swapFromCol);
-    const Candy* to = pieceAt(swapToRow, swapToCol);
-    const int fromType = from->specialType;
-    const int toType = to->specialType;
-    const auto pairIs = [&](auto firstTest, auto secondTest) {
-        return (firstTest(fromType) && secondTest(toType)) ||
-               (firstTest(toType) && secondTest(fromType));
-    };
-    const auto bomb = [](int t) { return t == isles::kSpecialColorBomb; };
-    const auto tl = [](int t) { return t == isles::kSpecialTL; };
-
-    if (bomb(fromType) && bomb(toType)) {
-        setTargetCandylabel(isles::kTargetBombBomb, swapToRow, swapToCol);
-    } else if (pairIs(bomb, tl)) {
-        setTargetCandylabel(isles::kTargetBombTL, swapToRow, swapToCol);
-    } else if (pairIs(bomb, isLine)) {
-        setTargetCandylabel(isles::kTargetBombLine, swapToRow, swapToCol);
-    }
-
-    // The rays start at the bomb and go for the partner's colour and kind.
-    if (to->color == isles::kColorBomb) {
-        bombColor = from->color;
-        _colorEliminatorAction(swapToRow, swapToCol, from->color, from->specialType);
-    } else {
-        bombColor = to->color;
-        _colorEliminatorAction(swapFromRow, swapFromCol, to->color, to->specialType);
-    }
+void GameScene::colourBombCombination() {
+    level().combineColourBomb(events());
 }
 
 void GameScene::tlCombination() {
     const int fromType = pieceAt(swapFromRow, swapFromCol)->specialType;
     const int toType = pieceAt(swapToRow, swapToCol)->specialType;
-    const bool bothTL = fromType == isles::kSpecialTL && toType == isles::kSpecialTL;
-    if (bothTL) {
-        setTargetCandylabel(isles::kTargetTLTL, swapToRow, swapToCol);
-    } else if ((fromType == isles::kSpecialTL && isLine(toType)) ||
-               (toType == isles::kSpecialTL && isLine(fromType))) {
-        setTargetCandylabel(isles::kTargetTLLine, swapToRow, swapToCol);
-    }
-
-    if (bothTL) {
-        _TLEliminatorAnimation(swapToRow, swapToCol, 3, 2);
-        _TLEliminatorAnimation(swapFromRow, swapFromCol, 3, 2);
+    if (fromType == isles::kSpecialTL && toType == isles::kSpecialTL) {
+        level().combineTwoTL(events());
         Utility::fill_Matrix = true;
         return;
     }
+    level().bookCombination(events());
 
     // A T/L bomb with a line eliminator: the 3 by 3 pieces around the selected cell
     // gather on it, then a row and a column clear through each of those cells.
     const int centreRow = swapToRow;
     const int centreCol = swapToCol;
-    std::vector<std::pair<int, int>> square;
-    for (int r = centreRow - 1; r <= centreRow + 1; ++r) {
-        for (int c = centreCol - 1; c <= centreCol + 1; ++c) {
-            if (onBoard(r, c)) {
-                square.emplace_back(r, c);
-            }
-        }
-    }
+    const std::vector<model::Pos> square = level().tlLineSquare();
 
     // The clears run once, on the gameplay layer, when the first gathering piece has
     // arrived: the pieces themselves are cleared by the first row, so a list run on
@@ -220,10 +178,10 @@ void GameScene::tlCombination() {
         }
         *fired = true;
         std::vector<engine::FiniteTimeAction*> clears;
-        for (const auto& [r, c] : square) {
-            clears.push_back(engine::CallFunc::create([this, r = r, c = c] {
-                _rowEliminatorAction(r, c);
-                _columnEliminatorAction(r, c);
+        for (const model::Pos p : square) {
+            clears.push_back(engine::CallFunc::create([this, p] {
+                level().clearRow(p, events());
+                level().clearColumn(p, events());
             }));
         }
         clears.push_back(engine::CallFunc::create([] { Utility::fill_Matrix = true; }));
@@ -236,11 +194,13 @@ void GameScene::tlCombination() {
         bombSprite->runAction(engine::ScaleTo::create(0.9f, 2.0f));
     }
     int gathering = 0;
-    for (const auto& [r, c] : square) {
+    for (const model::Pos p : square) {
+        const int r = p.row;
+        const int c = p.column;
         // A stone has a picture too, but the clears only wear it down: gathered into the
         // bomb it would stay drawn, shrunk, on the wrong cell.
         if ((r == centreRow && c == centreCol) || !Utility::check_valid_RowColumn_Swap(r, c) ||
-            isItem(pieceAt(r, c)->color) || stones[r][c] > 0) {
+            model::isItem(pieceAt(r, c)->color) || stones[r][c] > 0) {
             continue;
         }
         pieceAt(r, c)->sprite->runAction(
@@ -257,8 +217,6 @@ void GameScene::tlCombination() {
 }
 
 void GameScene::lineCombination() {
-    setTargetCandylabel(isles::kTargetLineLine, swapToRow, swapToCol);
-    _rowEliminatorAction(swapToRow, swapToCol);
-    _columnEliminatorAction(swapFromRow, swapFromCol);
+    level().combineTwoLines(events());
     Utility::fill_Matrix = true;
 }

@@ -1,11 +1,41 @@
-// One play of a level: the object that owns its state. Today it holds the board (every
-// cell's piece, ground and blocker); the scene's piece and cell records are views bound
-// to its cells, so whatever the rules change is what the scene shows.
+// One play of a level: the object that owns its state (the board with every cell's
+// piece, ground and blocker, the moves left, the score and the stars, the swap being
+// resolved) and whose operations are the rules: a hit, the clearing of what detection
+// matched, every special's effect, the specials made. Each operation changes the level
+// and tells its sink what happened; the scene's piece and cell records are views bound
+// to the level's cells, so whatever the rules change is what the scene shows.
 #pragma once
 
 #include "game/level/board.h"
+#include "game/level/events.h"
+#include "game/level/random.h"
+
+#include <array>
+#include <vector>
 
 namespace model {
+
+// What one detection pass leaves for clearing, in the order clearing walks it: runs of
+// five or more, crossing T/L shapes with the cells where their specials appear, the
+// horizontal and vertical fours, the horizontal and vertical threes.
+struct MatchLists {
+    std::vector<Run> colourBombs;
+    std::vector<Run> shapes;
+    std::vector<Pos> crossings; // each is used up by the shape that makes its special
+    std::vector<Run> horizontalFours;
+    std::vector<Run> verticalFours;
+    std::vector<Run> threes;
+    std::vector<Run> verticalThrees;
+};
+
+// What a colour bomb's ray does when it lands (the partner of the swap that fired it).
+enum class RayMode : int {
+    ClearColour = 0,     // a matched or plain-partnered bomb: clears (or fires) the piece
+    MakeLine = 1,        // with a row eliminator: the piece becomes a row or column one, fires
+    MakeLineToo = 2,     // with a column eliminator: the same
+    MakeTL = 3,          // with a T/L bomb: the piece becomes a T/L bomb and fires
+    ClearEverything = 4, // with another colour bomb: every piece is hit
+};
 
 class Level {
 public:
@@ -14,8 +44,76 @@ public:
     Cell& cell(int row, int column) { return board_[row][column]; }
     const Cell& cell(int row, int column) const { return board_[row][column]; }
 
+    // Where the draws come from (the level's own source unless one is handed in).
+    void useRandom(RandomSource* source) { random_ = source ? source : &ownRandom_; }
+    OwnRandom& ownRandom() { return ownRandom_; }
+
+    // --- the rules -----------------------------------------------------------------
+    // One hit on the piece at `p`: the hit model, then the bookings and the score of a
+    // cleared piece. False when there was no piece to hit.
+    bool hit(Pos p, EventSink& sink);
+    // The special `kind` at `p` goes off.
+    void fire(int kind, Pos p, EventSink& sink);
+    // Hits the piece and, if it was a special, fires its kind at its cell afterwards (the
+    // effect finds its own cell already cleared).
+    void hitAndFire(Pos p, EventSink& sink);
+    // Clears what detection matched: the long runs' and shapes' specials are made, matched
+    // specials fire, every other matched piece is hit. Ends the player swap's clearing.
+    void clearMatches(MatchLists& lists, EventSink& sink);
+    // A matched piece becomes a special (a special made special again fires first).
+    void makeMatchSpecial(Pos p, int kind, int colour, EventSink& sink);
+    // A special made without a match: a ray's conversion or the move bonus (800 points;
+    // in the move bonus it also spends a move).
+    void giveSpecial(Pos p, int kind, int colour, EventSink& sink);
+    // A colour bomb's ray that was sent to (sentTo) lands on the piece now at `now`.
+    void rayLands(Pos now, Pos sentTo, RayMode mode, EventSink& sink);
+    // The effects of the specials.
+    void clearRow(Pos p, EventSink& sink);
+    void clearColumn(Pos p, EventSink& sink);
+    // The square from (row - down, column - down) to (row + up - 1, column + up - 1).
+    void explodeSquare(Pos p, int up, int down, EventSink& sink);
+    void fireColourBomb(Pos p, int colour, RayMode mode, EventSink& sink);
+    // Two swapped pieces set each other off (after the exchange, at swapTo and swapFrom):
+    // the combination target is booked, then a colour bomb fires at its partner's colour
+    // with its partner's kind, two T/L bombs explode in 4 x 4 squares, or two line
+    // eliminators clear the row of one and the column of the other. A T/L bomb with a
+    // line eliminator only books here: its clears come once the pieces around have
+    // gathered (clearRow and clearColumn through every cell of tlLineSquare()).
+    void bookCombination(EventSink& sink);
+    void combineColourBomb(EventSink& sink);
+    void combineTwoTL(EventSink& sink);
+    void combineTwoLines(EventSink& sink);
+    std::vector<Pos> tlLineSquare() const;
+    // One cleared piece's points (and the star they reach).
+    void scorePiece(EventSink& sink);
+    // Blocker codes take effect on the pieces they stand on: a collect badge (30) goes onto
+    // the piece, a stone shows as a stone. `badged` gets the cells that took a badge.
+    void settleBlockers(std::vector<Pos>* badged);
+
+    // --- state ---------------------------------------------------------------------
+    int moves = 0;
+    int targetScore = 0;
+    int score = 0;
+    std::array<bool, 3> starPending{true, true, true};
+    // The clearing being resolved comes from a player swap of these two cells.
+    bool swapMade = false;
+    Pos swapTo;   // the selected cell
+    Pos swapFrom; // its neighbour
+    // The colour a fired colour bomb goes for: the last swap's match colour, or the colour
+    // of a colour-bomb swap's partner.
+    int bombColour = 0;
+    // The move bonus is turning moves into specials (each costs a move).
+    bool moveBonusActive = false;
+
 private:
+    bool atSwapCell(Pos p) const { return p == swapTo || p == swapFrom; }
+    void clearLongRuns(const std::vector<Run>& runs, int kind, int fixedColour, EventSink& sink);
+    void fireIfSpecial(Pos p, EventSink& sink);
+    void hitIfPlain(Pos p, EventSink& sink);
+
     Board board_{};
+    OwnRandom ownRandom_;
+    RandomSource* random_ = &ownRandom_;
 };
 
 } // namespace model

@@ -83,7 +83,7 @@ bool GameScene::levelComplete() {
 }
 
 void GameScene::check_level_completed_or_not() {
-    const int movesLeft = LevelReadFromJson::moves;
+    const int movesLeft = GameScene::movesLeft();
     if (movesLeft < 0) {
         return;
     }
@@ -198,9 +198,9 @@ void GameScene::showContinueOffer() {
         WatchRewardVideo();
         isLevelActive = true;
         _isVideoIsWatched_inthatLevel = true;
-        LevelReadFromJson::moves += kContinueMoves;
+        GameScene::movesLeft() += kContinueMoves;
         if (movesLabel != nullptr) {
-            movesLabel->setString(std::to_string(LevelReadFromJson::moves));
+            movesLabel->setString(std::to_string(GameScene::movesLeft()));
         }
     });
     close->addClickEventListener([this, shade](engine::Ref*) {
@@ -212,11 +212,10 @@ void GameScene::showContinueOffer() {
 void GameScene::lvlComplteteFinal() {
     moveBonusActive = true;
     setInputEnabled(false);
-    const int movesLeft = LevelReadFromJson::moves;
+    const int movesLeft = GameScene::movesLeft();
     if (gamePlayLayer == nullptr) {
         return;
     }
-    static constexpr const char* kKindNames[] = {"row", "column", "tandl_"};
     if (movesLeft >= 0) {
         for (int i = 1; i <= movesLeft + 1; ++i) {
             const int kind = engine::randomInt(1, 3);
@@ -233,12 +232,12 @@ void GameScene::lvlComplteteFinal() {
                 const int column = engine::randomInt(0, 7);
                 piece = candy_List[row][column];
             } while (!bonusCandidate(piece));
-            const std::string name = kKindNames[kind - 1];
-            gamePlayLayer->runAction(
-                engine::Sequence::create({engine::DelayTime::create(kConversionStep * float(i)),
-                                          engine::CallFunc::create([this, piece, name, kind] {
-                                              generateSpecial(piece, name, kind, piece->color);
-                                          })}));
+            gamePlayLayer->runAction(engine::Sequence::create(
+                {engine::DelayTime::create(kConversionStep * float(i)),
+                 engine::CallFunc::create([this, piece, kind] {
+                     level().giveSpecial(model::at(piece->row, piece->column), kind, piece->color,
+                                         events());
+                 })}));
         }
     }
     const float firingDelay = movesLeft >= 0 ? kFiringDelayStep * float(movesLeft + 1) : 0.0f;
@@ -254,22 +253,8 @@ void GameScene::specialCandiesRemove() {
             if (piece == nullptr || piece->specialType <= 0) {
                 continue;
             }
-            switch (piece->specialType) {
-            case isles::kSpecialRow:
-                _rowEliminatorAction(r, c);
-                break;
-            case isles::kSpecialColumn:
-                _columnEliminatorAction(r, c);
-                break;
-            case isles::kSpecialTL:
-                _TLEliminatorAnimation(r, c, 2, 1);
-                break;
-            case isles::kSpecialColorBomb:
-                _colorEliminatorAction(r, c, bombColor, 0);
-                break;
-            default:
-                break; // an unknown kind is not fired; the next pass scans again
-            }
+            // An unknown kind is not fired; the next pass scans again.
+            level().fire(piece->specialType, model::at(r, c), events());
             if (gamePlayLayer != nullptr) {
                 gamePlayLayer->runAction(engine::Sequence::create(
                     {engine::DelayTime::create(kFiringPassInterval),

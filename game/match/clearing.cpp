@@ -1,49 +1,23 @@
-// Match clearing: turns the match lists into board changes. The right piece of every
-// long run and every T/L becomes a special, matched specials fire, every other matched
-// piece is hit, and hits wear down chains, ice, over-layers and stones.
+// Match clearing on the scene's side: hands the match lists to the level (whose
+// clearMatches makes the specials, fires matched specials and hits the rest) and shows
+// what one hit did: the sounds of chains and frozen covers, the ice redrawn, the
+// cleared piece's blast.
 #include "game/core/game_scene.h"
 #include "game/core/my_sprite.h"
 #include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
 #include "game/level/hits.h"
-#include "game/match/clearing_probe.h"
-#include "game/match/live_board.h"
 #include "game/objectives/target_kinds.h"
 #include "platform/assets/animation.h"
 #include "platform/base/log.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace isles {
 namespace {
 
-ClearingProbe& probeSlot() {
-    static ClearingProbe probe;
-    return probe;
-}
-
-} // namespace
-
-void setClearingProbe(ClearingProbe probe) {
-    probeSlot() = std::move(probe);
-}
-
-void reportClearingStep(ClearingStep step, const Candy& piece) {
-    if (probeSlot()) {
-        probeSlot()(step, piece);
-    }
-}
-
-} // namespace isles
-
-namespace {
-
-using isles::kTargetCollectMarker;
-using isles::kTargetFrozenFreed;
-using isles::kTargetLastUnderIce;
-using isles::kTargetStone;
 constexpr int kIceBreakZOrder = 5;
 
 // The frozen piece's ice shatters: a short animation on its own sprite, which then
@@ -64,102 +38,48 @@ void showIceBreak(int row, int column) {
         {engine::Animate::create(animation), engine::RemoveSelf::create()}));
 }
 
-bool atSwapCell(const Candy* piece) {
-    return (piece->row == GameScene::swapToRow && piece->column == GameScene::swapToCol) ||
-           (piece->row == GameScene::swapFromRow && piece->column == GameScene::swapFromCol);
-}
-
-// A matched special sets off its own effect at its cell.
-void fire(GameScene& scene, Candy* piece) {
-    if (piece->specialType < isles::kSpecialRow || piece->specialType > isles::kSpecialColorBomb) {
-        return;
-    }
-    isles::reportClearingStep(isles::ClearingStep::Fire, *piece);
-    scene._handleSpecialCandy(piece->specialType, piece->row, piece->column);
-}
-
-// A plain matched piece with a picture takes one hit; specials are left to fire.
-void hit(GameScene& scene, Candy* piece) {
-    if (piece->specialType != 0 || !piece->sprite) {
-        return;
-    }
-    isles::reportClearingStep(isles::ClearingStep::Hit, *piece);
-    scene.checkRemovingCandy(piece);
-}
-
-void makeSpecial(GameScene& scene, Candy* piece, const std::string& prefix, int kind, int colour) {
-    isles::reportClearingStep(isles::ClearingStep::MakeSpecial, *piece);
-    scene.generateSpecialCandy(piece, prefix, kind, colour);
-}
-
-// Long runs: the swapped piece (after a player swap) or the run's first piece (in a
-// cascade) becomes the special; every other piece is hit. `colour` < 0 means "the
-// piece's colour before anything fired".
-void clearLongRuns(GameScene& scene, const std::vector<CandyRun>& runs, const std::string& prefix,
-                   int kind, int fixedColour) {
+// The runs of the shared match lists as cells of the board.
+std::vector<model::Run> cellsOf(const std::vector<CandyRun>& runs) {
+    std::vector<model::Run> out;
+    out.reserve(runs.size());
     for (const CandyRun& run : runs) {
-        for (std::size_t j = 0; j < run.size(); ++j) {
-            Candy* piece = run[j];
-            const int colour = fixedColour >= 0 ? fixedColour : piece->color;
-            fire(scene, piece);
-            if ((scene.swapMade && atSwapCell(piece)) || (j == 0 && !scene.swapMade)) {
-                makeSpecial(scene, piece, prefix, kind, colour);
-            } else {
-                hit(scene, piece);
-            }
+        model::Run& cells = out.emplace_back();
+        for (const Candy* piece : run) {
+            cells.push(model::at(piece->row, piece->column));
         }
     }
-}
-
-void clearRunsOfThree(GameScene& scene, const std::vector<CandyRun>& runs) {
-    for (const CandyRun& run : runs) {
-        for (Candy* piece : run) {
-            if (piece->specialType == 0) {
-                hit(scene, piece);
-            } else {
-                fire(scene, piece);
-            }
-        }
-    }
+    return out;
 }
 
 } // namespace
 
 void GameScene::removeMatchedCandy() {
-    // Effects fired below may rebuild the shared lists; each step walks the lists as
-    // they stood when it began.
-    clearLongRuns(*this, std::vector<CandyRun>(RirevIzova::ColorBombList),
-                  std::string(isles::kColorBombPrefix), isles::kSpecialColorBomb,
-                  isles::kColorBomb);
-
-    const std::vector<CandyRun> shapes = RirevIzova::T_LCandyList;
-    for (const CandyRun& shape : shapes) {
-        for (Candy* piece : shape) {
-            const int colour = piece->color;
-            fire(*this, piece);
-            auto& crossings = RirevIzova::specialCandyPositions;
-            for (auto it = crossings.begin(); it != crossings.end(); ++it) {
-                if (*it && (*it)->isCandyEqual(*piece)) {
-                    makeSpecial(*this, piece, std::string(isles::kTLPrefix), isles::kSpecialTL,
-                                colour);
-                    crossings.erase(it);
-                    break;
-                }
-            }
-            hit(*this, piece);
+    model::MatchLists lists;
+    lists.colourBombs = cellsOf(RirevIzova::ColorBombList);
+    lists.shapes = cellsOf(RirevIzova::T_LCandyList);
+    for (const auto& piece : RirevIzova::specialCandyPositions) {
+        if (piece) {
+            lists.crossings.push_back(model::at(piece->row, piece->column));
         }
     }
+    lists.horizontalFours = cellsOf(RirevIzova::row_Eliminator);
+    lists.verticalFours = cellsOf(RirevIzova::column_Eliminator);
+    lists.threes = cellsOf(RirevIzova::candyhorizonatallist);
+    lists.verticalThrees = cellsOf(RirevIzova::candyverticalList);
+    level().swapTo = model::at(swapToRow, swapToCol);
+    level().swapFrom = model::at(swapFromRow, swapFromCol);
+    level().clearMatches(lists, events());
+    // A crossing no shape used stays listed, as detection left it.
+    auto& crossings = RirevIzova::specialCandyPositions;
+    crossings.erase(
+        std::remove_if(crossings.begin(), crossings.end(),
+                       [&](const engine::RefPtr<Candy>& piece) {
+                           return piece && std::find(lists.crossings.begin(), lists.crossings.end(),
+                                                     model::at(piece->row, piece->column)) ==
+                                               lists.crossings.end();
+                       }),
+        crossings.end());
 
-    // A horizontal four leaves a column eliminator, a vertical four a row eliminator.
-    clearLongRuns(*this, std::vector<CandyRun>(RirevIzova::row_Eliminator),
-                  std::string(isles::kColumnPrefix), isles::kSpecialColumn, -1);
-    clearLongRuns(*this, std::vector<CandyRun>(RirevIzova::column_Eliminator),
-                  std::string(isles::kRowPrefix), isles::kSpecialRow, -1);
-
-    clearRunsOfThree(*this, std::vector<CandyRun>(RirevIzova::candyhorizonatallist));
-    clearRunsOfThree(*this, std::vector<CandyRun>(RirevIzova::candyverticalList));
-
-    swapMade = false;
     if (Utility::fill_Matrix) {
         objectFilling(nullptr);
         Utility::fill_Matrix = false;
@@ -167,88 +87,48 @@ void GameScene::removeMatchedCandy() {
 }
 
 void GameScene::checkRemovingCandy(Candy* piece) {
-    if (piece == nullptr || !piece->sprite || tile_Array[piece->row][piece->column] == nullptr) {
-        return;
+    if (piece != nullptr) {
+        level().hit(model::at(piece->row, piece->column), events());
     }
-    // The model decides what the hit does; each of its events is shown (and written to
-    // the live grids) in the order it happened, so sounds, flyers and score go as before.
-    model::Board board = model::liveBoard();
-    const model::HitResult hit = model::hitCell(board, model::at(piece->row, piece->column));
-    if (!hit.landed) {
-        return;
-    }
-    for (std::size_t i = 0; i < hit.count; ++i) {
-        const model::HitEvent& e = hit.events[i];
-        const int row = e.at.row;
-        const int column = e.at.column;
-        Tiles* tile = tile_Array[row][column];
-        switch (e.step) {
-        case model::HitStep::ChainBroken:
-            tile->kind = e.kind;
-            playEffect("sound/chainbreak.ogg");
-            ice();
-            break;
-        case model::HitStep::FrozenFreed:
-            tile->kind = e.kind;
-            setTargetCandylabel(kTargetFrozenFreed, row, column);
-            showIceBreak(row, column);
-            playEffect("sound/icebreak.ogg");
-            ice();
-            break;
-        case model::HitStep::LayerWorn:
-            tile->kind = e.kind;
-            ice();
-            break;
-        case model::HitStep::IceWorn:
-            tile->kind = e.kind;
-            if (i + 1 < hit.count && hit.events[i + 1].step == model::HitStep::LastIceGone) {
-                setTargetCandylabel(kTargetLastUnderIce, row, column);
-                ++i;
-            }
-            ice();
-            break;
-        case model::HitStep::LastIceGone:
-            break; // shown with the IceWorn before it
-        case model::HitStep::Cleared:
-            presentClear(candy_List[row][column]);
-            if (!model::hasIceUnder(e.kind)) {
-                ice();
-            }
-            break;
-        case model::HitStep::StoneWorn:
-            stones[row][column] = e.stone;
-            break;
-        case model::HitStep::StoneBroken: {
-            stones[row][column] = 0;
-            setTargetCandylabel(kTargetStone, row, column);
-            Candy* broken = candy_List[row][column];
-            if (broken != nullptr && broken->sprite) {
-                broken->color = isles::kColorEmpty;
-                broken->dropSprite();
-            }
-            break;
-        }
-        }
-    }
-    stone();
 }
 
-void GameScene::presentClear(Candy* piece) {
-    const int row = piece->row;
-    const int column = piece->column;
-    if (piece->collectMarker) {
-        setTargetCandylabel(kTargetCollectMarker, row, column);
-        piece->collectMarker.reset();
+void GameScene::presentHit(const model::HitEvent& hit) {
+    const int row = hit.at.row;
+    const int column = hit.at.column;
+    Candy* piece = candy_List[row][column];
+    switch (hit.step) {
+    case model::HitStep::ChainBroken:
+        playEffect("sound/chainbreak.ogg");
+        ice();
+        break;
+    case model::HitStep::FrozenFreed:
+        showIceBreak(row, column);
+        playEffect("sound/icebreak.ogg");
+        ice();
+        break;
+    case model::HitStep::LayerWorn:
+    case model::HitStep::IceWorn:
+        ice();
+        break;
+    case model::HitStep::LastIceGone:
+    case model::HitStep::StoneWorn:
+        break;
+    case model::HitStep::Cleared:
+        if (piece != nullptr) {
+            piece->collectMarker.reset();
+            if (hit.colour != isles::kColorBomb) {
+                blast(row, column, hit.colour, hit.special);
+            }
+            piece->dropSprite();
+        }
+        if (!model::hasIceUnder(hit.kind)) {
+            ice();
+        }
+        break;
+    case model::HitStep::StoneBroken:
+        if (piece != nullptr) {
+            piece->dropSprite();
+        }
+        break;
     }
-    if (model::isSpecial(piece->specialType)) {
-        setTargetCandylabel(model::specialTarget(piece->specialType), row, column);
-    }
-    scoreStep(piece);
-    if (piece->color != isles::kColorBomb) {
-        blast(row, column, piece->color);
-    }
-    setTargetCandylabel(piece->color, row, column);
-    piece->color = isles::kColorEmpty;
-    piece->dropSprite();
-    piece->specialType = 0;
 }

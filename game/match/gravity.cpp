@@ -207,13 +207,13 @@ void GameScene::onBoardSettled() {
         refillPending = false;
         Utility::fill_Matrix = true;
     }
-    if (LevelReadFromJson::moves >= 1) {
+    if (GameScene::movesLeft() >= 1) {
         setInputEnabled(true);
         endGesture();
     }
     const bool targetsDone = std::all_of(targetSlots.begin(), targetSlots.end(),
                                          [](const auto& s) { return !s || s->remaining == 0; });
     if (score >= LevelReadFromJson::target && targetsDone) {
-        setInputEnabled(LevelReadFromJson::moves == 0 && resultPanelShown);
+        setInputEnabled(GameScene::movesLeft() == 0 && resultPanelShown);
     }
 }

@@ -19,11 +19,11 @@ void GameScene::movesNbomb() {
         tutorialHint = nullptr;
     }
     // Swaps need moves left, but never show a negative count.
-    if (LevelReadFromJson::moves > 0) {
-        --LevelReadFromJson::moves;
+    if (GameScene::movesLeft() > 0) {
+        --GameScene::movesLeft();
     }
     if (movesLabel != nullptr) {
-        movesLabel->setString(std::to_string(LevelReadFromJson::moves));
+        movesLabel->setString(std::to_string(GameScene::movesLeft()));
         movesLabel->runAction(engine::Sequence::create(
             {engine::ScaleTo::create(0.07f, 0.5f), engine::ScaleTo::create(0.06f, 0.8f)}));
     }

@@ -55,8 +55,7 @@ void GameScene::progressBar() {
             scoreLabel->setScale(kScoreLabelScale);
             panels->addChild(scoreLabel, kPanelLabelZ);
         }
-        movesLabel =
-            engine::Label::createWithBMFont(font, std::to_string(LevelReadFromJson::moves));
+        movesLabel = engine::Label::createWithBMFont(font, std::to_string(GameScene::movesLeft()));
         if (movesLabel) {
             movesLabel->setPosition(origin +
                                     engine::Vec2(visible.width * 0.88f, visible.height * 0.913f));
@@ -94,17 +93,11 @@ void GameScene::progressBar() {
     }
 }
 
-void GameScene::scoreStep(Candy* /*piece*/) {
-    // Every cleared piece scores alike, colour bombs included.
-    score += isles::piecePoints(swapMade, insceseScore);
+void GameScene::showScore(int progress) {
     if (scoreLabel) {
         scoreLabel->setString(std::to_string(score));
     }
-    const int p = isles::progressFor(score, LevelReadFromJson::target);
-    progressPercent = float(p);
-    if (const int star = isles::starToEarn(p, starPending); star != 0) {
-        earnStar(star);
-    }
+    progressPercent = float(progress);
     if (progressBarWidget) {
         progressBarWidget->setPercent(progressPercent);
     }

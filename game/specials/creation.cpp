@@ -1,7 +1,6 @@
-// Turning pieces into specials: the conversion after a match (generateSpecialCandy),
-// the conversion without a match (generateSpecial, 800 points, and in the move bonus
-// a move), the new level item dropped into the top row, the star sparkle, and the
-// firing rule that maps a special kind to its effect.
+// How specials come into sight: the picture of a special the level made after a match
+// or without one (a ray's conversion, the move bonus), the burst and lasting glow, the
+// new level item dropped into the top row, and the star sparkle.
 #include "game/core/game_scene.h"
 #include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
@@ -16,9 +15,26 @@
 
 namespace {
 
-// "%s%d.png" with the absolute value of the colour.
-std::string specialFrameName(const std::string& prefix, int colour) {
-    return prefix + std::to_string(std::abs(colour)) + ".png";
+// The frame of a special of that kind and colour: "row2.png", "column2.png",
+// "tandl_2.png", a colour bomb "12.png".
+std::string specialFrameName(int kind, int colour) {
+    std::string_view prefix;
+    switch (model::specialFromCode(kind)) {
+    case model::Special::Row:
+        prefix = isles::kRowPrefix;
+        break;
+    case model::Special::Column:
+        prefix = isles::kColumnPrefix;
+        break;
+    case model::Special::TL:
+        prefix = isles::kTLPrefix;
+        break;
+    case model::Special::ColourBomb:
+    case model::Special::None:
+        prefix = isles::kColorBombPrefix;
+        break;
+    }
+    return std::string(prefix) + std::to_string(std::abs(colour)) + ".png";
 }
 
 engine::Sprite* effectPicture(const char* file, float scale) {
@@ -78,16 +94,11 @@ void GameScene::addSpecialGlow(engine::Sprite* sprite) {
     }
 }
 
-void GameScene::generateSpecialCandy(Candy* piece, std::string prefix, int kind, int colour) {
-    if (!piece || tile_Array[piece->row][piece->column]->kind < 0 || !piece->sprite) {
-        return;
-    }
-    const std::string name = specialFrameName(prefix, colour);
-    if (piece->specialType != 0) {
-        // A special made special again fires first; its effect clears its own cell.
-        _handleSpecialCandy(piece->specialType, piece->row, piece->column);
+void GameScene::showSpecialMade(const model::Event& made) {
+    Candy* piece = candy_List[made.at.row][made.at.column];
+    const std::string name = specialFrameName(made.special, made.colour);
+    if (made.remade) {
         piece->dropSprite(); // in case the effect left the old picture behind
-        piece->color = std::abs(colour);
         MySprite* fresh = MySprite::createWithFrameCache(name);
         if (fresh) {
             fresh->initOptions(piece->color, piece->row, piece->column);
@@ -96,32 +107,27 @@ void GameScene::generateSpecialCandy(Candy* piece, std::string prefix, int kind,
         piece->sprite = fresh;
     } else {
         piece->sprite->setSpriteFrame(name);
-        if (std::abs(colour) == isles::kColorBomb) {
-            piece->color = isles::kColorBomb;
+        if (made.colour == isles::kColorBomb) {
             piece->sprite->setTag(isles::kColorBomb);
         }
     }
-    piece->specialType = kind;
     runSpecialBurst(piece->sprite.get());
     addSpecialGlow(piece->sprite.get());
 }
 
-void GameScene::generateSpecial(Candy* piece, std::string prefix, int kind, int colour) {
-    if (!piece || !piece->sprite) {
-        return;
-    }
-    score += 800;
+void GameScene::showSpecialGiven(const model::Event& given) {
+    Candy* piece = candy_List[given.at.row][given.at.column];
     if (scoreLabel) {
-        scoreLabel->setString(std::to_string(score));
+        scoreLabel->setString(std::to_string(given.value));
     }
-    if (moveBonusActive && LevelReadFromJson::moves >= 1) {
-        LevelReadFromJson::moves -= 1;
-        if (movesLabel) {
-            movesLabel->setString(std::to_string(LevelReadFromJson::moves));
-        }
-        if (piece->specialType != 0) {
-            return; // already a special: it keeps its kind, frame and glow
-        }
+    const bool bonusMove = given.mode == 1;
+    if (bonusMove && movesLabel) {
+        movesLabel->setString(std::to_string(level().moves));
+    }
+    if (given.remade) {
+        return; // already a special: it keeps its kind, frame and glow
+    }
+    if (bonusMove) {
         playEffect("sound/specialgenrate.ogg");
         if (movesLabel) {
             movesLabel->runAction(engine::Sequence::create(
@@ -129,8 +135,7 @@ void GameScene::generateSpecial(Candy* piece, std::string prefix, int kind, int 
         }
         runSpecialBurst(piece->sprite.get());
     }
-    piece->sprite->setSpriteFrame(specialFrameName(prefix, colour));
-    piece->specialType = kind;
+    piece->sprite->setSpriteFrame(specialFrameName(given.special, given.colour));
     addSpecialGlow(piece->sprite.get());
 }
 
@@ -197,21 +202,6 @@ void GameScene::particle_run(engine::Node* sprite) {
         engine::Sequence::create({engine::DelayTime::create(0.5f), engine::RemoveSelf::create()}));
 }
 
-void GameScene::_handleSpecialCandy(int kind, int row, int column) {
-    switch (kind) {
-    case isles::kSpecialRow:
-        _rowEliminatorAction(row, column);
-        break;
-    case isles::kSpecialColumn:
-        _columnEliminatorAction(row, column);
-        break;
-    case isles::kSpecialTL:
-        _TLEliminatorAnimation(row, column, 2, 1);
-        break;
-    case isles::kSpecialColorBomb:
-        _colorEliminatorAction(row, column, bombColor, 0);
-        break;
-    default:
-        break;
-    }
+void GameScene::fireSpecial(int kind, int row, int column) {
+    level().fire(kind, model::at(row, column), events());
 }

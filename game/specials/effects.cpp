@@ -1,8 +1,7 @@
-// What specials do when they fire: the row and column beams, the T/L square, the
-// colour bomb's rays, and the presentation of every cleared piece (score popup,
-// sound, colour splash, and the explosion of a T/L bomb). Effects hit the board at
-// once through checkRemovingCandy; only the colour bomb waits for its rays. Specials
-// reached by an effect fire inside the loop that reached them (depth first).
+// What the specials' effects look like (the level's rules decide what they hit): the
+// row and column beams, the colour bomb's rays (whose landing the level resolves), the
+// gravity hold while an effect plays, and every cleared piece's blast (score popup,
+// sound, colour splash, and the explosion of a T/L bomb).
 #include "game/core/game_scene.h"
 #include "game/core/my_sprite.h"
 #include "game/core/utility.h"
@@ -20,14 +19,6 @@ namespace {
 
 bool onBoard(int row, int column) {
     return row >= 0 && row < isles::kVisibleRows && column >= 0 && column < isles::kColumns;
-}
-
-// Gravity waits while an effect plays: the flag goes down now and up after `hold`.
-void holdGravity(float hold) {
-    Utility::fill_Matrix = false;
-    GameScene::gamePlayLayer->runAction(
-        engine::Sequence::create({engine::DelayTime::create(hold),
-                                  engine::CallFunc::create([] { Utility::fill_Matrix = true; })}));
 }
 
 // One beam picture flying from a cell to beyond the screen edge. A beam image that
@@ -56,155 +47,60 @@ std::string beamImage(int colour) {
 
 } // namespace
 
-// Hit the piece; if it was a special, fire its kind at its cell afterwards (the hit
-// comes first, so an effect fired this way finds its own cell already cleared).
-static void hitAndFire(GameScene& scene, Candy* piece, int row, int column) {
-    const int kind = piece->specialType;
-    scene.checkRemovingCandy(piece);
-    if (kind >= isles::kSpecialRow && kind <= isles::kSpecialColorBomb) {
-        scene._handleSpecialCandy(kind, row, column);
-    }
-}
-
-void GameScene::_rowEliminatorAction(int row, int column) {
-    if (!onBoard(row, column)) {
+void GameScene::holdGravity(float hold) {
+    Utility::fill_Matrix = false;
+    if (gamePlayLayer == nullptr) {
         return;
     }
-    Candy* eliminator = candy_List[row][column];
-    const std::string image = beamImage(eliminator->color);
-    const engine::Vec2 centre = Utility::get_X_and_Y(row, column);
-    const float visibleWidth = engine::Director::getInstance()->getVisibleSize().width;
-    launchBeam(image, centre, 0.0f, 0, [](const engine::Sprite& beam) {
-        return engine::Vec2(-beam.getContentSize().width, beam.getPositionY());
-    });
-    launchBeam(image, centre, 180.0f, 0, [visibleWidth](const engine::Sprite& beam) {
-        return engine::Vec2(visibleWidth + beam.getContentSize().width, beam.getPositionY());
-    });
-    for (int i = 0; i < isles::kColumns; ++i) {
-        Candy* piece = candy_List[row][i];
-        if (piece->specialType != 0 && !piece->isCandyEqual(*eliminator)) {
-            hitAndFire(*this, piece, row, i);
-        } else {
-            checkRemovingCandy(piece);
-        }
-    }
-    holdGravity(0.54f);
+    gamePlayLayer->runAction(
+        engine::Sequence::create({engine::DelayTime::create(hold),
+                                  engine::CallFunc::create([] { Utility::fill_Matrix = true; })}));
 }
 
-void GameScene::_columnEliminatorAction(int row, int column) {
-    if (!onBoard(row, column)) {
+void GameScene::launchBeams(int row, int column, int colour, bool alongRow) {
+    const std::string image = beamImage(colour);
+    const engine::Vec2 centre = Utility::get_X_and_Y(row, column);
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    if (alongRow) {
+        launchBeam(image, centre, 0.0f, 0, [](const engine::Sprite& beam) {
+            return engine::Vec2(-beam.getContentSize().width, beam.getPositionY());
+        });
+        launchBeam(image, centre, 180.0f, 0, [visible](const engine::Sprite& beam) {
+            return engine::Vec2(visible.width + beam.getContentSize().width, beam.getPositionY());
+        });
         return;
     }
-    Candy* eliminator = candy_List[row][column];
-    const std::string image = beamImage(eliminator->color);
-    const engine::Vec2 centre = Utility::get_X_and_Y(row, column);
-    const float visibleHeight = engine::Director::getInstance()->getVisibleSize().height;
     launchBeam(image, centre, 270.0f, 200, [](const engine::Sprite& beam) {
         return engine::Vec2(beam.getPositionX(), -beam.getContentSize().height);
     });
-    launchBeam(image, centre, 90.0f, 200, [visibleHeight](const engine::Sprite& beam) {
-        return engine::Vec2(beam.getPositionX(), visibleHeight + beam.getContentSize().height);
+    launchBeam(image, centre, 90.0f, 200, [visible](const engine::Sprite& beam) {
+        return engine::Vec2(beam.getPositionX(), visible.height + beam.getContentSize().height);
     });
-    for (int i = 0; i < isles::kVisibleRows; ++i) {
-        Candy* piece = candy_List[i][column];
-        if (piece->specialType != 0 && !piece->isCandyEqual(*eliminator)) {
-            hitAndFire(*this, piece, i, column);
-        } else {
-            checkRemovingCandy(piece);
-        }
-    }
-    holdGravity(0.4f);
 }
 
-void GameScene::_TLEliminatorAnimation(int row, int column, int up, int down) {
-    playEffect("sound/bombexplode.ogg");
-    for (int i = row - down; i <= row + up - 1; ++i) {
-        for (int j = column - down; j <= column + up - 1; ++j) {
-            if (Utility::check_valid_RowColumn_Swap(i, j)) {
-                hitAndFire(*this, candy_List[i][j], i, j);
+void GameScene::sendRay(const model::Event& ray) {
+    const int i = ray.at.row;
+    const int j = ray.at.column;
+    const model::Pos sentTo = ray.at;
+    const auto mode = static_cast<model::RayMode>(ray.mode);
+    // The ray lands on the piece it was sent to: a swipe while it flies takes the piece
+    // (its picture, which plays the ray's scaling) to the neighbour's cell.
+    const MySprite* picture = candy_List[i][j]->sprite.get();
+    auto arrival = engine::CallFunc::create([this, picture, sentTo, mode] {
+        model::Pos now = sentTo;
+        if (picture != nullptr) {
+            const Candy* holder = candy_List[picture->boardRow][picture->boardColumn];
+            if (holder != nullptr && holder->sprite == picture) {
+                now = model::at(picture->boardRow, picture->boardColumn);
             }
         }
-    }
-    holdGravity(0.4f);
+        level().rayLands(now, sentTo, mode, events());
+    });
+    animateRay(i, j, ray.from.row, ray.from.column, arrival);
 }
 
-void GameScene::_colorEliminatorAction(int row, int column, int colour, int mode) {
-    if (onBoard(row, column)) {
-        checkRemovingCandy(candy_List[row][column]); // the bomb itself
-    }
-    for (int i = 0; i < isles::kVisibleRows; ++i) {
-        for (int j = 0; j < isles::kColumns; ++j) {
-            Candy* target = candy_List[i][j];
-            // The ray lands on the piece it was sent to: a swipe while it flies takes the
-            // piece (its picture, which plays the ray's scaling) to the neighbour's cell.
-            const MySprite* picture = target->sprite.get();
-            const auto pieceHit = [target, picture]() -> Candy* {
-                if (picture != nullptr) {
-                    Candy* now = candy_List[picture->boardRow][picture->boardColumn];
-                    if (now != nullptr && now->sprite == picture) {
-                        return now;
-                    }
-                }
-                return target;
-            };
-            engine::CallFunc* arrival = nullptr;
-            switch (mode) {
-            case 0:
-                if (target->color == colour) {
-                    arrival = engine::CallFunc::create([this, pieceHit, i, j] {
-                        Candy* piece = pieceHit();
-                        const int kind = piece->specialType;
-                        if (kind >= isles::kSpecialRow && kind <= isles::kSpecialColorBomb) {
-                            _handleSpecialCandy(kind, i, j);
-                        } else if (kind == 0) {
-                            checkRemovingCandy(piece);
-                        }
-                    });
-                }
-                break;
-            case 1:
-            case 2:
-                if (target->color == colour) {
-                    arrival = engine::CallFunc::create([this, pieceHit, i, j] {
-                        Candy* piece = pieceHit();
-                        const int k = engine::randomInt(1, 2);
-                        generateSpecial(
-                            piece, std::string(k == 1 ? isles::kRowPrefix : isles::kColumnPrefix),
-                            k, piece->color);
-                        _handleSpecialCandy(piece->specialType, i, j);
-                    });
-                }
-                break;
-            case 3:
-                if (target->color == colour) {
-                    arrival = engine::CallFunc::create([this, pieceHit, i, j] {
-                        Candy* piece = pieceHit();
-                        generateSpecial(piece, std::string(isles::kTLPrefix), isles::kSpecialTL,
-                                        piece->color);
-                        _handleSpecialCandy(piece->specialType, i, j);
-                    });
-                }
-                break;
-            case 4:
-                if (target->sprite) {
-                    arrival = engine::CallFunc::create(
-                        [this, pieceHit] { checkRemovingCandy(pieceHit()); });
-                }
-                break;
-            default:
-                break;
-            }
-            if (arrival) {
-                fivematchANimation(i, j, row, column, arrival);
-            }
-        }
-    }
-    playEffect("sound/match5.ogg");
-    holdGravity(0.4f);
-}
-
-void GameScene::fivematchANimation(int targetRow, int targetColumn, int bombRow, int bombColumn,
-                                   engine::FiniteTimeAction* arrival) {
+void GameScene::animateRay(int targetRow, int targetColumn, int bombRow, int bombColumn,
+                           engine::FiniteTimeAction* arrival) {
     Candy* target = candy_List[targetRow][targetColumn];
     if (!target->sprite) {
         return; // no ray, and the arrival never runs
@@ -232,7 +128,7 @@ void GameScene::fivematchANimation(int targetRow, int targetColumn, int bombRow,
         {engine::ScaleTo::create(0.4f, 1.5f), engine::ScaleTo::create(0.4f, 1.0f), arrival}));
 }
 
-void GameScene::blast(int row, int column, int colour) {
+void GameScene::blast(int row, int column, int colour, int special) {
     using namespace engine;
     praisePoints += 70;
     const Vec2 centre = Utility::get_X_and_Y(row, column);
@@ -248,8 +144,7 @@ void GameScene::blast(int row, int column, int colour) {
     }
     playEffect("sound/match2.wav");
 
-    if (onBoard(row, column) && candy_List[row][column]->specialType == isles::kSpecialTL &&
-        effectLayer) {
+    if (onBoard(row, column) && special == isles::kSpecialTL && effectLayer) {
         auto grow = [] {
             return Spawn::create({ScaleTo::create(0.15f, 1.0f), RotateBy::create(1.0f, 360.0f),
                                   FadeOut::create(0.25f)});

@@ -24,7 +24,7 @@ std::string boardPrint() {
         }
     }
     out << "score " << (GameScene::current ? GameScene::current->score : -1) << " moves "
-        << LevelReadFromJson::moves;
+        << GameScene::movesLeft();
     return out.str();
 }
 

@@ -377,11 +377,11 @@ TEST_F(BoardLayoutTest, TutorialHoldsTheBoardUntilTheFirstMove) {
             continue;
         }
         EXPECT_TRUE(lineInTopRow()) << "the bouncing arrows keep the line waiting";
-        const int moves = LevelReadFromJson::moves;
+        const int moves = GameScene::movesLeft();
 
         // The shown move: any exchange is accepted while a line is on the board.
         harness->swipe(level3.rowA, level3.columnA, sim::Direction::Up);
-        EXPECT_EQ(LevelReadFromJson::moves, moves - 1);
+        EXPECT_EQ(GameScene::movesLeft(), moves - 1);
         GameScene* g = harness->game();
         EXPECT_EQ(g->tutorialArrowA, nullptr);
         EXPECT_EQ(g->tutorialArrowB, nullptr);

@@ -36,7 +36,7 @@ protected:
             }
         }
         harness->setColors(paintedRows(plants));
-        LevelReadFromJson::moves = 20;
+        GameScene::movesLeft() = 20;
         game->swapMade = false;
         GameScene::setInputEnabled(true);
         harness->takeEvents();
@@ -112,7 +112,7 @@ TEST_F(SwapTest, EveryRefusalSpendsNoMoveAndMovesNothing) {
                       k.direction == sim::Direction::Up     ? 40.0f
                       : k.direction == sim::Direction::Down ? -40.0f
                                                             : 0.0f);
-        EXPECT_EQ(LevelReadFromJson::moves, 20);
+        EXPECT_EQ(GameScene::movesLeft(), 20);
         EXPECT_FALSE(game->swapMade);
         harness->step(1);
         // Not even an animation: no piece and not the layer itself runs anything.
@@ -131,7 +131,7 @@ TEST_F(SwapTest, EveryRefusalSpendsNoMoveAndMovesNothing) {
     reset(kStandingLine);
     const MySprite* selected = at(3, 3)->sprite.get();
     harness->swipe(3, 3, sim::Direction::Right);
-    EXPECT_EQ(LevelReadFromJson::moves, 19);
+    EXPECT_EQ(GameScene::movesLeft(), 19);
     EXPECT_EQ(at(3, 4)->sprite.get(), selected);
 }
 
@@ -154,7 +154,7 @@ TEST_F(SwapTest, ASwipeAsksForASwapOnlyBeyond30PointsHorizontalFirst) {
         harness->drag(k.dx, k.dy);
         const bool asked = k.rowDelta != 0 || k.columnDelta != 0;
         EXPECT_EQ(at(3 + k.rowDelta, 3 + k.columnDelta)->sprite.get(), selected);
-        EXPECT_EQ(LevelReadFromJson::moves, asked ? 19 : 20);
+        EXPECT_EQ(GameScene::movesLeft(), asked ? 19 : 20);
         EXPECT_EQ(GameScene::moved, asked);
     }
 }
@@ -181,7 +181,7 @@ TEST_F(SwapTest, OneGestureAsksForOneSwapEvenAfterItsAnimation) {
         harness->drag(0, -80);
         harness->drag(80, 0);
         harness->step(1);
-        EXPECT_EQ(LevelReadFromJson::moves, k.moves);
+        EXPECT_EQ(GameScene::movesLeft(), k.moves);
         EXPECT_EQ(soundsOf("sound/no_match.ogg"), k.sounds);
         EXPECT_FALSE(anyPieceMoving());
     }
@@ -205,7 +205,7 @@ TEST_F(SwapTest, AcceptedExchangeUpdatesTheModelAtOnceAndHoldsInputFor015Seconds
     EXPECT_EQ(game->level().cell(3, 4).color, colourA);
     EXPECT_EQ(game->level().cell(3, 3).color, colourB);
     EXPECT_TRUE(game->swapMade);
-    EXPECT_EQ(LevelReadFromJson::moves, 19);
+    EXPECT_EQ(GameScene::movesLeft(), 19);
     EXPECT_EQ(soundsOf("sound/no_match.ogg"), 0);
 
     int firstFrameOn = 0;
@@ -240,7 +240,7 @@ TEST_F(SwapTest, RefusedExchangeSoundsOnceAndGoesThereAndBack) {
 
         harness->touch(3, 3);
         harness->drag(40, 0);
-        EXPECT_EQ(LevelReadFromJson::moves, 20);
+        EXPECT_EQ(GameScene::movesLeft(), 20);
         EXPECT_FALSE(game->swapMade);
         float furthestA = homeA.x;
         float furthestB = homeB.x;
@@ -337,12 +337,12 @@ TEST_F(SwapTest, TouchGoesThroughTheDispatcherToThePieceAndTheRoot) {
     GameScene::setInputEnabled(false);
     harness->swipe(3, 3, sim::Direction::Right);
     EXPECT_EQ(at(3, 3), selected);
-    EXPECT_EQ(LevelReadFromJson::moves, 20);
+    EXPECT_EQ(GameScene::movesLeft(), 20);
     GameScene::setInputEnabled(true);
 
     // Out of moves: a touch selects nothing and no swipe starts an exchange.
     reset(kStandingLine);
-    LevelReadFromJson::moves = 0;
+    GameScene::movesLeft() = 0;
     harness->touch(3, 3);
     EXPECT_EQ(GameScene::touchedRow, nullptr);
     harness->drag(40, 0);
@@ -369,7 +369,7 @@ TEST_F(SwapTest, SpecialSwapsSpendAMoveAndFireWhenTheExchangeHasEnded) {
     game->bombColor = 0;
     harness->touch(3, 3);
     harness->drag(40, 0);
-    EXPECT_EQ(LevelReadFromJson::moves, 19);
+    EXPECT_EQ(GameScene::movesLeft(), 19);
     EXPECT_EQ(at(3, 3)->sprite.get(), bomb)
         << "the exchange starts with the sequence, on the next frame";
     harness->step(1);
@@ -421,10 +421,10 @@ TEST(SwapTargetTest, TwoSpecialsSwappedBookTheirCombinationKind) {
         }
         harness.setPiece(3, 3, k.colourA, k.typeA);
         harness.setPiece(3, 4, k.colourB, k.typeB);
-        const int moves = LevelReadFromJson::moves;
+        const int moves = GameScene::movesLeft();
         harness.touch(3, 3);
         harness.drag(40, 0);
-        EXPECT_EQ(LevelReadFromJson::moves, moves - 1);
+        EXPECT_EQ(GameScene::movesLeft(), moves - 1);
         // The combination fires once the 0.15 s exchange is over.
         harness.step(12);
         for (int kind : kinds) {

@@ -202,10 +202,10 @@ TEST_F(TickTest, GridInvariantHoldsAfterSwapsAndGravityExchanges) {
                            {0, 0, sim::Direction::Up},    {6, 7, sim::Direction::Left}};
     for (const Move& m : swipes) {
         SCOPED_TRACE(::testing::Message() << m.row << "," << m.column);
-        const int moves = LevelReadFromJson::moves;
+        const int moves = GameScene::movesLeft();
         harness->swipe(m.row, m.column, m.d);
         harness->wait(0.3);
-        ASSERT_EQ(LevelReadFromJson::moves, moves - 1);
+        ASSERT_EQ(GameScene::movesLeft(), moves - 1);
         expectGridInvariant();
     }
 

@@ -169,7 +169,7 @@ TEST_F(LevelEndCheckTest, WonWithThreeMovesLeftConvertsFourPiecesAndFiresAfterOn
         mostSpecials = std::max(mostSpecials, specials);
     }
     EXPECT_EQ(movesShown, (std::vector<std::string>{"3", "2", "1", "0"}));
-    EXPECT_EQ(LevelReadFromJson::moves, 0);
+    EXPECT_EQ(GameScene::movesLeft(), 0);
     EXPECT_GE(mostSpecials, 2);
     EXPECT_LE(mostSpecials, 4);
     // 1.0 s after the bonus started; the measurement began one frame after it.
@@ -187,7 +187,7 @@ TEST_F(LevelEndCheckTest, WonOnTheLastMoveConvertsOnePieceWithoutBanner) {
     EXPECT_TRUE(spritesWithFrame(g->effectLayer, "movebonus.png").empty());
     harness->wait(0.2 + 2 * kFrame);
     EXPECT_EQ(specialsOnBoard(), 1);
-    EXPECT_EQ(LevelReadFromJson::moves, 0);
+    EXPECT_EQ(GameScene::movesLeft(), 0);
     EXPECT_EQ(g->movesLabel->getString(), "0");
 }
 
@@ -203,7 +203,7 @@ TEST_F(LevelEndCheckTest, BonusDrawsLandOnlyOnPlainPieces) {
     harness->wait(0.6 + 2 * kFrame);
     EXPECT_GT(GameScene::candy_List[3][3]->specialType, 0);
     EXPECT_EQ(specialsOnBoard(), 1) << "no level item is turned into a special";
-    EXPECT_EQ(LevelReadFromJson::moves, 0) << "each conversion still costs a move";
+    EXPECT_EQ(GameScene::movesLeft(), 0) << "each conversion still costs a move";
 }
 
 TEST_F(LevelEndCheckTest, BonusWithoutAnyPlainPieceSkipsTheConversionsAndStillEnds) {
@@ -220,13 +220,13 @@ TEST_F(LevelEndCheckTest, BonusWithoutAnyPlainPieceSkipsTheConversionsAndStillEn
     // The firing pass still comes 0.75 s later, finds nothing and heads for the panel.
     harness->wait(0.75 + 2 * kFrame);
     EXPECT_EQ(spritesWithFrame(panels(), "nice.png").size(), 1u);
-    EXPECT_EQ(LevelReadFromJson::moves, 2);
+    EXPECT_EQ(GameScene::movesLeft(), 2);
 }
 
 TEST_F(LevelEndCheckTest, NegativeMovesDoNothing) {
     GameScene* g = startHeld(0);
     ASSERT_NE(g, nullptr);
-    LevelReadFromJson::moves = -1;
+    GameScene::movesLeft() = -1;
     g->check_level_completed_or_not();
     harness->wait(3.0);
     EXPECT_TRUE(g->isLevelActive);
@@ -300,11 +300,11 @@ TEST_F(LevelEndCheckTest, ContinueIsOfferedOnceAndWatchingGivesFiveMoves) {
     EXPECT_EQ(take("host "), (std::vector<std::string>{"showRewardVideo"}));
     EXPECT_TRUE(g->isLevelActive);
     EXPECT_TRUE(GameScene::_isVideoIsWatched_inthatLevel);
-    EXPECT_EQ(LevelReadFromJson::moves, 5);
+    EXPECT_EQ(GameScene::movesLeft(), 5);
     EXPECT_EQ(g->movesLabel->getString(), "5");
 
     // Out of moves again: straight to the fail panel.
-    LevelReadFromJson::moves = 0;
+    GameScene::movesLeft() = 0;
     g->check_level_completed_or_not();
     EXPECT_EQ(continueOffer(), nullptr);
     EXPECT_NE(resultLayer(), nullptr);
@@ -324,7 +324,7 @@ TEST_F(LevelEndCheckTest, ClosingTheOfferShowsTheFailPanel) {
     tapNode(close);
     EXPECT_EQ(continueOffer(), nullptr);
     EXPECT_NE(resultLayer(), nullptr);
-    EXPECT_EQ(LevelReadFromJson::moves, 0);
+    EXPECT_EQ(GameScene::movesLeft(), 0);
     EXPECT_FALSE(g->isLevelActive);
     EXPECT_EQ(count(take("host "), "showRewardVideo"), 0);
 }
@@ -356,13 +356,13 @@ TEST_F(PlayedLevelTest, WonLevelRunsTheBonusAndShowsTheWinPanelWithItsStars) {
     GameScene* g = startPlayable(3, 100);
     ASSERT_NE(g, nullptr);
     harness->swipe(1, 2, sim::Direction::Down);
-    EXPECT_EQ(LevelReadFromJson::moves, 2);
+    EXPECT_EQ(GameScene::movesLeft(), 2);
     // Won: the board settles with input off and the idle check starts the banner, which
     // starts the bonus; nothing of the bonus has scored yet.
     ASSERT_GE(stepUntil([&] { return g->moveBonusActive; }, 10.0), 0.0);
     const int scoreAfterSwap = g->score;
     EXPECT_GE(scoreAfterSwap, 210);
-    EXPECT_EQ(LevelReadFromJson::moves, 2);
+    EXPECT_EQ(GameScene::movesLeft(), 2);
     EXPECT_EQ(RirevIzova::no_of_stars[kLevel - 1], 3) << "the bar passed all three marks";
     EXPECT_FALSE(GameScene::isInputEnabled());
 
@@ -370,7 +370,7 @@ TEST_F(PlayedLevelTest, WonLevelRunsTheBonusAndShowsTheWinPanelWithItsStars) {
     ASSERT_GE(stepUntil([&] { return !spritesWithFrame(panels(), "nice.png").empty(); }, 60.0),
               0.0);
     EXPECT_EQ(specialsOnBoard(), 0) << "every special was fired before the last pass";
-    EXPECT_EQ(LevelReadFromJson::moves, 0);
+    EXPECT_EQ(GameScene::movesLeft(), 0);
     EXPECT_EQ(g->movesLabel->getString(), "0");
     EXPECT_GE(g->score, scoreAfterSwap + 3 * 800);
     ASSERT_GE(stepUntil([&] { return resultLayer() != nullptr; }, 2.0), 0.0);
@@ -446,7 +446,7 @@ TEST_F(PlayedLevelTest, LostLevelShowsTheFailPanelAfterTheLastMove) {
     GameScene* g = startPlayable(1, 1000000);
     ASSERT_NE(g, nullptr);
     harness->swipe(1, 2, sim::Direction::Down);
-    EXPECT_EQ(LevelReadFromJson::moves, 0);
+    EXPECT_EQ(GameScene::movesLeft(), 0);
     ASSERT_GE(stepUntil([&] { return resultLayer() != nullptr; }, 20.0), 0.0);
     EXPECT_FALSE(g->moveBonusActive);
     EXPECT_FALSE(g->isLevelActive);

@@ -270,7 +270,7 @@ TEST_F(ResultPanelTest, BoardIgnoresSwipesWhileTheWinPanelIsUp) {
     EXPECT_EQ(GameScene::candy_List[0][2]->color, below);
     EXPECT_EQ(GameScene::candy_List[1][2]->color, above);
     EXPECT_EQ(GameScene::touchedRow, nullptr);
-    EXPECT_EQ(LevelReadFromJson::moves, 0);
+    EXPECT_EQ(GameScene::movesLeft(), 0);
     EXPECT_EQ(g->score, 1000);
 }
 

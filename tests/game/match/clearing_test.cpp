@@ -6,7 +6,6 @@
 #include "game/core/my_sprite.h"
 #include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
-#include "game/match/clearing_probe.h"
 
 #include <cstdlib>
 #include <ostream>
@@ -15,8 +14,10 @@
 
 namespace {
 
-using isles::ClearingStep;
 using matchtest::at;
+
+// The steps of the walk over the match lists, as the level reports them.
+enum class ClearingStep { Fire, MakeSpecial, Hit };
 using matchtest::kindAt;
 
 struct Seen {
@@ -31,16 +32,31 @@ std::ostream& operator<<(std::ostream& os, const Seen& s) {
     return os << names[static_cast<int>(s.step)] << "(" << s.row << "," << s.column << ")";
 }
 
-// Records every step match clearing reports while it lives.
+// Records the specials fired and made and every hit the level reports while it lives.
 class StepRecorder {
 public:
-    StepRecorder() {
-        isles::setClearingProbe([this](ClearingStep step, const Candy& piece) {
-            seen.push_back({step, piece.row, piece.column});
-        });
+    explicit StepRecorder(GameScene& scene) : scene_(scene) {
+        scene_.eventListener = [this](const model::Event& e) {
+            switch (e.kind) {
+            case model::EventKind::Fired:
+                seen.push_back({ClearingStep::Fire, e.at.row, e.at.column});
+                break;
+            case model::EventKind::SpecialMade:
+                seen.push_back({ClearingStep::MakeSpecial, e.at.row, e.at.column});
+                break;
+            case model::EventKind::Hit:
+                seen.push_back({ClearingStep::Hit, e.at.row, e.at.column});
+                break;
+            default:
+                break;
+            }
+        };
     }
-    ~StepRecorder() { isles::setClearingProbe({}); }
+    ~StepRecorder() { scene_.eventListener = nullptr; }
     std::vector<Seen> seen;
+
+private:
+    GameScene& scene_;
 };
 
 CandyRun run(std::initializer_list<std::pair<int, int>> cells) {
@@ -85,7 +101,7 @@ TEST_F(MatchClearing, ListsAreWalkedBombRunsShapesFoursThenThreesInOrder) {
     RirevIzova::candyhorizonatallist = {run({{7, 4}, {7, 5}, {7, 6}})};
     RirevIzova::candyverticalList = {run({{2, 4}, {3, 4}, {4, 4}})};
 
-    StepRecorder recorder;
+    StepRecorder recorder(*game);
     game->removeMatchedCandy();
 
     const auto S = ClearingStep::MakeSpecial;
@@ -97,7 +113,8 @@ TEST_F(MatchClearing, ListsAreWalkedBombRunsShapesFoursThenThreesInOrder) {
         {S, 6, 0}, {H, 6, 1}, {H, 6, 2}, {H, 6, 3},            // horizontal four
         {S, 0, 6}, {H, 1, 6}, {H, 2, 6}, {H, 3, 6},            // vertical four
         {H, 7, 4}, {H, 7, 5}, {H, 7, 6},                       // threes
-        {H, 2, 4}, {H, 3, 4}, {F, 4, 4},
+        {H, 2, 4}, {H, 3, 4}, {F, 4, 4},                       // the row special's own row:
+        {H, 4, 1}, {H, 4, 2}, {H, 4, 3}, {H, 4, 4}, {H, 4, 5}, {H, 4, 6}, {H, 4, 7},
     };
     EXPECT_EQ(recorder.seen, expected);
     EXPECT_FALSE(game->swapMade);
@@ -187,12 +204,15 @@ TEST_F(MatchClearing, MatchedSpecialFiresItsEffectInsteadOfBeingHit) {
     // a plain hit would only have cleared its own cell.
     ASSERT_TRUE(harness.setPiece(3, 5, at(3, 5)->color, isles::kSpecialRow));
     RirevIzova::candyverticalList = {run({{2, 5}, {3, 5}, {4, 5}})};
-    StepRecorder recorder;
+    StepRecorder recorder(*game);
     game->removeMatchedCandy();
 
-    EXPECT_EQ(recorder.seen, (std::vector<Seen>{{ClearingStep::Hit, 2, 5},
-                                                {ClearingStep::Fire, 3, 5},
-                                                {ClearingStep::Hit, 4, 5}}));
+    std::vector<Seen> expected{{ClearingStep::Hit, 2, 5}, {ClearingStep::Fire, 3, 5}};
+    for (int c = 0; c < 8; ++c) {
+        expected.push_back({ClearingStep::Hit, 3, c}); // the row, the special's own cell too
+    }
+    expected.push_back({ClearingStep::Hit, 4, 5});
+    EXPECT_EQ(recorder.seen, expected);
     for (int c = 0; c < 8; ++c) {
         EXPECT_TRUE(isEmptyCell(3, c)) << "row 3 column " << c;
     }
@@ -242,7 +262,7 @@ TEST_P(ScoreOfAThree, SwappedThreeScores210AndTheSameThreeInACascade360) {
     ASSERT_TRUE(harness.setPiece(0, 1, 4));
     ASSERT_TRUE(harness.setPiece(tc.bySwipe ? 1 : 0, 2, 4));
     const int scoreBefore = game->score;
-    const int movesBefore = LevelReadFromJson::moves;
+    const int movesBefore = GameScene::movesLeft();
     harness.holdTick(false);
     if (tc.bySwipe) {
         harness.swipe(1, 2, sim::Direction::Down);
@@ -252,7 +272,7 @@ TEST_P(ScoreOfAThree, SwappedThreeScores210AndTheSameThreeInACascade360) {
     ASSERT_TRUE(harness.settle(5));
 
     EXPECT_EQ(game->score - scoreBefore, tc.points);
-    EXPECT_EQ(movesBefore - LevelReadFromJson::moves, tc.bySwipe ? 1 : 0);
+    EXPECT_EQ(movesBefore - GameScene::movesLeft(), tc.bySwipe ? 1 : 0);
     EXPECT_FALSE(game->swapMade);
     for (int c = 0; c < 3; ++c) {
         EXPECT_FALSE(isEmptyCell(0, c)) << "column " << c;

@@ -362,7 +362,7 @@ TEST_F(Gravity, SettleKeepsInputOffOnceTheLevelIsWon) {
     EXPECT_FALSE(GameScene::moved) << "moves remain, so the swipe lock is still released";
 
     game->resultPanelShown = true;
-    LevelReadFromJson::moves = 0;
+    GameScene::movesLeft() = 0;
     game->onBoardSettled();
     EXPECT_TRUE(GameScene::isInputEnabled()) << "the result panel after the last move";
 }

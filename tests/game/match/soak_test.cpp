@@ -112,7 +112,7 @@ TEST_P(Soak, RandomLegalSwipesKeepEveryCellAndSpriteConsistent) {
         std::vector<sim::SoakSwipe> choices = sim::legalSwipes();
         GameScene* game = harness.game();
         if (choices.empty() || game == nullptr || !game->isLevelActive ||
-            LevelReadFromJson::moves <= 0) {
+            GameScene::movesLeft() <= 0) {
             ASSERT_LT(++restarts, swipes) << "no level offers a legal swipe";
             ASSERT_TRUE(startNext()) << "level " << levels[(next - 1) % levels.size()];
             continue;
@@ -122,7 +122,7 @@ TEST_P(Soak, RandomLegalSwipesKeepEveryCellAndSpriteConsistent) {
         harness.swipe(s.row, s.column, s.direction);
         ++done;
         const bool settled = settleFully(harness, 15);
-        if (!harness.game() || !harness.game()->isLevelActive || LevelReadFromJson::moves <= 0) {
+        if (!harness.game() || !harness.game()->isLevelActive || GameScene::movesLeft() <= 0) {
             continue; // the level ended; the next round starts another
         }
         ASSERT_TRUE(settled) << "board never settled after swipe " << done << " (seed " << seed

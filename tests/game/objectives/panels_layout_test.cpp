@@ -58,7 +58,7 @@ TEST_F(PanelsLayoutTest, BoardsLabelsAndBarStandWhereTheLevelPutsThem) {
     expectAt(g->movesLabel, visibleAt(0.88f, 0.913f));
     EXPECT_FLOAT_EQ(g->movesLabel->getScale(), 0.9f);
     EXPECT_EQ(g->movesLabel->getLocalZOrder(), 3);
-    EXPECT_EQ(g->movesLabel->getString(), std::to_string(LevelReadFromJson::moves));
+    EXPECT_EQ(g->movesLabel->getString(), std::to_string(GameScene::movesLeft()));
 
     // The bar and its back stand in design points, without the visible origin.
     ASSERT_NE(g->progressBack, nullptr);
@@ -92,10 +92,10 @@ TEST_F(PanelsLayoutTest, SpentMoveCountsDownAndPopsTheLabelFrameByFrame) {
     GameScene* g = start({});
     ASSERT_NE(g, nullptr);
     ASSERT_NE(g->movesLabel, nullptr);
-    const int before = LevelReadFromJson::moves;
+    const int before = GameScene::movesLeft();
     ASSERT_GE(before, 1);
     g->movesNbomb();
-    EXPECT_EQ(LevelReadFromJson::moves, before - 1);
+    EXPECT_EQ(GameScene::movesLeft(), before - 1);
     EXPECT_EQ(g->movesLabel->getString(), std::to_string(before - 1));
 
     // Down to 0.5 in 0.07 s, then up to 0.8 in 0.06 s.

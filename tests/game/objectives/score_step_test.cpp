@@ -15,7 +15,7 @@ protected:
     void clearOne(bool duringSwap) {
         GameScene* g = harness->game();
         g->swapMade = duringSwap;
-        g->scoreStep(GameScene::candy_List[3][3]);
+        g->level().scorePiece(g->events());
     }
     int earnedCount() const {
         const auto& pending = harness->game()->starPending;

@@ -137,14 +137,14 @@ TEST_F(SpecialCreation, SpecialInARunFiresBeforeTheNewSpecialIsAsked) {
 
 TEST_F(SpecialCreation, ConversionDuringPlayAddsEightHundredAndKeepsMoves) {
     paint(3);
-    LevelReadFromJson::moves = 7;
+    GameScene::movesLeft() = 7;
     game->moveBonusActive = false;
     const int before = game->score;
     Candy* p = GameScene::candy_List[4][4];
     const int colour = p->color;
-    game->generateSpecial(p, "row", isles::kSpecialRow, colour);
+    game->level().giveSpecial(model::at(4, 4), isles::kSpecialRow, colour, game->events());
     EXPECT_EQ(game->score, before + 800);
-    EXPECT_EQ(LevelReadFromJson::moves, 7);
+    EXPECT_EQ(GameScene::movesLeft(), 7);
     EXPECT_EQ(p->specialType, isles::kSpecialRow);
     EXPECT_EQ(p->color, colour);
     EXPECT_EQ(frameAt(4, 4), "row" + std::to_string(colour) + ".png");
@@ -153,15 +153,16 @@ TEST_F(SpecialCreation, ConversionDuringPlayAddsEightHundredAndKeepsMoves) {
 
 TEST_F(SpecialCreation, MoveBonusConversionsTakeAMoveEachUntilNoneIsLeft) {
     paint(3);
-    LevelReadFromJson::moves = 2;
+    GameScene::movesLeft() = 2;
     game->moveBonusActive = true;
     const int before = game->score;
     const std::array<std::pair<int, int>, 3> cells{{{1, 1}, {4, 4}, {6, 6}}};
     const std::array<int, 3> movesAfter{1, 0, 0};
     for (std::size_t i = 0; i < cells.size(); ++i) {
         Candy* p = GameScene::candy_List[cells[i].first][cells[i].second];
-        game->generateSpecial(p, "column", isles::kSpecialColumn, p->color);
-        EXPECT_EQ(LevelReadFromJson::moves, movesAfter[i]) << "conversion " << i;
+        game->level().giveSpecial(model::at(p->row, p->column), isles::kSpecialColumn, p->color,
+                                  game->events());
+        EXPECT_EQ(GameScene::movesLeft(), movesAfter[i]) << "conversion " << i;
         EXPECT_EQ(p->specialType, isles::kSpecialColumn);
     }
     EXPECT_EQ(game->score, before + 3 * 800);
@@ -171,10 +172,10 @@ TEST_F(SpecialCreation, MoveBonusConversionsTakeAMoveEachUntilNoneIsLeft) {
 
 TEST_F(SpecialCreation, MoveBonusLeavesAnExistingSpecialAsItIs) {
     paint(3, {{4, 4, 2, isles::kSpecialTL}});
-    LevelReadFromJson::moves = 3;
+    GameScene::movesLeft() = 3;
     game->moveBonusActive = true;
-    game->generateSpecial(GameScene::candy_List[4][4], "row", isles::kSpecialRow, 2);
-    EXPECT_EQ(LevelReadFromJson::moves, 2);
+    game->level().giveSpecial(model::at(4, 4), isles::kSpecialRow, 2, game->events());
+    EXPECT_EQ(GameScene::movesLeft(), 2);
     EXPECT_EQ(GameScene::candy_List[4][4]->specialType, isles::kSpecialTL);
     game->moveBonusActive = false;
 }

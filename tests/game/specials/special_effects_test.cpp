@@ -16,28 +16,28 @@ using SpecialEffect = SpecialsTest;
 
 TEST_F(SpecialEffect, RowEliminatorClearsExactlyItsRow) {
     paint(3, {{3, 4, 1, isles::kSpecialRow}});
-    game->_handleSpecialCandy(isles::kSpecialRow, 3, 4);
+    game->fireSpecial(isles::kSpecialRow, 3, 4);
     expectClearedExactly([](int r, int) { return r == 3; });
     EXPECT_FALSE(Utility::fill_Matrix) << "gravity waits for the beams";
 }
 
 TEST_F(SpecialEffect, ColumnEliminatorHitInARowFiresToo) {
     paint(3, {{3, 4, 1, isles::kSpecialRow}, {3, 6, 2, isles::kSpecialColumn}});
-    game->_handleSpecialCandy(isles::kSpecialRow, 3, 4);
+    game->fireSpecial(isles::kSpecialRow, 3, 4);
     expectClearedExactly([](int r, int c) { return r == 3 || c == 6; });
 }
 
 TEST_F(SpecialEffect, FrozenSpecialInTheRowLosesItsIceFiresAndIsClearedByItsOwnEffect) {
     paint(3, {{3, 4, 1, isles::kSpecialRow}, {3, 1, 2, isles::kSpecialColumn}});
     ASSERT_TRUE(harness.setKind(3, 1, -1));
-    game->_handleSpecialCandy(isles::kSpecialRow, 3, 4);
+    game->fireSpecial(isles::kSpecialRow, 3, 4);
     EXPECT_EQ(GameScene::tile_Array[3][1]->kind, 1) << "the ice is gone";
     expectClearedExactly([](int r, int c) { return r == 3 || c == 1; });
 }
 
 TEST_F(SpecialEffect, GravityComesBackAfterTheRowHold) {
     paint(3, {{3, 4, 1, isles::kSpecialRow}});
-    game->_handleSpecialCandy(isles::kSpecialRow, 3, 4);
+    game->fireSpecial(isles::kSpecialRow, 3, 4);
     harness.wait(0.5);
     EXPECT_FALSE(Utility::fill_Matrix);
     harness.wait(0.1);
@@ -57,7 +57,7 @@ TEST_P(SquareEffect, ClearsOnlyTheCellsOfTheSquareOnTheBoard) {
     const SquareCase& k = GetParam();
     // A plain piece in the middle: the bomb itself has already gone.
     paint(3);
-    game->_TLEliminatorAnimation(k.row, k.column, k.up, k.down);
+    game->level().explodeSquare(model::at(k.row, k.column), k.up, k.down, game->events());
     expectClearedExactly([&](int r, int c) {
         return r >= k.firstRow && r <= k.lastRow && c >= k.firstColumn && c <= k.lastColumn;
     });
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Squares, SquareEffect,
 
 TEST_F(SpecialEffect, TLBombStillOnTheBoardFiresAgainWhenItsSquareReachesIt) {
     paint(3, {{4, 4, 1, isles::kSpecialTL}});
-    game->_handleSpecialCandy(isles::kSpecialTL, 4, 4);
+    game->fireSpecial(isles::kSpecialTL, 4, 4);
     expectClearedExactly([](int r, int c) { return r >= 3 && r <= 5 && c >= 3 && c <= 5; });
     EXPECT_EQ(soundsHeard("sound/bombexplode.ogg"), 2) << "once per firing";
 }
@@ -86,7 +86,7 @@ TEST_F(SpecialEffect, ChainReactionRunsDepthFirstThroughAColumnReachedByARow) {
     paint(3, {{1, 0, 1, isles::kSpecialRow},
               {1, 6, 2, isles::kSpecialTL},
               {2, 7, 4, isles::kSpecialColumn}});
-    game->_handleSpecialCandy(isles::kSpecialRow, 1, 0);
+    game->fireSpecial(isles::kSpecialRow, 1, 0);
     expectClearedExactly(
         [](int r, int c) { return r == 1 || (r >= 0 && r <= 2 && c >= 5 && c <= 7) || c == 7; });
 }
@@ -143,7 +143,7 @@ TEST_F(ColourBombSwap, TwoBombsHitEveryPieceOnceAndFireNoSpecial) {
 TEST_F(SpecialEffect, RayToAPieceWithoutSpriteRunsNoCallBack) {
     paint(3, {{4, 4, -1, 0}});
     bool called = false;
-    game->fivematchANimation(4, 4, 0, 0, engine::CallFunc::create([&] { called = true; }));
+    game->animateRay(4, 4, 0, 0, engine::CallFunc::create([&] { called = true; }));
     harness.wait(1.0);
     EXPECT_FALSE(called);
 }
@@ -180,7 +180,7 @@ TEST_F(SpecialEffect, ClearedColourBombShowsNoPopupAndAddsNoPraise) {
 
 TEST_F(SpecialEffect, TouchDuringATLBlastShakeLeavesTheBoardInPlace) {
     paint(3, {{4, 4, 1, isles::kSpecialTL}});
-    game->blast(4, 4, 1);
+    game->blast(4, 4, 1, isles::kSpecialTL);
     harness.step(2); // part-way through the first shake move
     ASSERT_NE(GameScene::gamePlayLayer->getPosition().x, 0.0f);
     harness.touch(0, 0);

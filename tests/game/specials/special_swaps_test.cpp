@@ -135,10 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SpecialsTest, ColourBombWithALevelItemDoesNothingAtAll) {
     paint(3, {{3, 3, 12, isles::kSpecialColorBomb}, {3, 4, 7, 0}});
-    const int moves = LevelReadFromJson::moves;
+    const int moves = GameScene::movesLeft();
     harness.swipe(3, 3, sim::Direction::Right);
     harness.wait(1.0);
-    EXPECT_EQ(LevelReadFromJson::moves, moves);
+    EXPECT_EQ(GameScene::movesLeft(), moves);
     EXPECT_EQ(GameScene::candy_List[3][3]->color, 12);
     EXPECT_EQ(GameScene::candy_List[3][4]->color, 7);
     EXPECT_EQ(GameScene::candy_List[3][3]->sprite->getNumberOfRunningActions(), 0u)

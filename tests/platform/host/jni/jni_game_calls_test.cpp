@@ -62,7 +62,7 @@ TEST_F(JniGameCallsTest, TheJavaAnswerDecidesBetweenTheContinueOfferAndTheFailPa
             engine::Node* panel = continueOffer()->getChildren().front();
             tapCentre(panel->getChildByName("watchvideo"));
             EXPECT_EQ(RecordingHost::takeCalls(), Calls{"showRewardVideo on main"});
-            EXPECT_EQ(LevelReadFromJson::moves, 5);
+            EXPECT_EQ(GameScene::movesLeft(), 5);
             EXPECT_TRUE(g->isLevelActive);
         }
     }

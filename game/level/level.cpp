@@ -1,0 +1,465 @@
+// The level's rules: hits with their bookings and score, clearing what detection
+// matched, the effects of every special, and the specials made with and without a
+// match. Specials reached by an effect fire inside the loop that reached them (depth
+// first); only a colour bomb's rays land later (rayLands).
+#include "game/level/level.h"
+
+#include "game/level/score.h"
+#include "game/level/targets.h"
+
+#include <cstdlib>
+
+namespace model {
+
+namespace {
+
+Event event(EventKind kind, Pos at) {
+    Event e;
+    e.kind = kind;
+    e.at = at;
+    return e;
+}
+
+void book(int kind, Pos at, EventSink& sink) {
+    Event e = event(EventKind::Booked, at);
+    e.value = kind;
+    sink.on(e);
+}
+
+void holdGravity(float seconds, Pos at, EventSink& sink) {
+    Event e = event(EventKind::GravityHeld, at);
+    e.seconds = seconds;
+    sink.on(e);
+}
+
+} // namespace
+
+void Level::scorePiece(EventSink& sink) {
+    // Every cleared piece scores alike, colour bombs included.
+    score += piecePoints(swapMade, kCascadeBonus);
+    const int progress = progressFor(score, targetScore);
+    Event scored = event(EventKind::Scored, {});
+    scored.value = score;
+    scored.mode = progress;
+    sink.on(scored);
+    if (const int star = starToEarn(progress, starPending); star != 0) {
+        starPending[star - 1] = false;
+        Event lit = event(EventKind::StarLit, {});
+        lit.value = star;
+        sink.on(lit);
+    }
+}
+
+void Level::settleBlockers(std::vector<Pos>* badged) {
+    for (int r = 0; r < kVisibleRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            Cell& cell = board_[r][c];
+            if (cell.stone <= 0) {
+                continue;
+            }
+            if (cell.stone == kCollectBadge) {
+                // The badge rides on the piece from now on, so it falls with it.
+                if (cell.drawn) {
+                    cell.badge = true;
+                    if (badged) {
+                        badged->push_back(at(r, c));
+                    }
+                }
+                cell.stone = 0;
+                continue;
+            }
+            if (cell.drawn) {
+                cell.color = kStone;
+            }
+        }
+    }
+}
+
+bool Level::hit(Pos p, EventSink& sink) {
+    const HitResult result = hitCell(board_, p);
+    if (!result.landed) {
+        return false;
+    }
+    for (std::size_t i = 0; i < result.count; ++i) {
+        const HitEvent& h = result.events[i];
+        Event e = event(EventKind::Hit, h.at);
+        e.hit = h;
+        switch (h.step) {
+        case HitStep::ChainBroken:
+        case HitStep::LayerWorn:
+        case HitStep::StoneWorn:
+            sink.on(e);
+            break;
+        case HitStep::FrozenFreed:
+            book(kTargetFrozenFreed, h.at, sink);
+            sink.on(e);
+            break;
+        case HitStep::IceWorn:
+            if (i + 1 < result.count && result.events[i + 1].step == HitStep::LastIceGone) {
+                book(kTargetLastUnderIce, h.at, sink);
+                ++i;
+            }
+            sink.on(e);
+            break;
+        case HitStep::LastIceGone:
+            break; // booked with the IceWorn before it
+        case HitStep::Cleared:
+            if (h.badge) {
+                book(kTargetCollectMarker, h.at, sink);
+            }
+            if (isSpecial(h.special)) {
+                book(specialTarget(h.special), h.at, sink);
+            }
+            scorePiece(sink);
+            sink.on(e);
+            book(h.colour, h.at, sink);
+            break;
+        case HitStep::StoneBroken:
+            book(kTargetStone, h.at, sink);
+            sink.on(e);
+            break;
+        }
+    }
+    std::vector<Pos> badged;
+    settleBlockers(&badged);
+    for (Pos b : badged) {
+        sink.on(event(EventKind::BadgeAttached, b));
+    }
+    sink.on(event(EventKind::HitEnded, p));
+    return true;
+}
+
+void Level::hitAndFire(Pos p, EventSink& sink) {
+    const int kind = board_[p.row][p.column].special;
+    hit(p, sink);
+    if (isSpecial(kind)) {
+        fire(kind, p, sink);
+    }
+}
+
+void Level::fire(int kind, Pos p, EventSink& sink) {
+    switch (specialFromCode(kind)) {
+    case Special::Row:
+        clearRow(p, sink);
+        break;
+    case Special::Column:
+        clearColumn(p, sink);
+        break;
+    case Special::TL:
+        explodeSquare(p, 2, 1, sink);
+        break;
+    case Special::ColourBomb:
+        fireColourBomb(p, bombColour, RayMode::ClearColour, sink);
+        break;
+    case Special::None:
+        break;
+    }
+}
+
+void Level::clearRow(Pos p, EventSink& sink) {
+    if (!isVisible(p.row, p.column)) {
+        return;
+    }
+    Event fired = event(EventKind::Fired, p);
+    fired.special = code(Special::Row);
+    fired.colour = board_[p.row][p.column].color;
+    sink.on(fired);
+    for (int c = 0; c < kColumns; ++c) {
+        const Pos q = at(p.row, c);
+        if (board_[q.row][q.column].special != 0 && c != p.column) {
+            hitAndFire(q, sink);
+        } else {
+            hit(q, sink);
+        }
+    }
+    holdGravity(0.54f, p, sink);
+}
+
+void Level::clearColumn(Pos p, EventSink& sink) {
+    if (!isVisible(p.row, p.column)) {
+        return;
+    }
+    Event fired = event(EventKind::Fired, p);
+    fired.special = code(Special::Column);
+    fired.colour = board_[p.row][p.column].color;
+    sink.on(fired);
+    for (int r = 0; r < kVisibleRows; ++r) {
+        const Pos q = at(r, p.column);
+        if (board_[q.row][q.column].special != 0 && r != p.row) {
+            hitAndFire(q, sink);
+        } else {
+            hit(q, sink);
+        }
+    }
+    holdGravity(0.4f, p, sink);
+}
+
+void Level::explodeSquare(Pos p, int up, int down, EventSink& sink) {
+    Event fired = event(EventKind::Fired, p);
+    fired.special = code(Special::TL);
+    sink.on(fired);
+    for (int r = p.row - down; r <= p.row + up - 1; ++r) {
+        for (int c = p.column - down; c <= p.column + up - 1; ++c) {
+            if (isVisible(r, c) && board_[r][c].drawn) {
+                hitAndFire(at(r, c), sink);
+            }
+        }
+    }
+    holdGravity(0.4f, p, sink);
+}
+
+void Level::fireColourBomb(Pos p, int colour, RayMode mode, EventSink& sink) {
+    if (isVisible(p.row, p.column)) {
+        hit(p, sink); // the bomb itself
+    }
+    for (int r = 0; r < kVisibleRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const Cell& cell = board_[r][c];
+            const bool target =
+                mode == RayMode::ClearEverything ? cell.drawn : cell.color == colour;
+            // A piece without its picture gets no ray, and nothing lands on it.
+            if (!target || !cell.drawn) {
+                continue;
+            }
+            Event ray = event(EventKind::RaySent, at(r, c));
+            ray.from = p;
+            ray.mode = static_cast<int>(mode);
+            ray.colour = colour;
+            sink.on(ray);
+        }
+    }
+    Event fired = event(EventKind::Fired, p);
+    fired.special = code(Special::ColourBomb);
+    fired.colour = colour;
+    sink.on(fired);
+    holdGravity(0.4f, p, sink);
+}
+
+void Level::rayLands(Pos now, Pos sentTo, RayMode mode, EventSink& sink) {
+    Cell& cell = board_[now.row][now.column];
+    switch (mode) {
+    case RayMode::ClearColour:
+        if (isSpecial(cell.special)) {
+            fire(cell.special, sentTo, sink);
+        } else if (cell.special == 0) {
+            hit(now, sink);
+        }
+        break;
+    case RayMode::MakeLine:
+    case RayMode::MakeLineToo: {
+        const int kind = random_->uniform(1, 2);
+        giveSpecial(now, kind, cell.color, sink);
+        fire(cell.special, sentTo, sink);
+        break;
+    }
+    case RayMode::MakeTL:
+        giveSpecial(now, code(Special::TL), cell.color, sink);
+        fire(cell.special, sentTo, sink);
+        break;
+    case RayMode::ClearEverything:
+        hit(now, sink);
+        break;
+    }
+}
+
+void Level::makeMatchSpecial(Pos p, int kind, int colour, EventSink& sink) {
+    Cell& cell = board_[p.row][p.column];
+    if (isLocked(cell.kind) || !cell.drawn) {
+        return;
+    }
+    bool remade = false;
+    if (cell.special != 0) {
+        // A special made special again fires first; its effect clears its own cell.
+        fire(cell.special, p, sink);
+        Cell& after = board_[p.row][p.column];
+        after.color = std::abs(colour);
+        after.drawn = true;
+        remade = true;
+    } else if (std::abs(colour) == kColourBomb) {
+        cell.color = kColourBomb;
+    }
+    board_[p.row][p.column].special = kind;
+    Event made = event(EventKind::SpecialMade, p);
+    made.special = kind;
+    made.colour = std::abs(colour);
+    made.remade = remade;
+    sink.on(made);
+}
+
+void Level::giveSpecial(Pos p, int kind, int colour, EventSink& sink) {
+    Cell& cell = board_[p.row][p.column];
+    if (!cell.drawn) {
+        return;
+    }
+    score += kPointsPerGivenSpecial;
+    Event given = event(EventKind::SpecialGiven, p);
+    given.special = kind;
+    given.colour = colour;
+    given.value = score;
+    if (moveBonusActive && moves >= 1) {
+        moves -= 1;
+        given.mode = 1; // a move of the bonus was spent on it
+        if (cell.special != 0) {
+            given.remade = true; // already a special: it keeps its kind, frame and glow
+            sink.on(given);
+            return;
+        }
+    }
+    cell.special = kind;
+    sink.on(given);
+}
+
+namespace {
+
+bool isTL(int kind) {
+    return kind == code(Special::TL);
+}
+bool isBomb(int kind) {
+    return kind == code(Special::ColourBomb);
+}
+
+// The combination target a pair of swapped kinds books on its way (0: none): `a` and `b`
+// as they met, `bombPath` for a swap that set off a colour bomb.
+int combinationBooked(int a, int b, bool bombPath) {
+    const auto pairIs = [a, b](auto first, auto second) {
+        return (first(a) && second(b)) || (first(b) && second(a));
+    };
+    if (bombPath) {
+        if (isBomb(a) && isBomb(b)) {
+            return kTargetBombBomb;
+        }
+        if (pairIs(isBomb, isTL)) {
+            return kTargetBombTL;
+        }
+        return pairIs(isBomb, isLineSpecial) ? kTargetBombLine : 0;
+    }
+    if (isTL(a) && isTL(b)) {
+        return kTargetTLTL;
+    }
+    if (pairIs(isTL, isLineSpecial)) {
+        return kTargetTLLine;
+    }
+    return isTL(a) || isTL(b) ? 0 : kTargetLineLine;
+}
+
+} // namespace
+
+void Level::bookCombination(EventSink& sink) {
+    const int from = board_[swapFrom.row][swapFrom.column].special;
+    const int to = board_[swapTo.row][swapTo.column].special;
+    const bool bombPath = board_[swapFrom.row][swapFrom.column].color == kColourBomb ||
+                          board_[swapTo.row][swapTo.column].color == kColourBomb;
+    if (const int kind = combinationBooked(from, to, bombPath); kind != 0) {
+        book(kind, swapTo, sink);
+    }
+}
+
+void Level::combineColourBomb(EventSink& sink) {
+    bookCombination(sink);
+    // The rays start at the bomb and go for the partner's colour and kind.
+    const Cell& to = board_[swapTo.row][swapTo.column];
+    const Cell& from = board_[swapFrom.row][swapFrom.column];
+    if (to.color == kColourBomb) {
+        bombColour = from.color;
+        fireColourBomb(swapTo, from.color, static_cast<RayMode>(from.special), sink);
+    } else {
+        bombColour = to.color;
+        fireColourBomb(swapFrom, to.color, static_cast<RayMode>(to.special), sink);
+    }
+}
+
+void Level::combineTwoTL(EventSink& sink) {
+    bookCombination(sink);
+    explodeSquare(swapTo, 3, 2, sink);
+    explodeSquare(swapFrom, 3, 2, sink);
+}
+
+void Level::combineTwoLines(EventSink& sink) {
+    bookCombination(sink);
+    clearRow(swapTo, sink);
+    clearColumn(swapFrom, sink);
+}
+
+std::vector<Pos> Level::tlLineSquare() const {
+    std::vector<Pos> square;
+    for (int r = swapTo.row - 1; r <= swapTo.row + 1; ++r) {
+        for (int c = swapTo.column - 1; c <= swapTo.column + 1; ++c) {
+            if (isVisible(r, c)) {
+                square.push_back(at(r, c));
+            }
+        }
+    }
+    return square;
+}
+
+void Level::fireIfSpecial(Pos p, EventSink& sink) {
+    const int kind = board_[p.row][p.column].special;
+    if (isSpecial(kind)) {
+        fire(kind, p, sink);
+    }
+}
+
+void Level::hitIfPlain(Pos p, EventSink& sink) {
+    const Cell& cell = board_[p.row][p.column];
+    if (cell.special != 0 || !cell.drawn) {
+        return;
+    }
+    hit(p, sink);
+}
+
+void Level::clearLongRuns(const std::vector<Run>& runs, int kind, int fixedColour,
+                          EventSink& sink) {
+    for (const Run& run : runs) {
+        for (std::size_t j = 0; j < run.size; ++j) {
+            const Pos p = run.cells[j];
+            // The special keeps the colour the piece had before anything fired.
+            const int colour = fixedColour >= 0 ? fixedColour : board_[p.row][p.column].color;
+            fireIfSpecial(p, sink);
+            // After a player swap the swapped piece becomes the special, in a cascade the
+            // run's first piece.
+            if ((swapMade && atSwapCell(p)) || (j == 0 && !swapMade)) {
+                makeMatchSpecial(p, kind, colour, sink);
+            } else {
+                hitIfPlain(p, sink);
+            }
+        }
+    }
+}
+
+void Level::clearMatches(MatchLists& lists, EventSink& sink) {
+    clearLongRuns(lists.colourBombs, code(Special::ColourBomb), kColourBomb, sink);
+
+    for (const Run& shape : lists.shapes) {
+        for (Pos p : shape) {
+            const int colour = board_[p.row][p.column].color;
+            fireIfSpecial(p, sink);
+            for (auto it = lists.crossings.begin(); it != lists.crossings.end(); ++it) {
+                if (*it == p) {
+                    makeMatchSpecial(p, code(Special::TL), colour, sink);
+                    lists.crossings.erase(it);
+                    break;
+                }
+            }
+            hitIfPlain(p, sink);
+        }
+    }
+
+    // A horizontal four leaves a column eliminator, a vertical four a row eliminator.
+    clearLongRuns(lists.horizontalFours, code(Special::Column), -1, sink);
+    clearLongRuns(lists.verticalFours, code(Special::Row), -1, sink);
+
+    for (const auto* runs : {&lists.threes, &lists.verticalThrees}) {
+        for (const Run& run : *runs) {
+            for (Pos p : run) {
+                if (board_[p.row][p.column].special == 0) {
+                    hitIfPlain(p, sink);
+                } else {
+                    fireIfSpecial(p, sink);
+                }
+            }
+        }
+    }
+    swapMade = false;
+}
+
+} // namespace model
