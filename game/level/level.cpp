@@ -34,6 +34,18 @@ void holdGravity(float seconds, Pos at, EventSink& sink) {
 
 } // namespace
 
+MatchLists listsOf(const Matches& found) {
+    MatchLists lists;
+    lists.colourBombs = found.colorBombs;
+    lists.shapes = found.shapes;
+    lists.crossings = found.crossings;
+    lists.horizontalFours = found.rowEliminators;
+    lists.verticalFours = found.columnEliminators;
+    lists.threes = found.threes;
+    lists.verticalThrees = found.verticalThrees;
+    return lists;
+}
+
 void Level::scorePiece(EventSink& sink) {
     // Every cleared piece scores alike, colour bombs included.
     score += piecePoints(swapMade, kCascadeBonus);

@@ -9,6 +9,7 @@
 #include "game/level/board.h"
 #include "game/level/events.h"
 #include "game/level/random.h"
+#include "game/level/rules.h"
 
 #include <array>
 #include <vector>
@@ -27,6 +28,9 @@ struct MatchLists {
     std::vector<Run> threes;
     std::vector<Run> verticalThrees;
 };
+
+// The lists one detection pass found, in clearing's order.
+MatchLists listsOf(const Matches& found);
 
 // What a colour bomb's ray does when it lands (the partner of the swap that fired it).
 enum class RayMode : int {
