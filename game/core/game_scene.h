@@ -151,8 +151,10 @@ public:
     // special made special again) or without one.
     void showSpecialMade(const model::Event& made);
     void showSpecialGiven(const model::Event& given);
-    // A new level item of that code on the board, for an item target.
+    // A new level item of that code on the board, for an item target (the level's
+    // placeItem), and its picture.
     void specialGenerate(int item);
+    void showItemPlaced(const model::Event& placed);
     // The sparkle particles on a sprite (the stars as they are earned).
     void particle_run(engine::Node* sprite);
     // Fires the special at (row, column) by its kind (the level's fire, shown).
@@ -186,8 +188,11 @@ public:
     void targetdraw(const int* values, engine::Layer* layer);
     // Books one of that target kind collected at (row, column): the flyer and the counter.
     void setTargetCandylabel(int kind, int row, int column);
+    // The icon of a thing counter `slot` counted flies from (row, column) to it.
+    void flyToCounter(std::size_t slot, int kind, int row, int column);
     // Collects the level items that reached row 0 (after the board settles).
     void specialcollect();
+    void showItemCollected(const model::Event& collected);
     // An accepted move: one move spent, the tutorial taken down.
     void movesNbomb();
 

@@ -3,6 +3,8 @@
 // hold). Nothing here decides a rule; the level already has.
 #include "game/core/game_scene.h"
 
+#include "platform/base/log.h"
+
 void GameScene::present(const model::Event& e) {
     if (eventListener) {
         eventListener(e);
@@ -18,7 +20,16 @@ void GameScene::present(const model::Event& e) {
         attachBadge(e.at.row, e.at.column);
         break;
     case model::EventKind::Booked:
-        setTargetCandylabel(e.value, e.at.row, e.at.column);
+        flyToCounter(static_cast<std::size_t>(e.mode), e.value, e.at.row, e.at.column);
+        break;
+    case model::EventKind::ItemPlaced:
+        showItemPlaced(e);
+        break;
+    case model::EventKind::NoRoomForItem:
+        engine::logf("no piece in the top row can take a new item %d; none is placed", e.value);
+        break;
+    case model::EventKind::ItemCollected:
+        showItemCollected(e);
         break;
     case model::EventKind::Scored:
         showScore(e.mode);

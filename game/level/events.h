@@ -25,6 +25,9 @@ enum class EventKind : std::uint8_t {
                    // move bonus spent a move on it; `remade`: the piece was a special
                    // already and keeps its kind
     BadgeAttached, // a collect badge code went onto the piece at `at`
+    ItemPlaced,    // a new level item `value` stands at `at` (the top row)
+    NoRoomForItem, // item `value` is asked for but the top row has no piece to take it
+    ItemCollected, // the level item `value` at `at` (the bottom row) is collected
     GravityHeld,   // gravity waits `seconds` while an effect plays
     RaySent,       // a colour bomb's ray from `from` to the piece at `at`; it lands later
 };

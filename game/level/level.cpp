@@ -20,12 +20,6 @@ Event event(EventKind kind, Pos at) {
     return e;
 }
 
-void book(int kind, Pos at, EventSink& sink) {
-    Event e = event(EventKind::Booked, at);
-    e.value = kind;
-    sink.on(e);
-}
-
 void holdGravity(float seconds, Pos at, EventSink& sink) {
     Event e = event(EventKind::GravityHeld, at);
     e.seconds = seconds;
@@ -44,6 +38,107 @@ MatchLists listsOf(const Matches& found) {
     lists.threes = found.threes;
     lists.verticalThrees = found.verticalThrees;
     return lists;
+}
+
+void Level::setTargets(const std::array<int, 22>& counts) {
+    targets = {};
+    std::size_t slot = 0;
+    for (int i = 0; i < kTargetKinds && slot < targets.size(); ++i) {
+        if (counts[static_cast<std::size_t>(i)] != 0) {
+            targets[slot++] = {i + 1, counts[static_cast<std::size_t>(i)]};
+        }
+    }
+}
+
+bool Level::targetsDone() const {
+    for (const TargetSlot& t : targets) {
+        if (t.kind != 0 && t.remaining != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Level::book(int kind, Pos at, EventSink& sink) {
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        TargetSlot& slot = targets[i];
+        if (slot.kind == 0 || slot.kind != kind) {
+            continue;
+        }
+        if (slot.remaining == 0) {
+            // A completed target counts nothing more, and no later counter is looked at.
+            return;
+        }
+        if (slot.remaining > 0) {
+            --slot.remaining;
+        }
+        if (isItemKind(kind)) {
+            placeItem(kind, sink);
+        }
+        Event e = event(EventKind::Booked, at);
+        e.value = kind;
+        e.mode = static_cast<int>(i);
+        sink.on(e);
+    }
+}
+
+void Level::placeItem(int item, EventSink& sink) {
+    if (!isItem(item)) {
+        return;
+    }
+    bool needed = false;
+    for (const TargetSlot& t : targets) {
+        needed = needed || (t.kind == item && t.remaining >= 1);
+    }
+    if (!needed) {
+        return;
+    }
+    // The draw repeats until it lands on a piece of the top visible row; when that row
+    // holds none (all gaps, stones or items), no item is placed.
+    constexpr int top = kVisibleRows - 1;
+    const auto takes = [this](int c) {
+        const Cell& cell = board_[top][c];
+        return cell.drawn && cell.color >= kFirstColour;
+    };
+    bool any = false;
+    for (int c = 0; c < kColumns; ++c) {
+        any = any || takes(c);
+    }
+    if (!any) {
+        Event none = event(EventKind::NoRoomForItem, {});
+        none.value = item;
+        sink.on(none);
+        return;
+    }
+    int c = 0;
+    do {
+        c = random_->uniform(0, kColumns - 1);
+    } while (!takes(c));
+    Cell& cell = board_[top][c];
+    cell.special = 0;
+    cell.color = item;
+    cell.drawn = true;
+    Event placed = event(EventKind::ItemPlaced, at(top, c));
+    placed.value = item;
+    sink.on(placed);
+}
+
+void Level::collectItems(EventSink& sink) {
+    for (int c = 0; c < kColumns; ++c) {
+        Cell& cell = board_[0][c];
+        if (!isItem(cell.color)) {
+            continue;
+        }
+        const int item = cell.color;
+        book(item, at(0, c), sink);
+        cell.color = kEmpty;
+        cell.drawn = false;
+        cell.badge = false;
+        cell.special = 0;
+        Event collected = event(EventKind::ItemCollected, at(0, c));
+        collected.value = item;
+        sink.on(collected);
+    }
 }
 
 void Level::scorePiece(EventSink& sink) {

@@ -41,6 +41,13 @@ enum class RayMode : int {
     ClearEverything = 4, // with another colour bomb: every piece is hit
 };
 
+// One of the level's three target counters: the kind it asks for (0: not in use) and
+// how many are still to collect.
+struct TargetSlot {
+    int kind = 0;
+    int remaining = 0;
+};
+
 class Level {
 public:
     Board& board() { return board_; }
@@ -88,6 +95,19 @@ public:
     void combineTwoTL(EventSink& sink);
     void combineTwoLines(EventSink& sink);
     std::vector<Pos> tlLineSquare() const;
+    // The counters of the first three kinds the level's 22 counts ask for, in kind order.
+    void setTargets(const std::array<int, 22>& counts);
+    // One thing of target kind `kind` collected at `at`: every counter of that kind still
+    // open counts it (a finished one ends the look); a level item counted brings the next
+    // one into the top row.
+    void book(int kind, Pos at, EventSink& sink);
+    // A new level item in a random piece of the top row, while a counter still asks for it.
+    void placeItem(int item, EventSink& sink);
+    // The level items that reached the bottom row are collected.
+    void collectItems(EventSink& sink);
+    bool targetsDone() const;
+    // Score reached and every counter done.
+    bool isWon() const { return score >= targetScore && targetsDone(); }
     // One cleared piece's points (and the star they reach).
     void scorePiece(EventSink& sink);
     // Blocker codes take effect on the pieces they stand on: a collect badge (30) goes onto
@@ -97,6 +117,7 @@ public:
     // --- state ---------------------------------------------------------------------
     int moves = 0;
     int targetScore = 0;
+    std::array<TargetSlot, 3> targets{};
     int score = 0;
     std::array<bool, 3> starPending{true, true, true};
     // The clearing being resolved comes from a player swap of these two cells.

@@ -77,9 +77,7 @@ bool anyBonusCandidate() {
 } // namespace
 
 bool GameScene::levelComplete() {
-    const bool targetsDone = std::all_of(targetSlots.begin(), targetSlots.end(),
-                                         [](const auto& s) { return !s || s->remaining == 0; });
-    return score >= LevelReadFromJson::target && targetsDone;
+    return level().isWon();
 }
 
 void GameScene::check_level_completed_or_not() {

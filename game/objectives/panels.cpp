@@ -33,7 +33,17 @@ constexpr BoardPicture kBoards[] = {
 } // namespace
 
 SpecialTargetSprite::SpecialTargetSprite(int iconNumber, int count, int index)
-    : remaining(count), kind(index + 1) {
+    : own_{index + 1, count}, remaining(own_.remaining), kind(own_.kind) {
+    makePictures(iconNumber, count);
+}
+
+SpecialTargetSprite::SpecialTargetSprite(std::shared_ptr<model::Level> level, std::size_t slot)
+    : level_(std::move(level)), remaining(level_->targets[slot].remaining),
+      kind(level_->targets[slot].kind) {
+    makePictures(kind, remaining);
+}
+
+void SpecialTargetSprite::makePictures(int iconNumber, int count) {
     icon = engine::Sprite::createWithSpriteFrameName(isles::targetIconFrame(iconNumber));
     if (icon) {
         icon->setScale(0.85f);

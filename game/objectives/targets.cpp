@@ -73,25 +73,22 @@ void GameScene::targetdrawongl(const int* values) {
     const float spacing = w / float(n) + 10.0f;
     const float left = std::abs(boardAt.x - w * 0.5f);
 
-    std::size_t m = 0;
-    for (int i = 0; i < isles::kTargetKinds; ++i) {
-        // Only three slots exist: a fourth target (refused by the level reader) and the
-        // empty-slot marking after the third target never write past them.
-        if (m >= targetSlots.size()) {
-            break;
-        }
-        if (values[i] == 0) {
+    std::array<int, isles::kTargetKinds> counts{};
+    std::copy(values, values + isles::kTargetKinds, counts.begin());
+    level().setTargets(counts);
+    for (std::size_t m = 0; m < targetSlots.size(); ++m) {
+        model::TargetSlot& target = level().targets[m];
+        if (target.kind == 0) {
             targetSlots[m] = nullptr;
             continue;
         }
-        if (isles::isItemKind(i + 1)) {
+        if (isles::isItemKind(target.kind)) {
             showItemArrows = true;
         }
-        engine::RefPtr<SpecialTargetSprite> slot(new SpecialTargetSprite(i + 1, values[i], i));
+        engine::RefPtr<SpecialTargetSprite> slot(new SpecialTargetSprite(level_, m));
         slot->release(); // the RefPtr holds the one reference
         targetSlots[m] = slot;
-        ++m;
-        const float x = left + spacing * float(m) - 15.0f;
+        const float x = left + spacing * float(m + 1) - 15.0f;
         place(slot->icon.get(), {x, boardAt.y + 40.0f}, 0.75f);
         place(slot->countLabel.get(), {x, boardAt.y + 25.0f}, 0.4f);
         addTo(panels, slot->countLabel.get(), kCounterLabelZ);
@@ -223,87 +220,71 @@ void GameScene::targetdraw(const int* values, engine::Layer* layer) {
 }
 
 void GameScene::setTargetCandylabel(int kind, int row, int column) {
+    level().book(kind, model::at(row, column), events());
+}
+
+void GameScene::flyToCounter(std::size_t slotIndex, int kind, int row, int column) {
     engine::Layer* panels = panelsLayerOf(*this);
-    for (const engine::RefPtr<SpecialTargetSprite>& slot : targetSlots) {
-        if (!slot || slot->kind != kind) {
-            continue;
-        }
-        if (slot->remaining == 0) {
-            // A completed target counts nothing more, and no later slot is looked at.
-            return;
-        }
-        if (slot->remaining > 0) {
-            --slot->remaining;
-        }
-        if (isles::isItemKind(kind)) {
-            specialGenerate(kind);
-        }
-        if (!panels) {
-            continue;
-        }
-
-        const engine::Vec2 from = Utility::get_X_and_Y(row, column);
-        engine::Vec2 to = from;
-        if (slot->icon) {
-            to = slot->icon->getPosition();
-        } else if (slot->countLabel) {
-            to = slot->countLabel->getPosition();
-        }
-        // A missing icon frame is logged by the sprite; an empty sprite keeps the
-        // flight's timing so the counter still updates on arrival.
-        engine::Sprite* flyer =
-            engine::Sprite::createWithSpriteFrameName(isles::targetIconFrame(kind));
-        if (!flyer) {
-            flyer = engine::Sprite::create();
-        }
-        if (!flyer) {
-            continue;
-        }
-        flyer->setPosition(from);
-        panels->addChild(flyer, kFlightZ);
-
-        engine::RefPtr<SpecialTargetSprite> counter = slot;
-        auto arrival = [counter] {
-            if (engine::Label* label = counter->countLabel.get()) {
-                label->setString(std::to_string(counter->remaining));
-                label->runAction(engine::Sequence::create(
-                    {engine::ScaleTo::create(0.07f, 0.3f), engine::ScaleTo::create(0.06f, 0.5f)}));
-            }
-            playEffect(std::string(isles::kCollectSound));
-        };
-        using namespace engine;
-        Action* flight = Sequence::create({
-            Spawn::create({
-                CardinalSplineTo::create(0.8f, {from, to}, 0.0f),
-                Sequence::create({ScaleTo::create(0.6f, 1.5f), ScaleTo::create(0.6f, 0.7f)}),
-            }),
-            RemoveSelf::create(),
-            CallFunc::create(arrival),
-        });
-        flight->setTag(isles::kTagTargetFlight);
-        flyer->runAction(flight);
+    const engine::RefPtr<SpecialTargetSprite>& slot = targetSlots[slotIndex];
+    if (!panels || !slot) {
+        return;
     }
+    const engine::Vec2 from = Utility::get_X_and_Y(row, column);
+    engine::Vec2 to = from;
+    if (slot->icon) {
+        to = slot->icon->getPosition();
+    } else if (slot->countLabel) {
+        to = slot->countLabel->getPosition();
+    }
+    // A missing icon frame is logged by the sprite; an empty sprite keeps the
+    // flight's timing so the counter still updates on arrival.
+    engine::Sprite* flyer = engine::Sprite::createWithSpriteFrameName(isles::targetIconFrame(kind));
+    if (!flyer) {
+        flyer = engine::Sprite::create();
+    }
+    if (!flyer) {
+        return;
+    }
+    flyer->setPosition(from);
+    panels->addChild(flyer, kFlightZ);
+
+    engine::RefPtr<SpecialTargetSprite> counter = slot;
+    auto arrival = [counter] {
+        if (engine::Label* label = counter->countLabel.get()) {
+            label->setString(std::to_string(counter->remaining));
+            label->runAction(engine::Sequence::create(
+                {engine::ScaleTo::create(0.07f, 0.3f), engine::ScaleTo::create(0.06f, 0.5f)}));
+        }
+        playEffect(std::string(isles::kCollectSound));
+    };
+    using namespace engine;
+    Action* flight = Sequence::create({
+        Spawn::create({
+            CardinalSplineTo::create(0.8f, {from, to}, 0.0f),
+            Sequence::create({ScaleTo::create(0.6f, 1.5f), ScaleTo::create(0.6f, 0.7f)}),
+        }),
+        RemoveSelf::create(),
+        CallFunc::create(arrival),
+    });
+    flight->setTag(isles::kTagTargetFlight);
+    flyer->runAction(flight);
 }
 
 void GameScene::specialcollect() {
-    for (int c = 0; c < isles::kColumns; ++c) {
-        Candy* piece = candy_List[0][c];
-        if (!piece || !isles::isItemKind(piece->color)) {
-            continue;
-        }
-        setTargetCandylabel(piece->color, 0, c);
-        if (gamePlayLayer) {
-            gamePlayLayer->runAction(engine::Sequence::create(
-                {engine::DelayTime::create(1.0f),
-                 engine::CallFunc::create([] { Utility::fill_Matrix = true; })}));
-        }
-        piece->color = isles::kColorEmpty;
-        if (piece->sprite) {
-            piece->sprite->removeFromParent();
-            piece->sprite = nullptr;
-        }
-        // A badge lived on the item's sprite; it goes with it.
-        piece->collectMarker = nullptr;
-        piece->specialType = 0;
+    level().collectItems(events());
+}
+
+void GameScene::showItemCollected(const model::Event& collected) {
+    if (gamePlayLayer) {
+        gamePlayLayer->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(1.0f),
+             engine::CallFunc::create([] { Utility::fill_Matrix = true; })}));
     }
+    Candy* piece = candy_List[collected.at.row][collected.at.column];
+    if (piece->sprite) {
+        piece->sprite->removeFromParent();
+        piece->sprite = nullptr;
+    }
+    // A badge lived on the item's sprite; it goes with it.
+    piece->collectMarker = nullptr;
 }

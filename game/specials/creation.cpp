@@ -140,46 +140,18 @@ void GameScene::showSpecialGiven(const model::Event& given) {
 }
 
 void GameScene::specialGenerate(int item) {
-    if (item < 6 || item > 8) {
-        return;
-    }
-    bool needed = false;
-    for (const auto& slot : targetSlots) {
-        if (slot && slot->kind == item && slot->remaining >= 1) {
-            needed = true;
-            break;
-        }
-    }
-    if (!needed) {
-        return;
-    }
-    // The draw repeats until it lands on a drawn piece of the top visible row; when
-    // that row holds none (all gaps, stones or items), no item is placed.
-    constexpr int top = isles::kVisibleRows - 1;
-    bool anyCandidate = false;
-    for (int c = 0; c < isles::kColumns; ++c) {
-        const Candy* p = candy_List[top][c];
-        if (p->sprite && p->color >= 1) {
-            anyCandidate = true;
-            break;
-        }
-    }
-    if (!anyCandidate) {
-        engine::logf("no piece in the top row can take a new item %d; none is placed", item);
-        return;
-    }
-    int c = 0;
-    do {
-        c = engine::randomInt(0, isles::kColumns - 1);
-    } while (!(candy_List[top][c]->sprite && candy_List[top][c]->color >= 1));
+    level().placeItem(item, events());
+}
 
-    Candy* piece = candy_List[top][c];
+void GameScene::showItemPlaced(const model::Event& placed) {
+    const int row = placed.at.row;
+    const int column = placed.at.column;
+    Candy* piece = candy_List[row][column];
     piece->dropSprite();
-    piece->specialType = 0;
-    piece->color = item;
-    MySprite* sprite = MySprite::createWithFrameCache("target_" + std::to_string(item) + ".png");
+    MySprite* sprite =
+        MySprite::createWithFrameCache("target_" + std::to_string(placed.value) + ".png");
     if (sprite) {
-        sprite->initOptions(item, top, c);
+        sprite->initOptions(placed.value, row, column);
         sprite->setScale(1.0f);
         gamePlayLayer->addChild(sprite, 10);
     }

@@ -174,16 +174,16 @@ TEST(LevelClearing, TheSpecialOfARunLandsOnTheSwappedPieceOrTheFirstOfACascadeRu
 struct ComboCase {
     const char* what;
     std::string to, from; // tokens of the swapped cells (3, 3) and (3, 4)
-    std::vector<std::string> booked;
+    int booked;           // the combination target booked, 0: none
 };
 
 TEST(LevelCombinations, TwoSwappedSpecialsBookTheirCombination) {
     const std::vector<ComboCase> cases = {
-        {"two line eliminators", "1r", "2c", {"booked 17 3,3"}},
-        {"two T/L bombs", "1t", "2t", {"booked 20 3,3"}},
-        {"two colour bombs", "B", "B", {"booked 22 3,3"}},
-        {"a colour bomb with a line eliminator", "B", "2r", {"booked 19 3,3"}},
-        {"a colour bomb with a plain piece books nothing", "B", "2", {}},
+        {"two line eliminators", "1r", "2c", 17},
+        {"two T/L bombs", "1t", "2t", 20},
+        {"two colour bombs", "B", "B", 22},
+        {"a colour bomb with a line eliminator", "B", "2r", 19},
+        {"a colour bomb with a plain piece books nothing", "B", "2", 0},
     };
     for (const ComboCase& k : cases) {
         SCOPED_TRACE(k.what);
@@ -191,11 +191,54 @@ TEST(LevelCombinations, TwoSwappedSpecialsBookTheirCombination) {
         board[4] = "5 1 2 " + k.to + " " + k.from + " 5 1 2";
         model::Level level;
         setBoard(level, board);
+        // A counter for the combination (for none: of colour-bomb pairs, which a bomb with
+        // a plain piece must not count).
+        level.targets = {model::TargetSlot{k.booked ? k.booked : 22, 2}, {}, {}};
         level.swapTo = model::at(3, 3);
         level.swapFrom = model::at(3, 4);
         model::EventLog log;
         level.bookCombination(log);
-        EXPECT_EQ(texts(log.events, {EventKind::Booked}), k.booked);
+        const std::vector<std::string> expected =
+            k.booked ? std::vector<std::string>{"booked " + std::to_string(k.booked) + " 3,3"}
+                     : std::vector<std::string>{};
+        EXPECT_EQ(texts(log.events, {EventKind::Booked}), expected);
+    }
+}
+
+struct BookingCase {
+    const char* what;
+    std::vector<model::TargetSlot> counters;
+    int kind;
+    std::vector<int> remainingAfter;
+    std::vector<std::string> events;
+};
+
+TEST(LevelTargets, ABookingCountsOnEveryOpenCounterOfItsKindUntilAFinishedOne) {
+    const std::vector<BookingCase> cases = {
+        {"one counter", {{3, 2}, {14, 5}, {0, 0}}, 3, {1, 5, 0}, {"booked 3 2,2"}},
+        {"a kind no counter asks for", {{3, 2}, {14, 5}, {0, 0}}, 4, {2, 5, 0}, {}},
+        {"a finished counter ends the look", {{3, 0}, {3, 4}, {0, 0}}, 3, {0, 4, 0}, {}},
+        {"an item counted brings the next one into the top row",
+         {{6, 2}, {0, 0}, {0, 0}},
+         6,
+         {1, 0, 0},
+         {"item 6 7,0", "booked 6 2,2"}},
+    };
+    for (const BookingCase& k : cases) {
+        SCOPED_TRACE(k.what);
+        model::Level level;
+        setBoard(level,
+                 {"1 . . . . . . .", "2 3 4 5 1 2 3 4", "3 4 5 1 2 3 4 5", "4 5 1 2 3 4 5 1",
+                  "5 1 2 3 4 5 1 2", "1 2 3 4 5 1 2 3", "2 3 4 5 1 2 3 4", "3 4 5 1 2 3 4 5"});
+        for (std::size_t i = 0; i < 3; ++i) {
+            level.targets[i] = k.counters[i];
+        }
+        model::EventLog log;
+        level.book(k.kind, model::at(2, 2), log);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(level.targets[i].remaining, k.remainingAfter[i]) << "counter " << i;
+        }
+        EXPECT_EQ(texts(log.events, {EventKind::Booked, EventKind::ItemPlaced}), k.events);
     }
 }
 

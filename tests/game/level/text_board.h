@@ -144,6 +144,15 @@ inline std::string text(const model::Event& e) {
     case model::EventKind::RaySent:
         out << "ray " << cellText(e.at);
         break;
+    case model::EventKind::ItemPlaced:
+        out << "item " << e.value << " " << cellText(e.at);
+        break;
+    case model::EventKind::NoRoomForItem:
+        out << "no-room " << e.value;
+        break;
+    case model::EventKind::ItemCollected:
+        out << "collected " << e.value << " " << cellText(e.at);
+        break;
     }
     return out.str();
 }
