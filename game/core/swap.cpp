@@ -1,6 +1,7 @@
-// Swapping the selected piece with a neighbour: the refusals (blockers, locks, the
-// reservoir, items against a colour bomb), the test whether the exchange makes a
-// line, and the combinations two special pieces set off when swapped together.
+// Swapping the selected piece with a neighbour: the level's rules say what the swap
+// does (model::classifySwap); the scene spends the move, animates the exchange (or the
+// refusal) and starts the combination two specials set off once they have traded
+// places.
 #include "game/core/common_actions.h"
 #include "game/core/game_scene.h"
 #include "game/core/my_sprite.h"
@@ -17,13 +18,6 @@ namespace {
 
 constexpr float kSpecialSwapDelay = 0.15f;
 
-bool isItem(int color) {
-    return color >= 6 && color <= 8;
-}
-bool onBoard(int row, int column) {
-    return row >= 0 && row < isles::kVisibleRows && column >= 0 && column < isles::kColumns;
-}
-
 Candy* pieceAt(int row, int column) {
     return GameScene::candy_List[row][column];
 }
@@ -34,55 +28,36 @@ void GameScene::swap(int rowDelta, int columnDelta) {
     if (touchedRow == nullptr || touchedColumn == nullptr) {
         return;
     }
-    const int r0 = *touchedRow;
-    const int c0 = *touchedColumn;
-    // A reservoir piece (or a selection that no longer stands on a drawn piece) never
-    // swaps.
-    if (r0 > 7 || !Utility::check_valid_RowColumn_Swap(r0, c0)) {
+    const model::Pos from = model::at(*touchedRow, *touchedColumn);
+    const model::Pos to = model::at(*touchedRow + rowDelta, *touchedColumn + columnDelta);
+    const model::Board& board = level().board();
+    const model::SwapKind kind = model::classifySwap(board, from, to);
+    if (kind == model::SwapKind::Blocked) {
         return;
     }
-    const int r1 = r0 + rowDelta;
-    const int c1 = c0 + columnDelta;
-    if (!Utility::check_valid_RowColumn_Swap(r1, c1)) {
-        return;
-    }
-    if (stones[r0][c0] > 0 || stones[r1][c1] > 0) {
-        return;
-    }
-    const Tiles* t0 = tile_Array[r0][c0];
-    const Tiles* t1 = tile_Array[r1][c1];
-    if ((t0 != nullptr && t0->kind < 0) || (t1 != nullptr && t1->kind < 0)) {
-        return; // frozen or chained
-    }
-
-    swapToRow = r0;
-    swapToCol = c0;
-    swapFromRow = r1;
-    swapFromCol = c1;
-    level().swapTo = model::at(r0, c0);
-    level().swapFrom = model::at(r1, c1);
+    swapToRow = from.row;
+    swapToCol = from.column;
+    swapFromRow = to.row;
+    swapFromCol = to.column;
+    level().swapTo = from;
+    level().swapFrom = to;
     // The pieces are looked up when the action runs, from the two cells of this swap.
     pendingSwapAction = engine::CallFunc::create([] {
         CommonActions::animateSprite(pieceAt(swapToRow, swapToCol),
                                      pieceAt(swapFromRow, swapFromCol));
     });
+    Candy* a = pieceAt(from.row, from.column);
+    Candy* b = pieceAt(to.row, to.column);
 
-    Candy* a = pieceAt(r0, c0);
-    Candy* b = pieceAt(r1, c1);
-
-    if (a->color == isles::kColorBomb || b->color == isles::kColorBomb) {
-        const Candy* partner = a->color == isles::kColorBomb ? b : a;
-        if (isItem(partner->color)) {
-            return;
-        }
-        engine::FiniteTimeAction* combination =
-            engine::CallFunc::create([this] { colourBombCombination(); });
-        movesNbomb();
-        runSpecialSequence(combination);
+    switch (kind) {
+    case model::SwapKind::Blocked:
+    case model::SwapKind::BombOnItem:
         return;
-    }
-
-    if (a->specialType != 0 && b->specialType != 0) {
+    case model::SwapKind::ColourBomb:
+        movesNbomb();
+        runSpecialSequence(engine::CallFunc::create([this] { colourBombCombination(); }));
+        return;
+    case model::SwapKind::TwoSpecials: {
         movesNbomb();
         const bool withTL =
             a->specialType == isles::kSpecialTL || b->specialType == isles::kSpecialTL;
@@ -93,50 +68,29 @@ void GameScene::swap(int rowDelta, int columnDelta) {
         runSpecialSequence(combination);
         return;
     }
-
-    if (isMakeChain(r0, c0, r1, c1)) {
+    case model::SwapKind::Match:
+        bombColor = model::swapRunColour(board, from, to);
         swapMade = true;
         movesNbomb();
         CommonActions::animateSprite(a, b);
         return;
+    case model::SwapKind::NoMatch:
+        if (IslandPageView::soundVolume) {
+            playEffect("sound/no_match.ogg");
+        }
+        CommonActions::reverseAnimate(a, b);
+        return;
     }
-    if (IslandPageView::soundVolume) {
-        playEffect("sound/no_match.ogg");
-    }
-    CommonActions::reverseAnimate(a, b);
 }
 
 bool GameScene::isMakeChain(int row0, int column0, int row1, int column1) {
-    if (!onBoard(row0, column0) || !onBoard(row1, column1)) {
+    const model::Pos a = model::at(row0, column0);
+    const model::Pos b = model::at(row1, column1);
+    if (!model::swapMakesRun(level().board(), a, b)) {
         return false;
     }
-    Candy* first = pieceAt(row0, column0);
-    Candy* second = pieceAt(row1, column1);
-    std::swap(first->color, second->color);
-
-    auto colourAt = [](int r, int c) { return pieceAt(r, c)->color; };
-    bool result = false;
-    for (int i = 0; i < isles::kVisibleRows; ++i) {
-        if (Utility::has_ChainatColumnRow(i, 0, colourAt(i, 0))) {
-            bombColor = colourAt(i, 0);
-            result = true;
-            continue;
-        }
-        // After the lowest row with a line only column 0 of the higher rows is looked at.
-        if (result) {
-            continue;
-        }
-        for (int j = 1; j < isles::kColumns; ++j) {
-            if (Utility::has_ChainatColumnRow(i, j, colourAt(i, j))) {
-                bombColor = colourAt(i, j);
-                result = true;
-                break;
-            }
-        }
-    }
-
-    std::swap(first->color, second->color);
-    return result;
+    bombColor = model::swapRunColour(level().board(), a, b);
+    return true;
 }
 
 void GameScene::runSpecialSequence(engine::FiniteTimeAction* combination) {

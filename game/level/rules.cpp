@@ -291,23 +291,81 @@ bool swapMakesRun(const Board& board, Pos a, Pos b) {
     return lineThrough(a) || lineThrough(b);
 }
 
-bool isLegalSwap(const Board& board, Pos a, Pos b) {
+SwapKind classifySwap(const Board& board, Pos a, Pos b) {
     if (!visible(a) || !visible(b)) {
-        return false;
+        return SwapKind::Blocked;
     }
     const Cell& x = board[a.row][a.column];
     const Cell& y = board[b.row][b.column];
-    if (!x.drawn || !y.drawn || x.stone > 0 || y.stone > 0 || x.kind < 0 || y.kind < 0) {
-        return false;
+    if (!x.drawn || !y.drawn || x.stone > 0 || y.stone > 0 || isLocked(x.kind) ||
+        isLocked(y.kind)) {
+        return SwapKind::Blocked;
     }
     if (x.color == kColourBomb || y.color == kColourBomb) {
         const Cell& partner = x.color == kColourBomb ? y : x;
-        return !isItem(partner.color);
+        return isItem(partner.color) ? SwapKind::BombOnItem : SwapKind::ColourBomb;
     }
     if (x.special != 0 && y.special != 0) {
-        return true;
+        return SwapKind::TwoSpecials;
     }
-    return swapMakesRun(board, a, b);
+    return swapMakesRun(board, a, b) ? SwapKind::Match : SwapKind::NoMatch;
+}
+
+bool isLegalSwap(const Board& board, Pos a, Pos b) {
+    const SwapKind kind = classifySwap(board, a, b);
+    return kind == SwapKind::ColourBomb || kind == SwapKind::TwoSpecials || kind == SwapKind::Match;
+}
+
+int swapRunColour(const Board& board, Pos a, Pos b) {
+    Board exchanged = board;
+    std::swap(exchanged[a.row][a.column].color, exchanged[b.row][b.column].color);
+    const auto colourAt = [&exchanged](int r, int c) { return exchanged[r][c].color; };
+    // A line of three or more plain pieces through (r, c), across or up and down.
+    const auto lineThrough = [&](int r, int c) {
+        const int colour = colourAt(r, c);
+        if (!isPlainColour(colour)) {
+            return false;
+        }
+        int across = 1;
+        for (int k = c - 1; k >= 0 && colourAt(r, k) == colour; --k) {
+            ++across;
+        }
+        for (int k = c + 1; k < kColumns && colourAt(r, k) == colour; ++k) {
+            ++across;
+        }
+        if (across > 2) {
+            return true;
+        }
+        int upDown = 1;
+        for (int k = r - 1; k >= 0 && colourAt(k, c) == colour; --k) {
+            ++upDown;
+        }
+        for (int k = r + 1; k < kVisibleRows && colourAt(k, c) == colour; ++k) {
+            ++upDown;
+        }
+        return upDown > 2;
+    };
+    int colour = 0;
+    bool found = false;
+    for (int r = 0; r < kVisibleRows; ++r) {
+        if (lineThrough(r, 0)) {
+            colour = colourAt(r, 0);
+            found = true;
+            continue;
+        }
+        // After the lowest row with a line only column 0 of the higher rows is looked at.
+        if (found) {
+            continue;
+        }
+        for (int c = 1; c < kColumns; ++c) {
+            if (lineThrough(r, c)) {
+                colour = colourAt(r, c);
+                found = true;
+                break;
+            }
+        }
+    }
+    return colour;
 }
 
 std::vector<std::pair<Pos, Pos>> legalSwaps(const Board& board) {

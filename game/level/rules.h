@@ -39,9 +39,24 @@ bool hasStandingRun(const Board& board);
 // visible board (the swap's own test; specials and colour bombs aside)?
 bool swapMakesRun(const Board& board, Pos a, Pos b);
 
-// The swap the player may make: both cells visible with a drawn piece, no stone, not
-// frozen or chained; and it is accepted (costs a move) when a colour bomb meets anything
-// but a level item, two specials meet, or the exchange makes a run.
+// What swapping the piece at `a` with its neighbour at `b` does.
+enum class SwapKind : std::uint8_t {
+    Blocked,     // nothing at all: off the board, no piece, a stone, frozen or chained
+    BombOnItem,  // a colour bomb against a level item: refused without a move
+    ColourBomb,  // a colour bomb with anything else: it fires at its partner's colour
+    TwoSpecials, // two specials set each other off
+    Match,       // the exchange makes a line
+    NoMatch,     // no line: the pieces go there and back, no move spent
+};
+SwapKind classifySwap(const Board& board, Pos a, Pos b);
+
+// The colour a swap that makes a line hands a colour bomb fired by its clearing: the
+// colour of the line found by reading the exchanged board row by row from the bottom
+// (column 0 of every row with a line through it, else the first line of the lowest row).
+int swapRunColour(const Board& board, Pos a, Pos b);
+
+// The swap the player may make and that costs a move: a colour bomb with anything but a
+// level item, two specials, or an exchange that makes a run.
 bool isLegalSwap(const Board& board, Pos a, Pos b);
 
 // Every accepted swap, (row, column) to its upper or right neighbour, bottom row first.

@@ -1,4 +1,4 @@
-// Copies GameScene's grids into a plain board.
+// The board of the level being played, copied.
 #include "game/match/live_board.h"
 
 #include "game/core/game_scene.h"
@@ -6,23 +6,10 @@
 namespace model {
 
 Board liveBoard() {
-    Board board;
-    for (int r = 0; r < isles::kRows; ++r) {
-        for (int c = 0; c < isles::kColumns; ++c) {
-            Cell& cell = board[r][c];
-            if (const Candy* piece = GameScene::candy_List[r][c]) {
-                cell.color = piece->color;
-                cell.special = piece->specialType;
-                cell.drawn = static_cast<bool>(piece->sprite);
-                cell.badge = static_cast<bool>(piece->collectMarker);
-            }
-            if (const Tiles* tile = GameScene::tile_Array[r][c]) {
-                cell.kind = tile->kind;
-            }
-            cell.stone = r < isles::kVisibleRows ? GameScene::stones[r][c] : 0;
-        }
+    if (GameScene::current == nullptr) {
+        return Board{};
     }
-    return board;
+    return GameScene::current->level().board();
 }
 
 } // namespace model

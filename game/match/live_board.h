@@ -1,13 +1,12 @@
-// The plain board read from the level being played: each cell's colour, special kind,
-// cell code, stone and whether its piece is drawn, taken from GameScene's grids so the
-// board rules can reason about it without the engine.
+// The board of the level being played, for code that holds no level of its own (the
+// scene's static helpers, the runner, the bot's watch on a game).
 #pragma once
 
 #include "game/level/rules.h"
 
 namespace model {
 
-// A missing piece record reads as "no piece", a missing cell record as a gap.
+// A copy of the board of the level being played (no level: a board of gaps).
 Board liveBoard();
 
 } // namespace model
