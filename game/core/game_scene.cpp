@@ -58,6 +58,9 @@ namespace {
 class SharedRandom : public model::RandomSource {
 public:
     int uniform(int lo, int hi) override { return engine::randomInt(lo, hi); }
+    void shuffle(std::vector<int>& values) override {
+        std::shuffle(values.begin(), values.end(), engine::randomEngine());
+    }
 };
 SharedRandom sharedRandom;
 

@@ -122,8 +122,10 @@ public:
     void presentHit(const model::HitEvent& hit);
 
     // --- gravity and refill -----------------------------------------------------------
-    // New random pieces in every empty reservoir cell (the argument is not used).
+    // New random pieces in every empty reservoir cell (the level's refill; the argument
+    // is not used), and the picture of one.
     void fillTopRow(int unused);
+    void showDealt(const model::Event& dealt);
     // One gravity pass: falls, diagonal slides and gap jumps, animated (argument unused).
     void objectFilling(engine::Layer* unused);
     // Moves the source cell's piece into the empty target cell.

@@ -31,6 +31,9 @@ void GameScene::present(const model::Event& e) {
     case model::EventKind::ItemCollected:
         showItemCollected(e);
         break;
+    case model::EventKind::Dealt:
+        showDealt(e);
+        break;
     case model::EventKind::Scored:
         showScore(e.mode);
         break;

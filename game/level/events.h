@@ -28,6 +28,7 @@ enum class EventKind : std::uint8_t {
     ItemPlaced,    // a new level item `value` stands at `at` (the top row)
     NoRoomForItem, // item `value` is asked for but the top row has no piece to take it
     ItemCollected, // the level item `value` at `at` (the bottom row) is collected
+    Dealt,         // a new piece of colour `colour` waits in the reservoir at `at`
     GravityHeld,   // gravity waits `seconds` while an effect plays
     RaySent,       // a colour bomb's ray from `from` to the piece at `at`; it lands later
 };

@@ -7,7 +7,9 @@
 #include "game/level/score.h"
 #include "game/level/targets.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace model {
 
@@ -38,6 +40,65 @@ MatchLists listsOf(const Matches& found) {
     lists.threes = found.threes;
     lists.verticalThrees = found.verticalThrees;
     return lists;
+}
+
+void Level::refillReservoir(EventSink& sink) {
+    for (const Pos p : reservoirHoles(board_)) {
+        Cell& cell = board_[p.row][p.column];
+        cell.color = random_->uniform(kFirstColour, kLastColour);
+        cell.drawn = true;
+        Event dealt = event(EventKind::Dealt, p);
+        dealt.colour = cell.color;
+        sink.on(dealt);
+    }
+}
+
+bool Level::redeal(int maxDeals) {
+    const std::vector<Pos> cells = dealtCells(board_);
+    std::vector<int> original;
+    for (const Pos p : cells) {
+        original.push_back(board_[p.row][p.column].color);
+    }
+    const auto give = [&](const std::vector<int>& colours) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            board_[cells[i].row][cells[i].column].color = colours[i];
+        }
+    };
+    // Every deal of a single colour is the same deal.
+    if (std::adjacent_find(original.begin(), original.end(), std::not_equal_to<>()) ==
+        original.end()) {
+        maxDeals = std::min(maxDeals, 1);
+    }
+    Pos first;
+    Pos second;
+    // A deal that leaves a line standing always "has a move" (the hint search sees the
+    // line), so it is kept only when no clean deal with a real move turns up.
+    std::vector<int> withRun;
+    for (int deal = 0; deal < maxDeals; ++deal) {
+        std::vector<int> colours = original;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            colours[i] = board_[cells[i].row][cells[i].column].color;
+        }
+        random_->shuffle(colours);
+        give(colours);
+        if (hasStandingRun(board_)) {
+            if (withRun.empty() && findHintPair(board_, first, second)) {
+                withRun = colours;
+            }
+            continue;
+        }
+        if (findHintPair(board_, first, second)) {
+            return true;
+        }
+    }
+    if (!withRun.empty()) {
+        give(withRun);
+        if (findHintPair(board_, first, second)) {
+            return true;
+        }
+    }
+    give(original);
+    return false;
 }
 
 void Level::setTargets(const std::array<int, 22>& counts) {

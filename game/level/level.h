@@ -95,6 +95,14 @@ public:
     void combineTwoTL(EventSink& sink);
     void combineTwoLines(EventSink& sink);
     std::vector<Pos> tlLineSquare() const;
+    // Every empty reservoir cell that exists gets a new piece of a random colour.
+    void refillReservoir(EventSink& sink);
+    // One gravity pass on the board: falls, slides and gap jumps, every step in order.
+    void fall(std::vector<FallStep>& steps) { planFalls(board_, steps); }
+    // The plain pieces' colours dealt anew until a swap exists (a line left standing only
+    // when no clean deal has one); false, with the colours as they were, when no deal of
+    // `maxDeals` finds one.
+    bool redeal(int maxDeals);
     // The counters of the first three kinds the level's 22 counts ask for, in kind order.
     void setTargets(const std::array<int, 22>& counts);
     // One thing of target kind `kind` collected at `at`: every counter of that kind still

@@ -3,8 +3,10 @@
 // alone; the game can hand in the source its scene draws from.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 namespace model {
 
@@ -13,6 +15,8 @@ public:
     virtual ~RandomSource() = default;
     // Uniform in [lo, hi], both inclusive.
     virtual int uniform(int lo, int hi) = 0;
+    // The values in a random order (a re-deal).
+    virtual void shuffle(std::vector<int>& values) = 0;
 };
 
 class OwnRandom : public RandomSource {
@@ -24,6 +28,9 @@ public:
             std::swap(lo, hi);
         }
         return std::uniform_int_distribution<int>(lo, hi)(engine_);
+    }
+    void shuffle(std::vector<int>& values) override {
+        std::shuffle(values.begin(), values.end(), engine_);
     }
 
 private:

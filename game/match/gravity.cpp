@@ -60,23 +60,22 @@ bool visibleHoleLeft() {
 } // namespace
 
 void GameScene::fillTopRow(int /*unused*/) {
-    std::vector<Candy*> empty;
-    for (model::Pos p : model::reservoirHoles(model::liveBoard())) {
-        empty.push_back(cell(p.row, p.column));
+    level().refillReservoir(events());
+}
+
+void GameScene::showDealt(const model::Event& dealt) {
+    Candy* piece = cell(dealt.at.row, dealt.at.column);
+    MySprite* sprite = MySprite::createWithFrameCache(piece->get_NormalCandy_Name());
+    if (sprite == nullptr) {
+        // Without the picture the cell stays empty rather than hold an invisible piece.
+        piece->color = isles::kColorEmpty;
+        piece->sprite = nullptr;
+        return;
     }
-    for (Candy* piece : empty) {
-        piece->color = engine::randomInt(1, 5);
-        MySprite* sprite = MySprite::createWithFrameCache(piece->get_NormalCandy_Name());
-        if (sprite == nullptr) {
-            // Without the picture the cell stays empty rather than hold an invisible piece.
-            piece->color = isles::kColorEmpty;
-            continue;
-        }
-        piece->sprite = sprite;
-        sprite->initOptions(piece->color, piece->row, piece->column);
-        if (gamePlayLayer != nullptr) {
-            gamePlayLayer->addChild(sprite, kRefillZOrder);
-        }
+    piece->sprite = sprite;
+    sprite->initOptions(piece->color, piece->row, piece->column);
+    if (gamePlayLayer != nullptr) {
+        gamePlayLayer->addChild(sprite, kRefillZOrder);
     }
 }
 
@@ -123,8 +122,7 @@ void GameScene::objectFilling(engine::Layer* /*unused*/) {
     // row first, and each step is applied to the piece records in the same order, the
     // moved piece taking its earlier steps along.
     static std::vector<model::FallStep> steps;
-    model::Board board = model::liveBoard();
-    model::planFalls(board, steps);
+    level().fall(steps);
     for (const model::FallStep& step : steps) {
         Candy* piece = cell(step.from.row, step.from.column);
         Candy* target = cell(step.to.row, step.to.column);
@@ -148,7 +146,13 @@ void GameScene::objectFilling(engine::Layer* /*unused*/) {
             target->fallActions.emplace_back(stepMove(kStepTime, 0.0f, -isles::kCellSize));
             break;
         }
-        moveCandy(piece, target);
+        // The level has moved the piece already; its picture and badge follow.
+        std::swap(piece->sprite, target->sprite);
+        std::swap(piece->collectMarker, target->collectMarker);
+        if (target->sprite) {
+            target->sprite->boardRow = target->row;
+            target->sprite->boardColumn = target->column;
+        }
     }
 
     // Every moved sprite plays its steps and lands together; the longest list decides

@@ -50,25 +50,13 @@ std::vector<Candy*> dealtCells() {
     return out;
 }
 
-std::vector<int> coloursOf(const std::vector<Candy*>& cells) {
-    std::vector<int> out;
-    out.reserve(cells.size());
+bool allOneColour(const std::vector<Candy*>& cells) {
     for (const Candy* piece : cells) {
-        out.push_back(piece->color);
+        if (piece->color != cells.front()->color) {
+            return false;
+        }
     }
-    return out;
-}
-
-void giveColours(const std::vector<Candy*>& cells, const std::vector<int>& colours) {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        cells[i]->color = colours[i];
-    }
-}
-
-// A line of three equal colours already on the visible board, read the way detection
-// reads it (the first piece of the line drawn).
-bool hasStandingRun() {
-    return model::hasStandingRun(model::liveBoard());
+    return true;
 }
 
 // Cleared cells still waiting for their pieces: gravity's go-ahead is up, or a hole has
@@ -258,40 +246,12 @@ void GameScene::shuffle(bool showBanner) {
         showNoMoreMatchBanner(effectLayer);
     }
     const std::vector<Candy*> dealt = dealtCells();
-    const std::vector<int> original = coloursOf(dealt);
-    const bool oneColour = std::adjacent_find(original.begin(), original.end(),
-                                              std::not_equal_to<>()) == original.end();
-    // Every deal of a single colour is the same deal.
-    const int maxDeals = oneColour ? 1 : kMaxDeals;
-
-    // A deal that leaves a line standing always "has a move" (the trial exchange sees the
-    // line), so it is kept only when no clean deal with a real move turns up.
-    std::vector<int> withRun;
-    bool found = false;
-    // Each hints() below runs the full detection pass on its trial swaps (input off, the
-    // refill flag up 0.32 s later when one matches), as at the call in the level-end check.
-    for (int deal = 0; deal < maxDeals && !found; ++deal) {
-        std::vector<int> colours = coloursOf(dealt);
-        std::shuffle(colours.begin(), colours.end(), engine::randomEngine());
-        giveColours(dealt, colours);
-        if (hasStandingRun()) {
-            if (withRun.empty() && hints() != nullptr) {
-                withRun = colours;
-            }
-            continue;
-        }
-        found = hints() != nullptr;
-    }
-    if (!found && !withRun.empty()) {
-        giveColours(dealt, withRun);
-        found = hints() != nullptr;
-    }
-    if (!found) {
-        giveColours(dealt, original);
+    if (!level().redeal(kMaxDeals)) {
         currentHint.reset();
         Utility::fill_Matrix = false;
         engine::log("shuffle: no deal of the " + std::to_string(dealt.size()) +
-                    " plain pieces gives a possible move (tried " + std::to_string(maxDeals) +
+                    " plain pieces gives a possible move (tried " +
+                    std::to_string(dealt.size() > 0 && allOneColour(dealt) ? 1 : kMaxDeals) +
                     "); the level is lost");
         // No move will ever come on this board: the level ends, and the fail panel
         // offers a retry.
@@ -299,6 +259,9 @@ void GameScene::shuffle(bool showBanner) {
         ResultFailPanel();
         return;
     }
+    // The hint search on the new deal (its full detection pass on the trial swaps takes
+    // input off and raises the refill flag 0.32 s later, as at the level-end check).
+    hints();
 
     auto* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();

@@ -153,6 +153,9 @@ inline std::string text(const model::Event& e) {
     case model::EventKind::ItemCollected:
         out << "collected " << e.value << " " << cellText(e.at);
         break;
+    case model::EventKind::Dealt:
+        out << "dealt " << e.colour << " " << cellText(e.at);
+        break;
     }
     return out.str();
 }
