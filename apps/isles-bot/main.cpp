@@ -3,6 +3,7 @@
 // Exit codes: 0 every game played, 1 a level could not be loaded or a game hung (the
 // report is still written and names them), 2 bad usage.
 #include "bot/game_run.h"
+#include "bot/model_run.h"
 #include "bot/report.h"
 #include "platform/assets/file_utils.h"
 #include "platform/base/memory_policy.h"
@@ -38,13 +39,16 @@ struct Options {
     std::string out = "bot-report";
     double maxGameSeconds = 600;
     bool draw = false;
+    // Play through the game (scene, actions, frames) or on the level model alone.
+    bool onModel = false;
 };
 
 int usage(const std::string& problem) {
     std::cerr << "isles-bot: " << problem << "\n"
               << "usage: isles-bot [--levels A-B|N] [--level-dir DIR] [--games N]\n"
               << "                 [--policy greedy|random|both] [--jobs N] [--seed S]\n"
-              << "                 [--out DIR] [--max-game-seconds S] [--draw]\n";
+              << "                 [--out DIR] [--max-game-seconds S] [--draw]\n"
+              << "                 [--engine game|model]\n";
     return kUsageError;
 }
 
@@ -115,7 +119,7 @@ void runWorker(const Options& o, const std::vector<Job>& jobs, int worker, int f
         setup.seed = bot::gameSeed(o.seed, jobs[j].level, jobs[j].policy, jobs[j].game);
         setup.maxGameSeconds = o.maxGameSeconds;
         setup.draw = o.draw;
-        const bot::GameResult r = bot::playGame(setup);
+        const bot::GameResult r = o.onModel ? bot::playOnModel(setup) : bot::playGame(setup);
         char head[256];
         std::snprintf(head, sizeof head, "%zu %d %d %d %d %d %d %d %.17g %.17g ", j, r.loaded,
                       r.hung, r.won, r.movesLeft, r.score, r.stars, r.movesPlayed, r.gameSeconds,
@@ -222,6 +226,11 @@ int main(int argc, char** argv) {
             o.maxGameSeconds = static_cast<double>(n);
         } else if (arg == "--draw") {
             o.draw = true;
+        } else if (arg == "--engine") {
+            if (!value(v) || (v != "game" && v != "model")) {
+                return usage("--engine needs game or model");
+            }
+            o.onModel = v == "model";
         } else {
             return usage("unknown argument \"" + arg + "\"");
         }

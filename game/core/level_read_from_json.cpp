@@ -159,6 +159,23 @@ void reject(const std::string& path, const std::string& problem) {
 
 } // namespace
 
+model::LevelStart LevelReadFromJson::levelStart(int number) {
+    model::LevelStart start;
+    start.number = number;
+    start.colours = level_Array;
+    for (int r = 0; r < isles::kRows; ++r) {
+        for (int c = 0; c < isles::kColumns; ++c) {
+            const Tiles* tile = GameScene::tile_Array[r][c];
+            start.kinds[r][c] = tile != nullptr ? tile->kind : 0;
+        }
+    }
+    start.blockers = blockers;
+    start.moves = moves;
+    start.targetScore = target;
+    start.counts = target_Values;
+    return start;
+}
+
 int LevelReadFromJson::createIntialArray(int row, int column) {
     if (row < 0 || row >= isles::kRows || column < 0 || column >= isles::kColumns) {
         return 1;

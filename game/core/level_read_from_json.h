@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/core/constants.h"
+#include "game/level/level.h"
 
 #include <array>
 #include <string>
@@ -27,6 +28,9 @@ public:
     // GameScene built for the level takes them (and releases them when it ends);
     // records nobody took are released by the next file that supplies a board, or here.
     static std::vector<Tiles*> adoptTiles();
+    // What the last applied file starts a level with, as the level model takes it (level
+    // `number`'s rules); the cell codes are those of the tile records it made.
+    static model::LevelStart levelStart(int number);
     static void releaseUnadoptedTiles();
 
     static std::array<std::array<int, isles::kColumns>, isles::kRows> level_Array;

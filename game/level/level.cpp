@@ -30,6 +30,71 @@ void holdGravity(float seconds, Pos at, EventSink& sink) {
 
 } // namespace
 
+Level& Level::operator=(const Level& o) {
+    if (this != &o) {
+        moves = o.moves;
+        targetScore = o.targetScore;
+        targets = o.targets;
+        score = o.score;
+        starPending = o.starPending;
+        swapMade = o.swapMade;
+        swapTo = o.swapTo;
+        swapFrom = o.swapFrom;
+        bombColour = o.bombColour;
+        moveBonusActive = o.moveBonusActive;
+        board_ = o.board_;
+        ownRandom_ = o.ownRandom_;
+        random_ = &ownRandom_;
+    }
+    return *this;
+}
+
+void Level::start(const LevelStart& spec) {
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            Cell& cell = board_[r][c];
+            cell = Cell{};
+            cell.color = spec.colours[r][c];
+            cell.kind = spec.kinds[r][c];
+            // Only the five colours have a plain picture; anything else starts without one.
+            cell.drawn = isPlainColour(cell.color);
+            cell.stone = r < kVisibleRows ? spec.blockers[r][c] : 0;
+        }
+    }
+    moves = spec.moves;
+    targetScore = spec.targetScore;
+    score = 0;
+    starPending = {true, true, true};
+    swapMade = false;
+    bombColour = 0;
+    moveBonusActive = false;
+    setTargets(spec.counts);
+    constexpr int kLastTutorialLevel = 4;
+    if (spec.number <= kLastTutorialLevel) {
+        // The tutorial boards give colours in place of cell codes: every cell holding a
+        // piece is a plain cell.
+        for (auto& row : board_) {
+            for (Cell& cell : row) {
+                if (cell.drawn) {
+                    cell.kind = kPlainCell;
+                }
+            }
+        }
+        return;
+    }
+    settleBlockers(nullptr);
+    for (auto& row : board_) {
+        for (Cell& cell : row) {
+            if (cell.kind >= kFirstItem && cell.kind <= kLastItem) {
+                if (cell.drawn) {
+                    cell.color = cell.kind;
+                }
+                cell.kind = kPlainCell;
+            }
+        }
+    }
+}
+
 MatchLists listsOf(const Matches& found) {
     MatchLists lists;
     lists.colourBombs = found.colorBombs;

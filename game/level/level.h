@@ -41,6 +41,19 @@ enum class RayMode : int {
     ClearEverything = 4, // with another colour bomb: every piece is hit
 };
 
+// What a level starts from: the colours dealt to its cells (0: no piece), its cell codes
+// and blocker codes, moves, target score and the 22 target counts, and its number
+// (levels 1 to 4 are the tutorial's, without blockers or items).
+struct LevelStart {
+    int number = 0;
+    std::array<std::array<int, kColumns>, kRows> colours{};
+    std::array<std::array<int, kColumns>, kRows> kinds{};
+    std::array<std::array<int, kColumns>, kVisibleRows> blockers{};
+    int moves = 0;
+    int targetScore = 0;
+    std::array<int, 22> counts{};
+};
+
 // One of the level's three target counters: the kind it asks for (0: not in use) and
 // how many are still to collect.
 struct TargetSlot {
@@ -58,6 +71,12 @@ public:
     // Where the draws come from (the level's own source unless one is handed in).
     void useRandom(RandomSource* source) { random_ = source ? source : &ownRandom_; }
     OwnRandom& ownRandom() { return ownRandom_; }
+    RandomSource& random() { return *random_; }
+
+    // The board and counters a level starts with: a piece on every cell dealt a colour,
+    // then (past the tutorial) the blockers take effect and the level items stand where
+    // their cell codes are.
+    void start(const LevelStart& start);
 
     // --- the rules -----------------------------------------------------------------
     // One hit on the piece at `p`: the hit model, then the bookings and the score of a
@@ -147,6 +166,13 @@ private:
     Board board_{};
     OwnRandom ownRandom_;
     RandomSource* random_ = &ownRandom_;
+
+public:
+    Level() = default;
+    // A copy plays on by itself: it draws from its own source (a copy of the original's
+    // own one), never from a source handed to the original.
+    Level(const Level& o) { *this = o; }
+    Level& operator=(const Level& o);
 };
 
 } // namespace model

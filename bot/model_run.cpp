@@ -1,0 +1,94 @@
+// Playing one game on the model: read the level file, start the level, then choose,
+// swap and resolve until the level's end check says won or lost.
+#include "bot/model_run.h"
+
+#include "game/core/game_scene.h"
+#include "game/core/level_read_from_json.h"
+#include "game/level/play.h"
+#include "game/level/rules.h"
+#include "game/level/targets.h"
+#include "platform/base/random.h"
+
+#include <ctime>
+#include <limits>
+#include <random>
+
+namespace bot {
+
+namespace {
+
+double cpuNow() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// More swaps than any level has moves: a level whose end never comes is given up.
+constexpr int kMaxSwaps = 2000;
+
+} // namespace
+
+Goals goalsOf(const model::Level& level) {
+    Goals goals;
+    for (const model::TargetSlot& slot : level.targets) {
+        if (slot.kind >= 1 && slot.kind <= model::kTargetKinds) {
+            goals.remaining[static_cast<std::size_t>(slot.kind)] += slot.remaining;
+        }
+    }
+    goals.movesLeft = level.moves;
+    return goals;
+}
+
+GameResult playOnModel(const GameSetup& setup) {
+    GameResult result;
+    const double cpuStart = cpuNow();
+    // The starting colours come from the shared source, as when the game reads the file.
+    engine::seedRandom(setup.seed);
+    GameScene::currentLevelNumber = setup.level;
+    if (!LevelReadFromJson::read_Json(setup.levelFile)) {
+        result.problem = "level " + std::to_string(setup.level) + " (" + setup.levelFile +
+                         ") could not be loaded";
+        result.cpuSeconds = cpuNow() - cpuStart;
+        return result;
+    }
+    model::Level level;
+    level.start(LevelReadFromJson::levelStart(setup.level));
+    LevelReadFromJson::releaseUnadoptedTiles();
+    level.ownRandom().seed(
+        static_cast<std::uint32_t>(engine::randomInt(0, std::numeric_limits<int>::max())));
+    result.loaded = true;
+
+    std::mt19937 rng(setup.seed);
+    model::NoEvents events;
+    model::settle(level, events);
+    model::Outcome outcome = model::Outcome::Playing;
+    for (int swaps = 0; swaps < kMaxSwaps; ++swaps) {
+        const int movesBefore = level.moves;
+        outcome = model::checkEnd(level, events);
+        if (outcome != model::Outcome::Playing) {
+            result.movesLeft = movesBefore;
+            break;
+        }
+        const std::optional<Swap> swap = choose(level.board(), goalsOf(level), setup.policy, rng);
+        if (!swap) {
+            result.hung = true;
+            result.problem = "level " + std::to_string(setup.level) +
+                             " stuck on the model: no legal swap after a re-deal (seed " +
+                             std::to_string(setup.seed) + ")";
+            break;
+        }
+        model::playSwap(level, swap->first, swap->second, events);
+        ++result.movesPlayed;
+    }
+    if (outcome == model::Outcome::Playing && !result.hung) {
+        result.hung = true;
+        result.problem = "level " + std::to_string(setup.level) + " did not end on the model";
+    }
+    result.won = outcome == model::Outcome::Won;
+    result.score = level.score;
+    result.stars = model::starsOf(level);
+    result.cpuSeconds = cpuNow() - cpuStart;
+    return result;
+}
+
+} // namespace bot

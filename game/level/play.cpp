@@ -1,0 +1,210 @@
+// Resolving a level at once: the order of the scene's tick (detect, refill, clear, fall,
+// collect) without its clock.
+#include "game/level/play.h"
+
+#include "game/level/rules.h"
+
+#include <utility>
+#include <vector>
+
+namespace model {
+
+namespace {
+
+constexpr int kMaxDeals = 100;
+constexpr int kMaxRayWaves = 64;
+
+// Passes every event on and keeps the rays sent, which land once the effect is over.
+class RayCatcher : public EventSink {
+public:
+    explicit RayCatcher(EventSink& next) : next_(next) {}
+    void on(const Event& e) override {
+        if (e.kind == EventKind::RaySent) {
+            rays.push_back(e);
+        }
+        next_.on(e);
+    }
+    std::vector<Event> rays;
+
+private:
+    EventSink& next_;
+};
+
+// Lands every ray that is in flight; rays that landing sends go out again.
+void landRays(Level& level, RayCatcher& catcher) {
+    for (int wave = 0; wave < kMaxRayWaves && !catcher.rays.empty(); ++wave) {
+        std::vector<Event> flying;
+        flying.swap(catcher.rays);
+        for (const Event& ray : flying) {
+            level.rayLands(ray.at, ray.at, static_cast<RayMode>(ray.mode), catcher);
+        }
+    }
+}
+
+void exchange(Level& level, Pos a, Pos b) {
+    Cell& x = level.cell(a.row, a.column);
+    Cell& y = level.cell(b.row, b.column);
+    std::swap(x.color, y.color);
+    std::swap(x.special, y.special);
+    std::swap(x.drawn, y.drawn);
+    std::swap(x.badge, y.badge);
+}
+
+bool bonusCandidate(const Cell& cell) {
+    return isPlainColour(cell.color) && cell.special == 0 && cell.drawn;
+}
+
+} // namespace
+
+bool playSwap(Level& level, Pos a, Pos b, EventSink& sink) {
+    const SwapKind kind = classifySwap(level.board(), a, b);
+    if (kind != SwapKind::ColourBomb && kind != SwapKind::TwoSpecials && kind != SwapKind::Match) {
+        return false;
+    }
+    level.swapTo = a;
+    level.swapFrom = b;
+    if (level.moves > 0) {
+        --level.moves;
+    }
+    RayCatcher catcher(sink);
+    switch (kind) {
+    case SwapKind::Match:
+        level.bombColour = swapRunColour(level.board(), a, b);
+        level.swapMade = true;
+        exchange(level, a, b);
+        break;
+    case SwapKind::ColourBomb:
+        exchange(level, a, b);
+        level.combineColourBomb(catcher);
+        landRays(level, catcher);
+        break;
+    case SwapKind::TwoSpecials: {
+        exchange(level, a, b);
+        const int to = level.cell(a.row, a.column).special;
+        const int from = level.cell(b.row, b.column).special;
+        const int tl = code(Special::TL);
+        if (to == tl && from == tl) {
+            level.combineTwoTL(catcher);
+        } else if (to == tl || from == tl) {
+            level.bookCombination(catcher);
+            for (const Pos p : level.tlLineSquare()) {
+                level.clearRow(p, catcher);
+                level.clearColumn(p, catcher);
+            }
+        } else {
+            level.combineTwoLines(catcher);
+        }
+        landRays(level, catcher);
+        break;
+    }
+    default:
+        break;
+    }
+    settle(level, sink);
+    return true;
+}
+
+void settle(Level& level, EventSink& sink, int maxPasses) {
+    RayCatcher catcher(sink);
+    Matches found;
+    std::vector<FallStep> steps;
+    for (int pass = 0; pass < maxPasses; ++pass) {
+        findMatches(level.board(), found);
+        level.refillReservoir(catcher);
+        if (found.any()) {
+            MatchLists lists = listsOf(found);
+            level.clearMatches(lists, catcher);
+            landRays(level, catcher);
+            level.fall(steps);
+            continue;
+        }
+        level.swapMade = false;
+        level.fall(steps);
+        if (!steps.empty()) {
+            continue;
+        }
+        bool collected = false;
+        for (int c = 0; c < kColumns; ++c) {
+            collected = collected || isItem(level.cell(0, c).color);
+        }
+        if (collected) {
+            level.collectItems(catcher);
+            continue;
+        }
+        return;
+    }
+}
+
+void moveBonus(Level& level, EventSink& sink) {
+    level.moveBonusActive = true;
+    RandomSource& random = level.random();
+    struct Conversion {
+        Pos at;
+        int kind;
+    };
+    std::vector<Conversion> conversions;
+    // Every draw is made first, on the board as it stands; the conversions follow.
+    for (int i = 1; i <= level.moves + 1; ++i) {
+        const int kind = random.uniform(1, 3);
+        bool any = false;
+        for (int r = 0; r < kVisibleRows && !any; ++r) {
+            for (int c = 0; c < kColumns && !any; ++c) {
+                any = bonusCandidate(level.cell(r, c));
+            }
+        }
+        if (!any) {
+            break;
+        }
+        Pos p;
+        do {
+            p = at(random.uniform(0, 7), random.uniform(0, 7));
+        } while (!bonusCandidate(level.cell(p.row, p.column)));
+        conversions.push_back({p, kind});
+    }
+    for (const Conversion& k : conversions) {
+        level.giveSpecial(k.at, k.kind, level.cell(k.at.row, k.at.column).color, sink);
+    }
+    RayCatcher catcher(sink);
+    for (int pass = 0; pass < kRows * kColumns * 4; ++pass) {
+        bool fired = false;
+        for (int r = 0; r < kVisibleRows && !fired; ++r) {
+            for (int c = 0; c < kColumns && !fired; ++c) {
+                const int special = level.cell(r, c).special;
+                if (special > 0) {
+                    level.fire(special, at(r, c), catcher);
+                    fired = true;
+                }
+            }
+        }
+        if (!fired) {
+            break;
+        }
+        landRays(level, catcher);
+        settle(level, sink);
+    }
+}
+
+Outcome checkEnd(Level& level, EventSink& sink) {
+    const bool won = level.isWon();
+    if (level.moves >= 1 && !won) {
+        if (!legalSwaps(level.board()).empty()) {
+            return Outcome::Playing;
+        }
+        return level.redeal(kMaxDeals) ? Outcome::Playing : Outcome::Lost;
+    }
+    if (!won) {
+        return Outcome::Lost;
+    }
+    moveBonus(level, sink);
+    return Outcome::Won;
+}
+
+int starsOf(const Level& level) {
+    int n = 0;
+    for (const bool pending : level.starPending) {
+        n += pending ? 0 : 1;
+    }
+    return n;
+}
+
+} // namespace model
