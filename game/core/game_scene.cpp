@@ -16,6 +16,7 @@
 #include "platform/engine/events.h"
 
 #include <algorithm>
+#include <limits>
 
 BoardGrid<Candy*> GameScene::candy_List{};
 BoardGrid<Tiles*> GameScene::tile_Array{};
@@ -145,6 +146,9 @@ GameScene::GameScene(Controller* rootNode)
     // The level model takes what the level file said: the cell codes of the tile records
     // the reader made (a slot left without one is a gap), the blocker codes and the
     // starting colours. The scene's records are made as views of its cells.
+    // The level draws its refills, re-deals and the specials its rays make from a source
+    // of its own, seeded from the shared one: decorations drawing from the shared source
+    // (particles) never change what falls into the board.
     level_->useRandom(&sharedRandom);
     level_->moves = LevelReadFromJson::moves;
     level_->targetScore = LevelReadFromJson::target;

@@ -166,6 +166,34 @@ bool Level::redeal(int maxDeals) {
     return false;
 }
 
+std::vector<Level::BonusConversion> Level::drawMoveBonus() {
+    const auto candidate = [this](Pos p) {
+        const Cell& cell = board_[p.row][p.column];
+        return isPlainColour(cell.color) && cell.special == 0 && cell.drawn;
+    };
+    std::vector<BonusConversion> out;
+    for (int i = 1; i <= moves + 1; ++i) {
+        const int kind = random_->uniform(1, 3);
+        bool any = false;
+        for (int r = 0; r < kVisibleRows && !any; ++r) {
+            for (int c = 0; c < kColumns && !any; ++c) {
+                any = candidate(at(r, c));
+            }
+        }
+        if (!any) {
+            break;
+        }
+        Pos p;
+        do {
+            const int row = random_->uniform(0, kVisibleRows - 1);
+            const int column = random_->uniform(0, kColumns - 1);
+            p = at(row, column);
+        } while (!candidate(p));
+        out.push_back({p, kind});
+    }
+    return out;
+}
+
 void Level::setTargets(const std::array<int, 22>& counts) {
     targets = {};
     std::size_t slot = 0;

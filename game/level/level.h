@@ -122,6 +122,14 @@ public:
     // when no clean deal has one); false, with the colours as they were, when no deal of
     // `maxDeals` finds one.
     bool redeal(int maxDeals);
+    // The move bonus's draws, all made first on the board as it stands: a kind (row,
+    // column or T/L) for each move left and one more, each on a random plain piece; the
+    // draws end early once no plain piece is left.
+    struct BonusConversion {
+        Pos at;
+        int kind = 0;
+    };
+    std::vector<BonusConversion> drawMoveBonus();
     // The counters of the first three kinds the level's 22 counts ask for, in kind order.
     void setTargets(const std::array<int, 22>& counts);
     // One thing of target kind `kind` collected at `at`: every counter of that kind still

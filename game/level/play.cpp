@@ -50,10 +50,6 @@ void exchange(Level& level, Pos a, Pos b) {
     std::swap(x.badge, y.badge);
 }
 
-bool bonusCandidate(const Cell& cell) {
-    return isPlainColour(cell.color) && cell.special == 0 && cell.drawn;
-}
-
 } // namespace
 
 bool playSwap(Level& level, Pos a, Pos b, EventSink& sink) {
@@ -137,31 +133,8 @@ void settle(Level& level, EventSink& sink, int maxPasses) {
 
 void moveBonus(Level& level, EventSink& sink) {
     level.moveBonusActive = true;
-    RandomSource& random = level.random();
-    struct Conversion {
-        Pos at;
-        int kind;
-    };
-    std::vector<Conversion> conversions;
-    // Every draw is made first, on the board as it stands; the conversions follow.
-    for (int i = 1; i <= level.moves + 1; ++i) {
-        const int kind = random.uniform(1, 3);
-        bool any = false;
-        for (int r = 0; r < kVisibleRows && !any; ++r) {
-            for (int c = 0; c < kColumns && !any; ++c) {
-                any = bonusCandidate(level.cell(r, c));
-            }
-        }
-        if (!any) {
-            break;
-        }
-        Pos p;
-        do {
-            p = at(random.uniform(0, 7), random.uniform(0, 7));
-        } while (!bonusCandidate(level.cell(p.row, p.column)));
-        conversions.push_back({p, kind});
-    }
-    for (const Conversion& k : conversions) {
+    const std::vector<Level::BonusConversion> conversions = level.drawMoveBonus();
+    for (const Level::BonusConversion& k : conversions) {
         level.giveSpecial(k.at, k.kind, level.cell(k.at.row, k.at.column).color, sink);
     }
     RayCatcher catcher(sink);

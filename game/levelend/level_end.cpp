@@ -55,25 +55,6 @@ Praise praiseFor(int points) {
     return {nullptr, 0.0f};
 }
 
-// A piece the move bonus may turn into a special: a drawn plain-coloured piece that is
-// not special yet. Level items are left alone: they have no special pictures.
-bool bonusCandidate(const Candy* piece) {
-    constexpr int kLastPlainColour = 5;
-    return piece != nullptr && piece->color >= 1 && piece->color <= kLastPlainColour &&
-           piece->specialType == 0 && piece->sprite;
-}
-
-bool anyBonusCandidate() {
-    for (int r = 0; r < isles::kVisibleRows; ++r) {
-        for (int c = 0; c < isles::kColumns; ++c) {
-            if (bonusCandidate(GameScene::candy_List[r][c])) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 bool GameScene::levelComplete() {
@@ -215,25 +196,17 @@ void GameScene::lvlComplteteFinal() {
         return;
     }
     if (movesLeft >= 0) {
-        for (int i = 1; i <= movesLeft + 1; ++i) {
-            const int kind = engine::randomInt(1, 3);
-            // The draw repeats until it lands on a plain piece; a board without one ends
-            // the conversions instead of drawing for ever.
-            if (!anyBonusCandidate()) {
-                engine::logf("Move bonus: no plain piece left; %d conversion(s) skipped",
-                             movesLeft + 2 - i);
-                break;
-            }
-            Candy* piece = nullptr;
-            do {
-                const int row = engine::randomInt(0, 7);
-                const int column = engine::randomInt(0, 7);
-                piece = candy_List[row][column];
-            } while (!bonusCandidate(piece));
+        const std::vector<model::Level::BonusConversion> conversions = level().drawMoveBonus();
+        if (conversions.size() < static_cast<std::size_t>(movesLeft) + 1) {
+            engine::logf("Move bonus: no plain piece left; %d conversion(s) skipped",
+                         movesLeft + 1 - static_cast<int>(conversions.size()));
+        }
+        for (std::size_t i = 0; i < conversions.size(); ++i) {
+            const model::Level::BonusConversion k = conversions[i];
             gamePlayLayer->runAction(engine::Sequence::create(
-                {engine::DelayTime::create(kConversionStep * float(i)),
-                 engine::CallFunc::create([this, piece, kind] {
-                     level().giveSpecial(model::at(piece->row, piece->column), kind, piece->color,
+                {engine::DelayTime::create(kConversionStep * float(i + 1)),
+                 engine::CallFunc::create([this, k] {
+                     level().giveSpecial(k.at, k.kind, level().cell(k.at.row, k.at.column).color,
                                          events());
                  })}));
         }
