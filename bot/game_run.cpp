@@ -188,12 +188,14 @@ GameResult playGame(const GameSetup& setup) {
             if (!g->levelComplete()) {
                 result.score = g->score;
                 result.stars = starsOf(*g);
+                result.finalBoard = g->level().board();
                 break;
             }
             if (g->resultPanelShown) {
                 result.won = true;
                 result.score = g->score;
                 result.stars = starsOf(*g);
+                result.finalBoard = g->level().board();
                 break;
             }
             harness.step(1);
@@ -207,6 +209,9 @@ GameResult playGame(const GameSetup& setup) {
             continue;
         }
         still = 0;
+        if (setup.keepBoards) {
+            result.boards.push_back(model::liveBoard());
+        }
         const std::optional<Swap> swap = choose(model::liveBoard(), goalsOf(*g), setup.policy, rng);
         if (!swap) {
             // No move: the game's idle check re-deals the board. A board that stays
@@ -227,6 +232,7 @@ GameResult playGame(const GameSetup& setup) {
         }
         stuckSince = -1;
         harness.swipe(swap->first.row, swap->first.column, directionOf(*swap));
+        result.swaps.push_back(*swap);
         ++result.movesPlayed;
         frame += 3;
     }

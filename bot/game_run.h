@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bot {
 
@@ -17,6 +18,7 @@ struct GameSetup {
     std::uint32_t seed = 1;        // the game's shared random source and the policy's
     double maxGameSeconds = 600.0; // a game that runs longer has hung
     bool draw = false;             // run the draw path (only to count what is drawn)
+    bool keepBoards = false;       // keep the board each swap was chosen on
 };
 
 struct GameResult {
@@ -30,6 +32,11 @@ struct GameResult {
     double gameSeconds = 0.0; // game clock from the level's start to its panel
     double cpuSeconds = 0.0;  // this process's CPU time for the game, level start included
     std::string problem;      // why it did not load or where it hung
+    // The swaps played, in order, and the board the game ended on (for comparing the
+    // game with the model).
+    std::vector<Swap> swaps;
+    model::Board finalBoard{};
+    std::vector<model::Board> boards; // with keepBoards: the board of each choice
 };
 
 // The seed of game `index` of a level for a policy: the same inputs give the same seed.

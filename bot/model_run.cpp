@@ -69,6 +69,9 @@ GameResult playOnModel(const GameSetup& setup) {
             result.movesLeft = movesBefore;
             break;
         }
+        if (setup.keepBoards) {
+            result.boards.push_back(level.board());
+        }
         const std::optional<Swap> swap = choose(level.board(), goalsOf(level), setup.policy, rng);
         if (!swap) {
             result.hung = true;
@@ -78,6 +81,7 @@ GameResult playOnModel(const GameSetup& setup) {
             break;
         }
         model::playSwap(level, swap->first, swap->second, events);
+        result.swaps.push_back(*swap);
         ++result.movesPlayed;
     }
     if (outcome == model::Outcome::Playing && !result.hung) {
@@ -87,6 +91,7 @@ GameResult playOnModel(const GameSetup& setup) {
     result.won = outcome == model::Outcome::Won;
     result.score = level.score;
     result.stars = model::starsOf(level);
+    result.finalBoard = level.board();
     result.cpuSeconds = cpuNow() - cpuStart;
     return result;
 }

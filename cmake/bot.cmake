@@ -7,3 +7,7 @@ target_link_libraries(isles_bot PUBLIC isles_sim isles_game isles_platform PkgCo
 add_executable(isles-bot ${PROJECT_SOURCE_DIR}/apps/isles-bot/main.cpp)
 target_link_libraries(isles-bot PRIVATE isles_bot)
 add_dependencies(isles-bot isles_assets)
+# Plays games through the game and on the level model and says where they part.
+add_executable(isles-compare ${PROJECT_SOURCE_DIR}/apps/isles-compare/main.cpp)
+target_link_libraries(isles-compare PRIVATE isles_bot)
+add_dependencies(isles-compare isles_assets)

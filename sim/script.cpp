@@ -1,6 +1,8 @@
 // Parsing and running the isles-sim scenario commands.
 #include "sim/script.h"
 
+#include "game/core/game_scene.h"
+
 #include "game/core/constants.h"
 #include "game/levelend/progress_store.h"
 #include "platform/assets/input_file.h"
@@ -112,6 +114,11 @@ Status runSeed(const Line& l) {
         return l.usage("seed S, 0..4294967295");
     }
     engine::seedRandom(static_cast<std::uint32_t>(s));
+    // A level being played draws from its own source: it is seeded too, so that a seed
+    // line in the middle of a level still decides what falls in from then on.
+    if (GameScene::current != nullptr) {
+        GameScene::current->level().ownRandom().seed(static_cast<std::uint32_t>(s));
+    }
     return Ok;
 }
 

@@ -55,16 +55,6 @@ int& GameScene::movesLeft() {
 
 namespace {
 
-// The game's levels draw from the shared random source, as the rest of the game does.
-class SharedRandom : public model::RandomSource {
-public:
-    int uniform(int lo, int hi) override { return engine::randomInt(lo, hi); }
-    void shuffle(std::vector<int>& values) override {
-        std::shuffle(values.begin(), values.end(), engine::randomEngine());
-    }
-};
-SharedRandom sharedRandom;
-
 constexpr int kGameplayLayerZ = 1;
 constexpr int kEffectLayerZ = 2;
 constexpr int kPanelsZ = 3;
@@ -149,7 +139,11 @@ GameScene::GameScene(Controller* rootNode)
     // The level draws its refills, re-deals and the specials its rays make from a source
     // of its own, seeded from the shared one: decorations drawing from the shared source
     // (particles) never change what falls into the board.
-    level_->useRandom(&sharedRandom);
+    // The level draws its refills, re-deals, new items, move bonus and the specials its
+    // rays make from a source of its own, seeded from the shared one as it starts:
+    // decorations drawing from the shared source (particles) never change the play.
+    level_->ownRandom().seed(
+        static_cast<std::uint32_t>(engine::randomInt(0, std::numeric_limits<int>::max())));
     level_->moves = LevelReadFromJson::moves;
     level_->targetScore = LevelReadFromJson::target;
     std::vector<Tiles*> readTiles = LevelReadFromJson::adoptTiles();

@@ -104,30 +104,35 @@ void settle(Level& level, EventSink& sink, int maxPasses) {
     RayCatcher catcher(sink);
     Matches found;
     std::vector<FallStep> steps;
+    bool fell = false;
     for (int pass = 0; pass < maxPasses; ++pass) {
+        // The scene's tick on a still board: detect, refill the reservoir, clear.
         findMatches(level.board(), found);
         level.refillReservoir(catcher);
         if (found.any()) {
             MatchLists lists = listsOf(found);
             level.clearMatches(lists, catcher);
             landRays(level, catcher);
-            level.fall(steps);
-            continue;
+        } else {
+            level.swapMade = false;
         }
-        level.swapMade = false;
-        level.fall(steps);
-        if (!steps.empty()) {
-            continue;
-        }
-        bool collected = false;
+        // A while after a gravity pass has landed, the items in the bottom row are
+        // collected (the clears of that first tick come before).
+        bool items = false;
         for (int c = 0; c < kColumns; ++c) {
-            collected = collected || isItem(level.cell(0, c).color);
+            items = items || isItem(level.cell(0, c).color);
         }
-        if (collected) {
+        if (fell && items) {
             level.collectItems(catcher);
-            continue;
         }
-        return;
+        level.fall(steps);
+        fell = !steps.empty();
+        if (!found.any() && !fell && !items) {
+            return;
+        }
+        if (!found.any() && !fell && items) {
+            level.collectItems(catcher);
+        }
     }
 }
 

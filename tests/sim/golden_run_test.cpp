@@ -108,8 +108,8 @@ dump
 
 TEST(GoldenRun, FixedSeedAndScriptLeaveThePinnedBoard) {
     const GoldenRun runs[] = {
-        {"level 7: three, colour bomb, three by ice", kLevel7, 0x33d8d4e75bec2541ull},
-        {"level 5: dealt board, hint wait, three", kLevel5, 0xefc6a8c5024b8fa8ull},
+        {"level 7: three, colour bomb, three by ice", kLevel7, 0x0ceea5444f653cb1ull},
+        {"level 5: dealt board, hint wait, three", kLevel5, 0x1b9febcf32132ac3ull},
     };
     for (const GoldenRun& run : runs) {
         SCOPED_TRACE(run.name);

@@ -182,7 +182,7 @@ TEST_F(ShuffleTest, BoardWithoutMoveIsDealtIntoOneWithAMoveAndNoStandingLine) {
 TEST_F(ShuffleTest, SameSeedGivesTheSameDealAndAnotherSeedAnother) {
     auto dealWith = [this](std::uint32_t seed) {
         putColours(before);
-        engine::seedRandom(seed);
+        game->level().ownRandom().seed(seed); // the level deals from its own source
         game->shuffle(false);
         return boardColours();
     };
