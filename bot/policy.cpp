@@ -1,41 +1,18 @@
 // The greedy look-ahead and the random pick.
 #include "bot/policy.h"
 
+#include "game/level/events.h"
+#include "game/level/play.h"
 #include "game/level/targets.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <limits>
-#include <set>
 #include <vector>
 
 namespace bot {
 
 namespace {
-
-constexpr int kMaxCascades = 12;
-
-bool isItem(int color) {
-    return color >= 6 && color <= 8;
-}
-
-// Stones hit by a cleared cell beside them (each once per pass).
-int stonesBeside(const model::Board& board, const std::vector<model::Pos>& cleared) {
-    std::set<std::pair<int, int>> hit;
-    for (model::Pos p : cleared) {
-        const int dr[] = {1, -1, 0, 0};
-        const int dc[] = {0, 0, 1, -1};
-        for (int k = 0; k < 4; ++k) {
-            const int r = p.row + dr[k];
-            const int c = p.column + dc[k];
-            if (r >= 0 && r < model::kVisibleRows && c >= 0 && c < model::kColumns &&
-                board[r][c].stone > 0 && board[r][c].stone < 30) {
-                hit.emplace(r, c);
-            }
-        }
-    }
-    return static_cast<int>(hit.size());
-}
 
 // Colour bombs are kept for a combination that needs one until this few moves are left.
 constexpr int kSpendBombMoves = 5;
@@ -105,20 +82,6 @@ void countWantedPairs(const model::Board& board, const Goals& g, Outcome& out) {
     }
 }
 
-// The cell of a long run that becomes its special: the swapped cell on the swap's own
-// pass, the run's first cell in a cascade; none when the swap made the run elsewhere.
-std::optional<model::Pos> specialCell(const model::Run& run, const Swap& swap, bool swapPass) {
-    if (!swapPass) {
-        return run.front();
-    }
-    for (model::Pos p : run) {
-        if (p == swap.first || p == swap.second) {
-            return p;
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 int comboKind(int a, int b) {
@@ -160,132 +123,93 @@ bool parsePolicy(const std::string& text, Policy& out) {
     return true;
 }
 
+namespace {
+
+// Counts what the level's own rules report while a trial swap resolves.
+class OutcomeCounter : public model::EventSink {
+public:
+    OutcomeCounter(Outcome& out, const Goals& goals, const std::array<bool, 5>& wanted)
+        : out_(out), goals_(goals), wanted_(wanted) {}
+
+    void on(const model::Event& e) override {
+        switch (e.kind) {
+        case model::EventKind::MatchesCleared:
+            ++out_.cascades;
+            break;
+        case model::EventKind::Hit:
+            switch (e.hit.step) {
+            case model::HitStep::Cleared:
+                ++out_.cleared;
+                if (model::isPlainColour(e.hit.colour) &&
+                    goals_.remaining[static_cast<std::size_t>(e.hit.colour)] > 0) {
+                    ++out_.targetPieces;
+                }
+                break;
+            case model::HitStep::LastIceGone:
+                break;
+            default:
+                ++out_.blockersHit; // a chain, a cover, a layer, ice or a stone
+                break;
+            }
+            break;
+        case model::EventKind::SpecialMade:
+            ++out_.specialsMade;
+            if (model::isLineSpecial(e.special)) {
+                ++out_.linesMade;
+            } else if (e.special == model::code(model::Special::TL)) {
+                ++out_.shapesMade;
+            } else if (e.special == model::code(model::Special::ColourBomb)) {
+                ++out_.bombsMade;
+            }
+            break;
+        case model::EventKind::Fired:
+            ++out_.specialsFired;
+            if (model::isSpecial(e.special) && wanted_[static_cast<std::size_t>(e.special)]) {
+                ++out_.wantedFired;
+            }
+            break;
+        case model::EventKind::Fell:
+            if (model::isItem(e.colour)) {
+                out_.itemsDown += e.from.row - e.at.row;
+            }
+            break;
+        case model::EventKind::ItemCollected:
+            ++out_.itemsArrived;
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    Outcome& out_;
+    const Goals& goals_;
+    const std::array<bool, 5>& wanted_;
+};
+
+} // namespace
+
 Outcome simulate(const model::Board& start, const Swap& swap, const Goals& goals) {
     Outcome out;
-    model::Board board = start;
-    model::Cell& a = board[swap.first.row][swap.first.column];
-    model::Cell& b = board[swap.second.row][swap.second.column];
-    if (a.color == model::kColourBomb || b.color == model::kColourBomb ||
-        (a.special != 0 && b.special != 0)) {
-        // Combinations clear a great deal; the look-ahead counts what the bomb's partner
-        // colour covers and leaves the rest to the game.
+    const model::Cell& a = start[swap.first.row][swap.first.column];
+    const model::Cell& b = start[swap.second.row][swap.second.column];
+    const model::SwapKind kind = model::classifySwap(start, swap.first, swap.second);
+    if (kind == model::SwapKind::ColourBomb || kind == model::SwapKind::TwoSpecials) {
         out.specialSwap = true;
         out.combo = comboKind(a.special, b.special);
         out.bombOnPlain = (a.color == model::kColourBomb) != (b.color == model::kColourBomb) &&
                           (a.special == 0 || b.special == 0);
-        const int partner = a.color == model::kColourBomb ? b.color : a.color;
-        for (int r = 0; r < model::kVisibleRows; ++r) {
-            for (int c = 0; c < model::kColumns; ++c) {
-                if (board[r][c].color == partner) {
-                    ++out.cleared;
-                    if (partner >= 1 && partner <= 5 && goals.remaining[partner] > 0) {
-                        ++out.targetPieces;
-                    }
-                }
-            }
-        }
-        out.specialsFired = 2;
-        return out;
     }
-    std::swap(a.color, b.color);
-    std::swap(a.special, b.special);
-
+    // The swap played by the level's own rules on a copy of the board, with the pieces
+    // already waiting in the reservoir: nothing random is drawn.
+    model::Level level;
+    level.board() = start;
+    level.moves = goals.movesLeft;
     const std::array<bool, 5> wanted = wantedSpecials(goals);
-    const bool playsForCombos = wanted != std::array<bool, 5>{};
-    model::Matches m;
-    std::vector<model::FallStep> steps;
-    std::vector<model::Pos> cleared;
-    // The specials a pass makes: where, which type, and the colour they keep.
-    std::vector<std::pair<model::Pos, std::pair<int, int>>> made;
-    for (int pass = 0; pass < kMaxCascades; ++pass) {
-        model::findMatches(board, m);
-        if (!m.any()) {
-            break;
-        }
-        ++out.cascades;
-        const int lines = static_cast<int>(m.rowEliminators.size() + m.columnEliminators.size());
-        const int shapes = static_cast<int>(m.shapes.size());
-        const int bombs = static_cast<int>(m.colorBombs.size());
-        out.linesMade += lines;
-        out.shapesMade += shapes;
-        out.bombsMade += bombs;
-        out.specialsMade += lines + shapes + bombs;
-        made.clear();
-        // The specials a pass makes stay on the board only when a combination target
-        // asks for them (where they end up is then what the bot plays for); otherwise
-        // the look-ahead empties those cells as it always has.
-        const auto place = [&](const std::vector<model::Run>& runs, int type) {
-            for (const model::Run& run : runs) {
-                if (const auto at = specialCell(run, swap, pass == 0)) {
-                    const int colour = type == model::code(model::Special::ColourBomb)
-                                           ? model::kColourBomb
-                                           : board[at->row][at->column].color;
-                    made.push_back({*at, {type, colour}});
-                }
-            }
-        };
-        if (playsForCombos) {
-            place(m.colorBombs, model::code(model::Special::ColourBomb));
-            place(m.rowEliminators, model::code(model::Special::Column)); // a horizontal four
-            place(m.columnEliminators, model::code(model::Special::Row));
-            for (model::Pos p : m.crossings) {
-                made.push_back(
-                    {p, {model::code(model::Special::TL), board[p.row][p.column].color}});
-            }
-        }
-        cleared.clear();
-        for (const auto* list : {&m.horizontal, &m.vertical}) {
-            for (model::Pos p : *list) {
-                if (std::find(cleared.begin(), cleared.end(), p) == cleared.end()) {
-                    cleared.push_back(p);
-                }
-            }
-        }
-        out.blockersHit += stonesBeside(board, cleared);
-        for (model::Pos p : cleared) {
-            model::Cell& cell = board[p.row][p.column];
-            ++out.cleared;
-            if (cell.color >= 1 && cell.color <= 5 && goals.remaining[cell.color] > 0) {
-                ++out.targetPieces;
-            }
-            if (cell.special != 0) {
-                ++out.specialsFired;
-                if (cell.special >= 1 && cell.special <= 4 && wanted[cell.special]) {
-                    ++out.wantedFired;
-                }
-            }
-            if (cell.kind >= 2 || cell.kind < 0) {
-                ++out.blockersHit;
-                if (cell.kind < 0) {
-                    continue; // a locked piece is freed, not cleared
-                }
-            }
-            cell.color = model::kEmpty;
-            cell.special = 0;
-        }
-        for (const auto& [at, what] : made) {
-            model::Cell& cell = board[at.row][at.column];
-            if (cell.kind >= 1 && cell.color == model::kEmpty) {
-                cell.special = what.first;
-                cell.color = what.second;
-                cell.drawn = true;
-            }
-        }
-        model::planFalls(board, steps);
-        for (const model::FallStep& s : steps) {
-            if (isItem(board[s.to.row][s.to.column].color)) {
-                out.itemsDown += s.from.row - s.to.row;
-            }
-        }
-        for (int c = 0; c < model::kColumns; ++c) {
-            if (isItem(board[0][c].color)) {
-                ++out.itemsArrived;
-                board[0][c].color = model::kEmpty;
-            }
-        }
-    }
-    if (playsForCombos) {
-        countWantedPairs(board, goals, out);
+    OutcomeCounter counter(out, goals, wanted);
+    model::playSwap(level, swap.first, swap.second, counter, false);
+    if (wanted != std::array<bool, 5>{}) {
+        countWantedPairs(level.board(), goals, out);
     }
     return out;
 }

@@ -34,6 +34,9 @@ void GameScene::present(const model::Event& e) {
     case model::EventKind::Dealt:
         showDealt(e);
         break;
+    case model::EventKind::MatchesCleared:
+    case model::EventKind::Fell:
+        break; // the scene moves its pictures along the fall plan itself
     case model::EventKind::Scored:
         showScore(e.mode);
         break;

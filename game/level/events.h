@@ -13,24 +13,26 @@
 namespace model {
 
 enum class EventKind : std::uint8_t {
-    Hit,           // `hit` says what one hit did to a cell or a stone beside it
-    HitEnded,      // a hit that landed is over (the blockers are drawn again)
-    Booked,        // one thing towards target kind `value`, collected at `at`
-    Scored,        // a cleared piece scored; `value` is the score now
-    StarLit,       // star `value` (1..3) is reached
-    Fired,         // the special `special` at `at` goes off; `colour` is its colour
-    SpecialMade,   // the piece at `at` is now special `special` of colour `colour`; `remade`:
-                   // it was a special already (fired first) and gets a new picture
-    SpecialGiven,  // a special made without a match (`value` the score now); `mode` 1: the
-                   // move bonus spent a move on it; `remade`: the piece was a special
-                   // already and keeps its kind
-    BadgeAttached, // a collect badge code went onto the piece at `at`
-    ItemPlaced,    // a new level item `value` stands at `at` (the top row)
-    NoRoomForItem, // item `value` is asked for but the top row has no piece to take it
-    ItemCollected, // the level item `value` at `at` (the bottom row) is collected
-    Dealt,         // a new piece of colour `colour` waits in the reservoir at `at`
-    GravityHeld,   // gravity waits `seconds` while an effect plays
-    RaySent,       // a colour bomb's ray from `from` to the piece at `at`; it lands later
+    Hit,            // `hit` says what one hit did to a cell or a stone beside it
+    HitEnded,       // a hit that landed is over (the blockers are drawn again)
+    Booked,         // one thing towards target kind `value`, collected at `at`
+    Scored,         // a cleared piece scored; `value` is the score now
+    StarLit,        // star `value` (1..3) is reached
+    Fired,          // the special `special` at `at` goes off; `colour` is its colour
+    SpecialMade,    // the piece at `at` is now special `special` of colour `colour`; `remade`:
+                    // it was a special already (fired first) and gets a new picture
+    SpecialGiven,   // a special made without a match (`value` the score now); `mode` 1: the
+                    // move bonus spent a move on it; `remade`: the piece was a special
+                    // already and keeps its kind
+    BadgeAttached,  // a collect badge code went onto the piece at `at`
+    ItemPlaced,     // a new level item `value` stands at `at` (the top row)
+    NoRoomForItem,  // item `value` is asked for but the top row has no piece to take it
+    ItemCollected,  // the level item `value` at `at` (the bottom row) is collected
+    Dealt,          // a new piece of colour `colour` waits in the reservoir at `at`
+    MatchesCleared, // clearing starts on what one detection pass found (`value` runs)
+    Fell,           // a piece moved from `from` to `at` in a gravity pass
+    GravityHeld,    // gravity waits `seconds` while an effect plays
+    RaySent,        // a colour bomb's ray from `from` to the piece at `at`; it lands later
 };
 
 struct Event {

@@ -687,7 +687,22 @@ void Level::clearLongRuns(const std::vector<Run>& runs, int kind, int fixedColou
     }
 }
 
+void Level::fall(std::vector<FallStep>& steps, EventSink& sink) {
+    planFalls(board_, steps);
+    for (const FallStep& step : steps) {
+        Event fell = event(EventKind::Fell, step.to);
+        fell.from = step.from;
+        fell.colour = board_[step.to.row][step.to.column].color;
+        sink.on(fell);
+    }
+}
+
 void Level::clearMatches(MatchLists& lists, EventSink& sink) {
+    Event started = event(EventKind::MatchesCleared, {});
+    started.value = static_cast<int>(lists.colourBombs.size() + lists.shapes.size() +
+                                     lists.horizontalFours.size() + lists.verticalFours.size() +
+                                     lists.threes.size() + lists.verticalThrees.size());
+    sink.on(started);
     clearLongRuns(lists.colourBombs, code(Special::ColourBomb), kColourBomb, sink);
 
     for (const Run& shape : lists.shapes) {

@@ -118,6 +118,7 @@ public:
     void refillReservoir(EventSink& sink);
     // One gravity pass on the board: falls, slides and gap jumps, every step in order.
     void fall(std::vector<FallStep>& steps) { planFalls(board_, steps); }
+    void fall(std::vector<FallStep>& steps, EventSink& sink);
     // The plain pieces' colours dealt anew until a swap exists (a line left standing only
     // when no clean deal has one); false, with the colours as they were, when no deal of
     // `maxDeals` finds one.

@@ -52,7 +52,7 @@ void exchange(Level& level, Pos a, Pos b) {
 
 } // namespace
 
-bool playSwap(Level& level, Pos a, Pos b, EventSink& sink) {
+bool playSwap(Level& level, Pos a, Pos b, EventSink& sink, bool refill) {
     const SwapKind kind = classifySwap(level.board(), a, b);
     if (kind != SwapKind::ColourBomb && kind != SwapKind::TwoSpecials && kind != SwapKind::Match) {
         return false;
@@ -96,11 +96,11 @@ bool playSwap(Level& level, Pos a, Pos b, EventSink& sink) {
     default:
         break;
     }
-    settle(level, sink);
+    settle(level, sink, refill ? 200 : 12, refill);
     return true;
 }
 
-void settle(Level& level, EventSink& sink, int maxPasses) {
+void settle(Level& level, EventSink& sink, int maxPasses, bool refill) {
     RayCatcher catcher(sink);
     Matches found;
     std::vector<FallStep> steps;
@@ -108,7 +108,9 @@ void settle(Level& level, EventSink& sink, int maxPasses) {
     for (int pass = 0; pass < maxPasses; ++pass) {
         // The scene's tick on a still board: detect, refill the reservoir, clear.
         findMatches(level.board(), found);
-        level.refillReservoir(catcher);
+        if (refill) {
+            level.refillReservoir(catcher);
+        }
         if (found.any()) {
             MatchLists lists = listsOf(found);
             level.clearMatches(lists, catcher);
@@ -125,7 +127,7 @@ void settle(Level& level, EventSink& sink, int maxPasses) {
         if (fell && items) {
             level.collectItems(catcher);
         }
-        level.fall(steps);
+        level.fall(steps, catcher);
         fell = !steps.empty();
         if (!found.any() && !fell && !items) {
             return;

@@ -15,11 +15,13 @@ enum class Outcome : std::uint8_t { Playing, Won, Lost };
 
 // Plays the swap of `a` with its neighbour `b` and resolves the board. False (and
 // nothing changes) when the swap is not one the player may make.
-bool playSwap(Level& level, Pos a, Pos b, EventSink& sink);
+// With `refill` false the reservoir is not refilled: a look-ahead that plays with the
+// pieces already waiting there draws nothing random.
+bool playSwap(Level& level, Pos a, Pos b, EventSink& sink, bool refill = true);
 
 // Clears, falls and refills until the board is still. At most `maxPasses` passes (a
 // board that cascades for ever is cut off there).
-void settle(Level& level, EventSink& sink, int maxPasses = 200);
+void settle(Level& level, EventSink& sink, int maxPasses = 200, bool refill = true);
 
 // The check of a still board: won with moves left or out of moves, the move bonus runs
 // and the level is won; out of moves, it is lost; with moves left but no swap to make,

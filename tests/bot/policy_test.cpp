@@ -89,11 +89,15 @@ TEST(GreedyCombos, SwapsTheBombWithTheSpecialTheTargetAsksFor) {
         const auto combo = bot::choose(board, goalsFor(c.kind), bot::Policy::Greedy, rng);
         ASSERT_TRUE(combo);
         EXPECT_TRUE(sameSwap(*combo, {0, 0}, {0, 1}));
-        if (c.partner != model::code(model::Special::ColourBomb)) {
-            const auto plainFirst = bot::choose(board, goalsFor(0), bot::Policy::Greedy, rng);
-            ASSERT_TRUE(plainFirst);
-            EXPECT_TRUE(sameSwap(*plainFirst, {0, 0}, {1, 0}));
-        }
+        // The look-ahead plays both swaps by the level's rules: the bomb with the special
+        // (every piece of a colour turned and fired, or every piece hit) clears more than
+        // the bomb on the commonest plain colour.
+        const bot::Outcome withSpecial =
+            bot::simulate(board, {model::at(0, 0), model::at(0, 1)}, goalsFor(0));
+        const bot::Outcome withPlain =
+            bot::simulate(board, {model::at(0, 0), model::at(1, 0)}, goalsFor(0));
+        EXPECT_GT(withSpecial.cleared, withPlain.cleared);
+        EXPECT_GT(withPlain.cleared, 0);
     }
     EXPECT_EQ(bot::comboKind(model::code(model::Special::Row), model::code(model::Special::Column)),
               model::kTargetLineLine);

@@ -156,6 +156,12 @@ inline std::string text(const model::Event& e) {
     case model::EventKind::Dealt:
         out << "dealt " << e.colour << " " << cellText(e.at);
         break;
+    case model::EventKind::MatchesCleared:
+        out << "clearing " << e.value;
+        break;
+    case model::EventKind::Fell:
+        out << "fell " << cellText(e.from) << " " << cellText(e.at);
+        break;
     }
     return out.str();
 }
