@@ -174,7 +174,7 @@ void GameScene::scene_draw() {
         engine::log("board layout: no gameplay layer to draw the board on");
         return;
     }
-    targetdrawongl(LevelReadFromJson::target_Values.data());
+    showTargetCounters(LevelReadFromJson::target_Values.data());
 
     for (int r = 0; r < isles::kRows; ++r) {
         for (int c = 0; c < isles::kColumns; ++c) {

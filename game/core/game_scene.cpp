@@ -248,7 +248,7 @@ void GameScene::tick(float) {
     removeMatchedCandy();
     ++hintcounter;
     if (hintcounter == isles::kIdleTicksForCheck && isLevelActive) {
-        check_level_completed_or_not();
+        checkLevelEnd();
         hintcounter = 0;
     }
 }

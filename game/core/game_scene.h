@@ -183,7 +183,7 @@ public:
 
     // --- targets and panels -----------------------------------------------------------
     // The counters on the target board above the board, from the 22 counts (once per level).
-    void targetdrawongl(const int* values);
+    void showTargetCounters(const int* values);
     // The target intro panel shown when the level starts, on `layer`.
     void targetPanelLayer(engine::Layer* layer);
     // The intro panel's counters, from the 22 counts.
@@ -196,7 +196,7 @@ public:
     void specialcollect();
     void showItemCollected(const model::Event& collected);
     // An accepted move: one move spent, the tutorial taken down.
-    void movesNbomb();
+    void spendMove();
 
     // --- score, progress bar and stars ------------------------------------------------
     // Builds the score and moves labels and the progress bar with its star markers.
@@ -210,11 +210,11 @@ public:
     // The win test: score reached and every target slot done.
     bool levelComplete();
     // The level-end check on a still board: move bonus, continue offer, fail, or go on.
-    void check_level_completed_or_not();
-    // The move bonus: moves left turn into specials, then specialCandiesRemove().
-    void lvlComplteteFinal();
+    void checkLevelEnd();
+    // The move bonus: moves left turn into specials, then fireNextBonusSpecial().
+    void startMoveBonus();
     // Fires one special left on the board, or leads to the win panel when none is left.
-    void specialCandiesRemove();
+    void fireNextBonusSpecial();
     // The offer of five more moves for a rewarded video.
     void showContinueOffer();
     // Host calls: is a rewarded video ready, show it, show an interstitial (level 6 on).

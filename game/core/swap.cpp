@@ -54,11 +54,11 @@ void GameScene::swap(int rowDelta, int columnDelta) {
     case model::SwapKind::BombOnItem:
         return;
     case model::SwapKind::ColourBomb:
-        movesNbomb();
+        spendMove();
         runSpecialSequence(engine::CallFunc::create([this] { colourBombCombination(); }));
         return;
     case model::SwapKind::TwoSpecials: {
-        movesNbomb();
+        spendMove();
         const bool withTL =
             a->specialType == isles::kSpecialTL || b->specialType == isles::kSpecialTL;
         engine::FiniteTimeAction* combination =
@@ -71,7 +71,7 @@ void GameScene::swap(int rowDelta, int columnDelta) {
     case model::SwapKind::Match:
         bombColor = model::swapRunColour(board, from, to);
         swapMade = true;
-        movesNbomb();
+        spendMove();
         CommonActions::animateSprite(a, b);
         return;
     case model::SwapKind::NoMatch:

@@ -61,7 +61,7 @@ bool GameScene::levelComplete() {
     return level().isWon();
 }
 
-void GameScene::check_level_completed_or_not() {
+void GameScene::checkLevelEnd() {
     const int movesLeft = GameScene::movesLeft();
     if (movesLeft < 0) {
         return;
@@ -71,7 +71,7 @@ void GameScene::check_level_completed_or_not() {
         isLevelActive = false;
         isles::beginLevelPlay(); // the panels' pictures, should no piece have been touched
         engine::Sprite* banner = engine::Sprite::createWithSpriteFrameName("movebonus.png");
-        auto startBonus = engine::CallFunc::create([this] { lvlComplteteFinal(); });
+        auto startBonus = engine::CallFunc::create([this] { startMoveBonus(); });
         if (banner == nullptr || effectLayer == nullptr) {
             // Without its banner the bonus still starts when the banner would have.
             engine::log("Level end: no \"movebonus.png\" banner; the move bonus starts without it");
@@ -79,7 +79,7 @@ void GameScene::check_level_completed_or_not() {
                 gamePlayLayer->runAction(engine::Sequence::create(
                     {engine::DelayTime::create(kBonusGrow + kBannerHold), startBonus}));
             } else {
-                lvlComplteteFinal();
+                startMoveBonus();
             }
             return;
         }
@@ -119,7 +119,7 @@ void GameScene::check_level_completed_or_not() {
     isLevelActive = false;
     isles::beginLevelPlay();
     if (won) {
-        lvlComplteteFinal();
+        startMoveBonus();
         return;
     }
     if (isVideoAvailable() && !_isVideoIsWatched_inthatLevel) {
@@ -188,7 +188,7 @@ void GameScene::showContinueOffer() {
     });
 }
 
-void GameScene::lvlComplteteFinal() {
+void GameScene::startMoveBonus() {
     moveBonusActive = true;
     setInputEnabled(false);
     const int movesLeft = GameScene::movesLeft();
@@ -214,10 +214,10 @@ void GameScene::lvlComplteteFinal() {
     const float firingDelay = movesLeft >= 0 ? kFiringDelayStep * float(movesLeft + 1) : 0.0f;
     gamePlayLayer->runAction(
         engine::Sequence::create({engine::DelayTime::create(firingDelay),
-                                  engine::CallFunc::create([this] { specialCandiesRemove(); })}));
+                                  engine::CallFunc::create([this] { fireNextBonusSpecial(); })}));
 }
 
-void GameScene::specialCandiesRemove() {
+void GameScene::fireNextBonusSpecial() {
     for (int r = 0; r < isles::kVisibleRows; ++r) {
         for (int c = 0; c < isles::kColumns; ++c) {
             const Candy* piece = candy_List[r][c];
@@ -229,7 +229,7 @@ void GameScene::specialCandiesRemove() {
             if (gamePlayLayer != nullptr) {
                 gamePlayLayer->runAction(engine::Sequence::create(
                     {engine::DelayTime::create(kFiringPassInterval),
-                     engine::CallFunc::create([this] { specialCandiesRemove(); })}));
+                     engine::CallFunc::create([this] { fireNextBonusSpecial(); })}));
             }
             return;
         }

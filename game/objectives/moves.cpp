@@ -6,7 +6,7 @@
 
 #include <string>
 
-void GameScene::movesNbomb() {
+void GameScene::spendMove() {
     if (tutorialArrowA != nullptr && tutorialArrowB != nullptr && tutorialShade != nullptr) {
         for (engine::Sprite* part : {tutorialArrowA, tutorialArrowB, tutorialShade, tutorialHint}) {
             if (part != nullptr) {

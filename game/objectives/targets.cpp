@@ -51,7 +51,7 @@ void addTo(engine::Node* parent, engine::Node* child, int z) {
 
 } // namespace
 
-void GameScene::targetdrawongl(const int* values) {
+void GameScene::showTargetCounters(const int* values) {
     if (!values) {
         return;
     }

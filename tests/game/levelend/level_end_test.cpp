@@ -84,7 +84,7 @@ TEST_F(LevelEndCheckTest, PraiseBannerFollowsTheTallyWhichIsThenCleared) {
         GameScene* g = startHeld(5);
         ASSERT_NE(g, nullptr);
         g->praisePoints = c.points;
-        g->check_level_completed_or_not();
+        g->checkLevelEnd();
         EXPECT_EQ(g->praisePoints, 0);
         EXPECT_TRUE(g->isLevelActive);
         for (const char* f : frames) {
@@ -119,7 +119,7 @@ TEST_F(LevelEndCheckTest, IdleCheckLooksForAHintOnlyWhenFlagged) {
             before[i] = GameScene::candy_List[i / 8][i % 8]->color;
         }
         GameScene::hintCheck = flagged;
-        g->check_level_completed_or_not();
+        g->checkLevelEnd();
         EXPECT_FALSE(GameScene::hintCheck);
         harness->wait(5.0);
         int changed = 0;
@@ -135,7 +135,7 @@ TEST_F(LevelEndCheckTest, WonWithThreeMovesLeftConvertsFourPiecesAndFiresAfterOn
     ASSERT_NE(g, nullptr);
     g->score = 1000;
     g->praisePoints = 630;
-    g->check_level_completed_or_not();
+    g->checkLevelEnd();
     EXPECT_FALSE(g->isLevelActive);
     EXPECT_EQ(g->praisePoints, 630) << "a win shows no praise and keeps the tally";
     EXPECT_TRUE(spritesWithFrame(g->effectLayer, "perfect.png").empty());
@@ -180,7 +180,7 @@ TEST_F(LevelEndCheckTest, WonOnTheLastMoveConvertsOnePieceWithoutBanner) {
     GameScene* g = startHeld(0);
     ASSERT_NE(g, nullptr);
     g->score = 1000;
-    g->check_level_completed_or_not();
+    g->checkLevelEnd();
     EXPECT_FALSE(g->isLevelActive);
     EXPECT_TRUE(g->moveBonusActive);
     EXPECT_FALSE(GameScene::isInputEnabled());
@@ -199,7 +199,7 @@ TEST_F(LevelEndCheckTest, BonusDrawsLandOnlyOnPlainPieces) {
     std::vector<std::string> rows(8, "66666666");
     rows[7 - 3][3] = '2';
     harness->setColors(rows);
-    g->lvlComplteteFinal();
+    g->startMoveBonus();
     harness->wait(0.6 + 2 * kFrame);
     EXPECT_GT(GameScene::candy_List[3][3]->specialType, 0);
     EXPECT_EQ(specialsOnBoard(), 1) << "no level item is turned into a special";
@@ -213,7 +213,7 @@ TEST_F(LevelEndCheckTest, BonusWithoutAnyPlainPieceSkipsTheConversionsAndStillEn
     harness->setColors(std::vector<std::string>(8, "66666666"));
     std::vector<std::string> logs;
     const int sink = engine::addLogSink([&](const std::string& l) { logs.push_back(l); });
-    g->lvlComplteteFinal(); // must return: the draw has nothing to land on
+    g->startMoveBonus(); // must return: the draw has nothing to land on
     engine::removeLogSink(sink);
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_NE(logs[0].find("3 conversion(s) skipped"), std::string::npos) << logs[0];
@@ -227,7 +227,7 @@ TEST_F(LevelEndCheckTest, NegativeMovesDoNothing) {
     GameScene* g = startHeld(0);
     ASSERT_NE(g, nullptr);
     GameScene::movesLeft() = -1;
-    g->check_level_completed_or_not();
+    g->checkLevelEnd();
     harness->wait(3.0);
     EXPECT_TRUE(g->isLevelActive);
     EXPECT_EQ(resultLayer(), nullptr);
@@ -238,7 +238,7 @@ TEST_F(LevelEndCheckTest, FiringLastSpecialLeadsToNiceBannerThenWinPanel) {
     GameScene* g = startHeld(0);
     ASSERT_NE(g, nullptr);
     g->score = 1000;
-    g->specialCandiesRemove(); // nothing special on the still board
+    g->fireNextBonusSpecial(); // nothing special on the still board
     harness->step(1);
     EXPECT_EQ(spritesWithFrame(panels(), "nice.png").size(), 1u);
     EXPECT_EQ(resultLayer(), nullptr);
@@ -250,7 +250,7 @@ TEST_F(LevelEndCheckTest, UnknownSpecialKindIsNotFiredButScannedAgainAfterTwoSec
     GameScene* g = startHeld(0);
     ASSERT_NE(g, nullptr);
     GameScene::candy_List[0][0]->specialType = 9;
-    g->specialCandiesRemove();
+    g->fireNextBonusSpecial();
     harness->wait(1.9);
     EXPECT_EQ(GameScene::candy_List[0][0]->specialType, 9);
     EXPECT_TRUE(spritesWithFrame(panels(), "nice.png").empty());
@@ -262,7 +262,7 @@ TEST_F(LevelEndCheckTest, UnknownSpecialKindIsNotFiredButScannedAgainAfterTwoSec
 TEST_F(LevelEndCheckTest, OutOfMovesWithoutVideoShowsTheFailPanelAndAsksTheHostOnce) {
     GameScene* g = startHeld(0, 5000);
     ASSERT_NE(g, nullptr);
-    g->check_level_completed_or_not();
+    g->checkLevelEnd();
     EXPECT_FALSE(g->isLevelActive);
     EXPECT_EQ(continueOffer(), nullptr);
     ASSERT_NE(resultLayer(), nullptr);
@@ -285,7 +285,7 @@ TEST_F(LevelEndCheckTest, ContinueIsOfferedOnceAndWatchingGivesFiveMoves) {
     GameScene* g = startHeld(0, 5000);
     ASSERT_NE(g, nullptr);
     GameScene::setInputEnabled(false);
-    g->check_level_completed_or_not();
+    g->checkLevelEnd();
     ASSERT_NE(continueOffer(), nullptr);
     EXPECT_EQ(resultLayer(), nullptr);
     EXPECT_TRUE(GameScene::isInputEnabled()) << "the offer needs input";
@@ -305,7 +305,7 @@ TEST_F(LevelEndCheckTest, ContinueIsOfferedOnceAndWatchingGivesFiveMoves) {
 
     // Out of moves again: straight to the fail panel.
     GameScene::movesLeft() = 0;
-    g->check_level_completed_or_not();
+    g->checkLevelEnd();
     EXPECT_EQ(continueOffer(), nullptr);
     EXPECT_NE(resultLayer(), nullptr);
     EXPECT_EQ(count(take("host "), "showRewardVideo"), 0);
@@ -315,7 +315,7 @@ TEST_F(LevelEndCheckTest, ClosingTheOfferShowsTheFailPanel) {
     harness->host().setVideoAvailable(true);
     GameScene* g = startHeld(0, 5000);
     ASSERT_NE(g, nullptr);
-    g->check_level_completed_or_not();
+    g->checkLevelEnd();
     ASSERT_NE(continueOffer(), nullptr);
     engine::Node* panel = continueOffer()->getChildren().front();
     auto* close = dynamic_cast<engine::ui::Button*>(panel->getChildByName("vdclose"));

@@ -94,7 +94,7 @@ TEST_F(PanelsLayoutTest, SpentMoveCountsDownAndPopsTheLabelFrameByFrame) {
     ASSERT_NE(g->movesLabel, nullptr);
     const int before = GameScene::movesLeft();
     ASSERT_GE(before, 1);
-    g->movesNbomb();
+    g->spendMove();
     EXPECT_EQ(GameScene::movesLeft(), before - 1);
     EXPECT_EQ(g->movesLabel->getString(), std::to_string(before - 1));
 

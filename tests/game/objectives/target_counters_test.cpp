@@ -159,7 +159,7 @@ TEST_F(TargetCountersTest, FourthTargetWritesNothingPastTheThreeSlots) {
         }
         g->targetSlots = {};
         g->showItemArrows = false;
-        g->targetdrawongl(four.data());
+        g->showTargetCounters(four.data());
         for (int m = 0; m < 3; ++m) {
             ASSERT_TRUE(g->targetSlots[m]);
             EXPECT_EQ(g->targetSlots[m]->kind, c.kinds[m]);

@@ -53,7 +53,7 @@ TEST_F(JniGameCallsTest, TheJavaAnswerDecidesBetweenTheContinueOfferAndTheFailPa
         ASSERT_NE(g, nullptr);
         RecordingHost::takeCalls();
         EXPECT_EQ(g->isVideoAvailable(), answer);
-        g->check_level_completed_or_not();
+        g->checkLevelEnd();
         EXPECT_EQ(continueOffer() != nullptr, answer);
         EXPECT_EQ(resultLayer() != nullptr, !answer);
         EXPECT_EQ(RecordingHost::takeCalls(),
