@@ -21,6 +21,52 @@ const std::vector<std::string> kMixed = {
     "5 1 2 3 4 5 1 2", "1 2 3 4 5 1 2 3", "2 3 4 5 1 2 3 4", "3 4 5 1 2 3 4 5",
 };
 
+struct SwapCase {
+    const char* what;
+    std::vector<std::string> board;
+    model::Pos a, b;
+    model::SwapKind kind;
+};
+
+TEST(LevelSwaps, WhatEachSwapDoes) {
+    // kMixed has no line and no swap that makes one across a row; each case adds one.
+    const auto with = [](std::initializer_list<std::pair<int, std::string>> rows) {
+        std::vector<std::string> b = kMixed;
+        for (const auto& [index, line] : rows) {
+            b[static_cast<std::size_t>(index)] = line;
+        }
+        return b;
+    };
+    using K = model::SwapKind;
+    const std::vector<SwapCase> cases = {
+        {"a vertical three through the piece moved in",
+         with({{5, "1 3 4 5 1 2 3 4"}, {6, "1 3 4 5 1 2 3 4"}, {7, "3 1 5 2 2 3 4 5"}}),
+         model::at(0, 0), model::at(0, 1), K::Match},
+        {"a vertical three through the piece moved out",
+         with({{5, "3 1 4 5 1 2 3 4"}, {6, "3 1 4 5 1 2 3 4"}, {7, "1 3 5 2 2 3 4 5"}}),
+         model::at(0, 0), model::at(0, 1), K::Match},
+        {"a horizontal three", with({{7, "2 2 4 1 5 3 4 5"}, {6, "2 3 2 5 1 2 3 4"}}),
+         model::at(0, 2), model::at(1, 2), K::Match},
+        {"no line", kMixed, model::at(3, 3), model::at(3, 4), K::NoMatch},
+        {"a frozen piece", with({{7, "3* 4 5 1 2 3 4 5"}}), model::at(0, 0), model::at(0, 1),
+         K::Blocked},
+        {"a stone", with({{7, "# 4 5 1 2 3 4 5"}}), model::at(0, 0), model::at(0, 1), K::Blocked},
+        {"a colour bomb with a level item", with({{7, "B 6 5 1 2 3 4 5"}}), model::at(0, 0),
+         model::at(0, 1), K::BombOnItem},
+        {"a colour bomb with a plain piece", with({{7, "B 4 5 1 2 3 4 5"}}), model::at(0, 0),
+         model::at(0, 1), K::ColourBomb},
+        {"two specials", with({{7, "3r 4t 5 1 2 3 4 5"}}), model::at(0, 0), model::at(0, 1),
+         K::TwoSpecials},
+    };
+    for (const SwapCase& k : cases) {
+        SCOPED_TRACE(k.what);
+        model::Level level;
+        setBoard(level, k.board);
+        EXPECT_EQ(model::classifySwap(level.board(), k.a, k.b), k.kind);
+        EXPECT_EQ(model::classifySwap(level.board(), k.b, k.a), k.kind) << "either way round";
+    }
+}
+
 struct EffectCase {
     const char* what;
     std::vector<std::string> board;

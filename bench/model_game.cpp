@@ -1,0 +1,33 @@
+// Whole games on the level model alone: a shipped level (10) played to its end by the
+// random and the greedy policy, the level file's reading and the level's start included,
+// CPU per game. The same games through the game are bench_bot's BotGame.
+#include "bot/model_run.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+void BM_ModelGame(benchmark::State& state) {
+    bot::GameSetup setup;
+    setup.levelFile = std::string(ISLES_BENCH_ASSETS) + "/Level/10.json";
+    setup.level = 10;
+    setup.policy = state.range(0) == 0 ? bot::Policy::Random : bot::Policy::Greedy;
+    std::uint32_t seed = 1;
+    double cpu = 0;
+    int games = 0;
+    for (auto _ : state) {
+        setup.seed = seed++;
+        const bot::GameResult r = bot::playOnModel(setup);
+        benchmark::DoNotOptimize(r.score);
+        cpu += r.cpuSeconds;
+        ++games;
+    }
+    state.counters["cpu_ms_per_game"] = games > 0 ? 1000.0 * cpu / games : 0;
+}
+BENCHMARK(BM_ModelGame)->ArgName("greedy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
