@@ -5,17 +5,14 @@
 #include "game/core/constants.h"
 #include "game/core/game_scene.h"
 #include "game/core/level_read_from_json.h"
+#include "game/level/rules.h"
+#include "game/match/live_board.h"
 #include "platform/engine/director.h"
 
 namespace {
 
 bool isVisibleCell(int row, int column) {
     return row >= 0 && row < isles::kVisibleRows && column >= 0 && column < isles::kColumns;
-}
-
-int colorAt(int row, int column) {
-    const Candy* piece = GameScene::candy_List[row][column];
-    return piece ? piece->color : isles::kColorNone;
 }
 
 } // namespace
@@ -42,26 +39,5 @@ bool Utility::check_valid_RowColumn_Swap(int row, int column) {
 }
 
 bool Utility::has_ChainatColumnRow(int row, int column, int color) {
-    // A cell off the board completes nothing (and must not be read around).
-    if (color < 1 || color > 5 || !isVisibleCell(row, column)) {
-        return false;
-    }
-    int across = 1;
-    for (int c = column - 1; c >= 0 && colorAt(row, c) == color; --c) {
-        ++across;
-    }
-    for (int c = column + 1; c < isles::kColumns && colorAt(row, c) == color; ++c) {
-        ++across;
-    }
-    if (across > 2) {
-        return true;
-    }
-    int upDown = 1;
-    for (int r = row - 1; r >= 0 && colorAt(r, column) == color; --r) {
-        ++upDown;
-    }
-    for (int r = row + 1; r < isles::kVisibleRows && colorAt(r, column) == color; ++r) {
-        ++upDown;
-    }
-    return upDown > 2;
+    return model::completesLine(model::liveBoard(), row, column, color);
 }

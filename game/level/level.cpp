@@ -417,42 +417,34 @@ void Level::fire(int kind, Pos p, EventSink& sink) {
     }
 }
 
-void Level::clearRow(Pos p, EventSink& sink) {
+void Level::clearLine(Pos p, bool alongRow, EventSink& sink) {
     if (!isVisible(p.row, p.column)) {
         return;
     }
     Event fired = event(EventKind::Fired, p);
-    fired.special = code(Special::Row);
+    fired.special = code(alongRow ? Special::Row : Special::Column);
     fired.colour = board_[p.row][p.column].color;
     sink.on(fired);
-    for (int c = 0; c < kColumns; ++c) {
-        const Pos q = at(p.row, c);
-        if (board_[q.row][q.column].special != 0 && c != p.column) {
+    const int length = alongRow ? kColumns : kVisibleRows;
+    for (int i = 0; i < length; ++i) {
+        const Pos q = alongRow ? at(p.row, i) : at(i, p.column);
+        // A special in the line fires after its own hit; the eliminator's own cell is hit.
+        if (board_[q.row][q.column].special != 0 && !(q == p)) {
             hitAndFire(q, sink);
         } else {
             hit(q, sink);
         }
     }
-    holdGravity(0.54f, p, sink);
+    // The row's beams fly longer than the column's.
+    holdGravity(alongRow ? 0.54f : 0.4f, p, sink);
+}
+
+void Level::clearRow(Pos p, EventSink& sink) {
+    clearLine(p, true, sink);
 }
 
 void Level::clearColumn(Pos p, EventSink& sink) {
-    if (!isVisible(p.row, p.column)) {
-        return;
-    }
-    Event fired = event(EventKind::Fired, p);
-    fired.special = code(Special::Column);
-    fired.colour = board_[p.row][p.column].color;
-    sink.on(fired);
-    for (int r = 0; r < kVisibleRows; ++r) {
-        const Pos q = at(r, p.column);
-        if (board_[q.row][q.column].special != 0 && r != p.row) {
-            hitAndFire(q, sink);
-        } else {
-            hit(q, sink);
-        }
-    }
-    holdGravity(0.4f, p, sink);
+    clearLine(p, false, sink);
 }
 
 void Level::explodeSquare(Pos p, int up, int down, EventSink& sink) {

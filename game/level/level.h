@@ -168,6 +168,7 @@ public:
 
 private:
     bool atSwapCell(Pos p) const { return p == swapTo || p == swapFrom; }
+    void clearLine(Pos p, bool alongRow, EventSink& sink);
     void clearLongRuns(const std::vector<Run>& runs, int kind, int fixedColour, EventSink& sink);
     void fireIfSpecial(Pos p, EventSink& sink);
     void hitIfPlain(Pos p, EventSink& sink);

@@ -156,7 +156,43 @@ void movePiece(Board& board, Pos from, Pos to) {
     std::swap(a.badge, b.badge);
 }
 
+// A line of three or more pieces of one plain colour through (row, column), across or up
+// and down, on the visible board as `colourAt` reads it.
+template <typename ColourAt> bool lineThrough(ColourAt colourAt, int row, int column) {
+    const int colour = colourAt(row, column);
+    if (!isPlainColour(colour)) {
+        return false;
+    }
+    int across = 1;
+    for (int c = column - 1; c >= 0 && colourAt(row, c) == colour; --c) {
+        ++across;
+    }
+    for (int c = column + 1; c < kColumns && colourAt(row, c) == colour; ++c) {
+        ++across;
+    }
+    if (across >= 3) {
+        return true;
+    }
+    int upDown = 1;
+    for (int r = row - 1; r >= 0 && colourAt(r, column) == colour; --r) {
+        ++upDown;
+    }
+    for (int r = row + 1; r < kVisibleRows && colourAt(r, column) == colour; ++r) {
+        ++upDown;
+    }
+    return upDown >= 3;
+}
+
 } // namespace
+
+bool completesLine(const Board& board, int row, int column, int colour) {
+    if (!isVisible(row, column)) {
+        return false; // a cell off the board completes nothing (and is not read around)
+    }
+    return lineThrough(
+        [&](int r, int c) { return r == row && c == column ? colour : board[r][c].color; }, row,
+        column);
+}
 
 bool maySlide(const Board& board, int row, int column, int dc) {
     const int side = column + dc;
@@ -267,28 +303,7 @@ bool swapMakesRun(const Board& board, Pos a, Pos b) {
         }
         return board[r][c].color;
     };
-    auto lineThrough = [&](Pos p) {
-        const int color = colorAfter(p.row, p.column);
-        if (!isPlainColour(color)) {
-            return false;
-        }
-        int across = 1;
-        for (int c = p.column - 1; c >= 0 && colorAfter(p.row, c) == color; --c) {
-            ++across;
-        }
-        for (int c = p.column + 1; c < kColumns && colorAfter(p.row, c) == color; ++c) {
-            ++across;
-        }
-        int upDown = 1;
-        for (int r = p.row - 1; r >= 0 && colorAfter(r, p.column) == color; --r) {
-            ++upDown;
-        }
-        for (int r = p.row + 1; r < kVisibleRows && colorAfter(r, p.column) == color; ++r) {
-            ++upDown;
-        }
-        return across >= 3 || upDown >= 3;
-    };
-    return lineThrough(a) || lineThrough(b);
+    return lineThrough(colorAfter, a.row, a.column) || lineThrough(colorAfter, b.row, b.column);
 }
 
 SwapKind classifySwap(const Board& board, Pos a, Pos b) {
@@ -320,35 +335,10 @@ int swapRunColour(const Board& board, Pos a, Pos b) {
     Board exchanged = board;
     std::swap(exchanged[a.row][a.column].color, exchanged[b.row][b.column].color);
     const auto colourAt = [&exchanged](int r, int c) { return exchanged[r][c].color; };
-    // A line of three or more plain pieces through (r, c), across or up and down.
-    const auto lineThrough = [&](int r, int c) {
-        const int colour = colourAt(r, c);
-        if (!isPlainColour(colour)) {
-            return false;
-        }
-        int across = 1;
-        for (int k = c - 1; k >= 0 && colourAt(r, k) == colour; --k) {
-            ++across;
-        }
-        for (int k = c + 1; k < kColumns && colourAt(r, k) == colour; ++k) {
-            ++across;
-        }
-        if (across > 2) {
-            return true;
-        }
-        int upDown = 1;
-        for (int k = r - 1; k >= 0 && colourAt(k, c) == colour; --k) {
-            ++upDown;
-        }
-        for (int k = r + 1; k < kVisibleRows && colourAt(k, c) == colour; ++k) {
-            ++upDown;
-        }
-        return upDown > 2;
-    };
     int colour = 0;
     bool found = false;
     for (int r = 0; r < kVisibleRows; ++r) {
-        if (lineThrough(r, 0)) {
+        if (lineThrough(colourAt, r, 0)) {
             colour = colourAt(r, 0);
             found = true;
             continue;
@@ -358,7 +348,7 @@ int swapRunColour(const Board& board, Pos a, Pos b) {
             continue;
         }
         for (int c = 1; c < kColumns; ++c) {
-            if (lineThrough(r, c)) {
+            if (lineThrough(colourAt, r, c)) {
                 colour = colourAt(r, c);
                 found = true;
                 break;

@@ -39,6 +39,10 @@ bool hasStandingRun(const Board& board);
 // visible board (the swap's own test; specials and colour bombs aside)?
 bool swapMakesRun(const Board& board, Pos a, Pos b);
 
+// Would a piece of `colour` at (row, column) stand in a line of three or more on the
+// visible board, across or up and down?
+bool completesLine(const Board& board, int row, int column, int colour);
+
 // What swapping the piece at `a` with its neighbour at `b` does.
 enum class SwapKind : std::uint8_t {
     Blocked,     // nothing at all: off the board, no piece, a stone, frozen or chained
