@@ -38,20 +38,6 @@ std::string at(int r, int c) {
     return " at " + std::to_string(r) + "," + std::to_string(c);
 }
 
-bool isItem(int color) {
-    return color >= 6 && color <= 8;
-}
-
-// A piece a swipe can move: plain, and with `specials` also a level item or a colour
-// bomb; not under a lock or a stone.
-bool movable(int r, int c, bool specials) {
-    const Candy* piece = GameScene::candy_List[r][c];
-    const bool plain = piece->color >= 1 && piece->color <= 5;
-    const bool other = specials && (piece->color == isles::kColorBomb || isItem(piece->color));
-    return piece->sprite && (plain || other) && GameScene::tile_Array[r][c]->kind >= 1 &&
-           GameScene::stones[r][c] == 0;
-}
-
 const char* directionWord(Direction d) {
     switch (d) {
     case Direction::Left:
@@ -88,35 +74,26 @@ bool runFor(LevelHarness& harness, double seconds, long& frames,
 } // namespace
 
 std::vector<SoakSwipe> legalSwipes(bool specials) {
+    // The level's own swap rules decide; the order (each cell's right, then upper
+    // neighbour, bottom row first) is the soak's, so its draws pick what they always did.
+    const model::Board board = model::liveBoard();
     std::vector<SoakSwipe> out;
     for (int r = 0; r < isles::kVisibleRows; ++r) {
         for (int c = 0; c < isles::kColumns; ++c) {
             for (const auto& [dr, dc, dir] :
                  {std::tuple{0, 1, Direction::Right}, std::tuple{1, 0, Direction::Up}}) {
                 const int r2 = r + dr, c2 = c + dc;
-                if (r2 >= isles::kVisibleRows || c2 >= isles::kColumns ||
-                    !movable(r, c, specials) || !movable(r2, c2, specials)) {
+                if (r2 >= isles::kVisibleRows || c2 >= isles::kColumns) {
                     continue;
                 }
-                Candy* a = GameScene::candy_List[r][c];
-                Candy* b = GameScene::candy_List[r2][c2];
-                const bool bomb = a->color == isles::kColorBomb || b->color == isles::kColorBomb;
-                if (bomb && (isItem(a->color) || isItem(b->color))) {
-                    continue; // the one exchange the game refuses outright
-                }
-                if (specials && (bomb || (a->specialType > 0 && b->specialType > 0))) {
-                    out.push_back({r, c, dir});
-                    continue;
-                }
-                if (a->color == b->color || a->color == isles::kColorBomb ||
-                    b->color == isles::kColorBomb) {
-                    continue;
-                }
-                std::swap(a->color, b->color);
-                const bool makesRun = Utility::has_ChainatColumnRow(r, c, a->color) ||
-                                      Utility::has_ChainatColumnRow(r2, c2, b->color);
-                std::swap(a->color, b->color);
-                if (makesRun) {
+                const model::SwapKind kind =
+                    model::classifySwap(board, model::at(r, c), model::at(r2, c2));
+                const bool plainPair = model::isPlainColour(board[r][c].color) &&
+                                       model::isPlainColour(board[r2][c2].color);
+                const bool take =
+                    specials ? model::isLegalSwap(board, model::at(r, c), model::at(r2, c2))
+                             : kind == model::SwapKind::Match && plainPair;
+                if (take) {
                     out.push_back({r, c, dir});
                 }
             }

@@ -139,18 +139,19 @@ std::string checkLevel(const Value& doc, bool tutorial, bool boardAvailable) {
     return "";
 }
 
-// A colour for (row, column) that does not complete three in a line with the two
-// cells already filled to its left or below it.
-int drawColour(int row, int column) {
-    const auto& a = LevelReadFromJson::level_Array;
-    for (;;) {
-        const int c = engine::randomInt(1, 5);
-        const bool leftLine = column >= 2 && a[row][column - 1] == c && a[row][column - 2] == c;
-        const bool belowLine = row >= 2 && a[row - 1][column] == c && a[row - 2][column] == c;
-        if (!leftLine && !belowLine) {
-            return c;
-        }
+// The starting colours are drawn from the shared random source (the runner's and the
+// bot's seed decides them).
+class SharedRandom : public model::RandomSource {
+public:
+    int uniform(int lo, int hi) override { return engine::randomInt(lo, hi); }
+    void shuffle(std::vector<int>& values) override {
+        std::shuffle(values.begin(), values.end(), engine::randomEngine());
     }
+};
+
+int drawColour(int row, int column) {
+    SharedRandom random;
+    return model::dealStartColour(LevelReadFromJson::level_Array, row, column, random);
 }
 
 void reject(const std::string& path, const std::string& problem) {

@@ -95,6 +95,20 @@ void Level::start(const LevelStart& spec) {
     }
 }
 
+int dealStartColour(const std::array<std::array<int, kColumns>, kRows>& colours, int row,
+                    int column, RandomSource& random) {
+    for (;;) {
+        const int c = random.uniform(kFirstColour, kLastColour);
+        const bool left =
+            column >= 2 && colours[row][column - 1] == c && colours[row][column - 2] == c;
+        const bool below =
+            row >= 2 && colours[row - 1][column] == c && colours[row - 2][column] == c;
+        if (!left && !below) {
+            return c;
+        }
+    }
+}
+
 MatchLists listsOf(const Matches& found) {
     MatchLists lists;
     lists.colourBombs = found.colorBombs;

@@ -29,6 +29,11 @@ struct MatchLists {
     std::vector<Run> verticalThrees;
 };
 
+// A starting colour for (row, column) that completes no three in a line with the two
+// cells already dealt to its left or below it (`colours` holds what is dealt so far).
+int dealStartColour(const std::array<std::array<int, kColumns>, kRows>& colours, int row,
+                    int column, RandomSource& random);
+
 // The lists one detection pass found, in clearing's order.
 MatchLists listsOf(const Matches& found);
 

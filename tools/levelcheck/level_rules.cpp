@@ -1,11 +1,13 @@
 // The level checker's rules. The file is first read strictly (exact members, sizes and
-// code ranges); the board rules then replay the game's falling and dealing on plain
-// grids: which cells the reservoir can reach, whether an item can fall to the bottom
-// row, and whether a dealt starting board offers a swap that makes a line.
+// code ranges); the level model's rules then replay the game's falling and dealing on
+// plain boards: which cells the reservoir can reach, whether an item can fall to the
+// bottom row, and whether a dealt starting board offers a swap that makes a line.
 #include "tools/levelcheck/level_rules.h"
 
 #include "game/core/constants.h"
 #include "game/core/level_bounds.h"
+#include "game/level/level.h"
+#include "game/level/rules.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -40,11 +42,9 @@ constexpr int kMaxTarget = isles::kHighestTarget;
 constexpr int kMaxCount = isles::kMostPiecesPerTarget;
 constexpr int kMaxGap = 2; // the board may shift at most one cell either way
 
-// Piece codes of the plain replay.
-constexpr int kStone = -2;
-constexpr int kEmpty = -1;
-constexpr int kNone = 0;
-constexpr int kItemMark = 6;
+// The mark of the item whose way down is followed (an item code: it falls, it is never
+// cleared).
+constexpr int kItemMark = model::kFirstItem;
 
 using Grid = std::array<std::array<int, kColumns>, kRows>;
 using Stones = std::array<std::array<int, kColumns>, kVisible>;
@@ -230,93 +230,31 @@ void checkTargetCount(const Level& lv, std::vector<Problem>& problems) {
     }
 }
 
-// --- falling (the game's gravity on plain values) ------------------------------------
+// --- falling (the level model's gravity) -------------------------------------------
 
-// Colours and cell kinds of a plain replay of gravity and refill. Every blocker is
-// taken as already broken (kind 1, no stone): the rules ask what the board can reach
-// once the player has cleared it.
+// A plain replay of gravity and refill by the level model's rules. Every blocker is
+// taken as already broken (plain cell, no stone): the rules ask what the board can reach
+// once the player has cleared it. Reservoir refills are pieces of colour 1.
 struct Fall {
-    Grid color{};
-    Grid kind{};
+    model::Board board{};
 
     explicit Fall(const Level& lv) {
         for (int r = 0; r < kRows; ++r) {
             for (int c = 0; c < kColumns; ++c) {
-                kind[r][c] = lv.a[r][c] != 0 ? 1 : 0;
-                color[r][c] = kind[r][c] != 0 ? 1 : kNone;
+                model::Cell& cell = board[r][c];
+                cell.kind = lv.a[r][c] != 0 ? model::kPlainCell : model::kGap;
+                cell.color = cell.kind != model::kGap ? 1 : model::kNoPiece;
+                cell.drawn = cell.kind != model::kGap;
             }
         }
     }
 
-    bool slidePermitted(int r, int c, int side) const {
-        const int n = color[r][c + side];
-        if (n == kStone || n == kNone || kind[r][c + side] < 1) {
-            return true;
-        }
-        if (n != kEmpty) {
-            return false;
-        }
-        for (int k = r + 1; k < kVisible; ++k) {
-            if (color[k][c] == kStone) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    bool gapBeside(int r, int c) const {
-        return (c != 0 && color[r][c - 1] == kNone) ||
-               (c != kColumns - 1 && color[r][c + 1] == kNone);
-    }
-
-    // One gravity pass; true when something moved.
-    bool pass() {
-        std::vector<std::pair<int, int>> candidates;
-        for (int r = 1; r < kRows; ++r) {
-            for (int c = 0; c < kColumns; ++c) {
-                if (color[r][c] >= 1 && kind[r][c] >= 1) {
-                    candidates.emplace_back(r, c);
-                }
-            }
-        }
-        bool moved = false;
-        for (const auto& [r, c] : candidates) {
-            int tr = -1;
-            int tc = c;
-            if (color[r - 1][c] == kEmpty) {
-                tr = r - 1;
-            } else if (r != kRows - 1 && c != kColumns - 1 && color[r - 1][c + 1] == kEmpty &&
-                       slidePermitted(r, c, +1)) {
-                tr = r - 1;
-                tc = c + 1;
-            } else if (r != kRows - 1 && c != 0 && color[r - 1][c - 1] == kEmpty &&
-                       slidePermitted(r, c, -1)) {
-                tr = r - 1;
-                tc = c - 1;
-            } else if (color[r - 1][c] == kNone && gapBeside(r - 1, c) && r >= 2) {
-                for (int k = r - 2; k >= 0; --k) {
-                    if (color[k][c] == kEmpty && color[k + 1][c] == kNone && gapBeside(k + 1, c)) {
-                        tr = k;
-                        break;
-                    }
-                }
-            }
-            if (tr >= 0) {
-                color[tr][tc] = color[r][c];
-                color[r][c] = kEmpty;
-                moved = true;
-            }
-        }
-        return moved;
-    }
+    int colour(int r, int c) const { return board[r][c].color; }
 
     void refill() {
-        for (int r = kVisible; r < kRows; ++r) {
-            for (int c = 0; c < kColumns; ++c) {
-                if (kind[r][c] != 0 && color[r][c] == kEmpty) {
-                    color[r][c] = 1;
-                }
-            }
+        for (const model::Pos p : model::reservoirHoles(board)) {
+            board[p.row][p.column].color = 1;
+            board[p.row][p.column].drawn = true;
         }
     }
 
@@ -324,13 +262,11 @@ struct Fall {
     // a piece at least one row down, and no board needs more rounds than it has cells).
     void settle() {
         refill();
+        std::vector<model::FallStep> steps;
         for (int round = 0; round < kRows * kColumns * kRows; ++round) {
-            bool moved = false;
-            while (pass()) {
-                moved = true;
-            }
+            model::planFalls(board, steps);
             refill();
-            if (!moved) {
+            if (steps.empty()) {
                 return;
             }
         }
@@ -339,8 +275,10 @@ struct Fall {
     void clearVisible() {
         for (int r = 0; r < kVisible; ++r) {
             for (int c = 0; c < kColumns; ++c) {
-                if (color[r][c] >= 1 && color[r][c] != kItemMark) {
-                    color[r][c] = kEmpty;
+                model::Cell& cell = board[r][c];
+                if (cell.color >= 1 && cell.color != kItemMark) {
+                    cell.color = model::kEmpty;
+                    cell.drawn = false;
                 }
             }
         }
@@ -355,7 +293,7 @@ void checkReservoir(const Level& lv, std::vector<Problem>& problems) {
     lowestDry.fill(-1);
     for (int r = kVisible - 1; r >= 0; --r) {
         for (int c = 0; c < kColumns; ++c) {
-            if (fall.color[r][c] == kEmpty) {
+            if (fall.colour(r, c) == model::kEmpty) {
                 lowestDry[c] = r;
             }
         }
@@ -372,7 +310,7 @@ void checkReservoir(const Level& lv, std::vector<Problem>& problems) {
 // Can an item standing at (r, c) be brought down to row 0 by clearing everything else?
 bool itemReachesBottom(const Level& lv, int r, int c) {
     Fall fall(lv);
-    fall.color[r][c] = kItemMark;
+    fall.board[r][c].color = kItemMark;
     int row = r;
     for (int round = 0; round < kVisible + 1; ++round) {
         if (row == 0) {
@@ -383,7 +321,7 @@ bool itemReachesBottom(const Level& lv, int r, int c) {
         int now = -1;
         for (int rr = 0; rr < kRows && now < 0; ++rr) {
             for (int cc = 0; cc < kColumns; ++cc) {
-                if (fall.color[rr][cc] == kItemMark) {
+                if (fall.colour(rr, cc) == kItemMark) {
                     now = rr;
                     break;
                 }
@@ -476,55 +414,26 @@ void checkBlockerTargets(const Level& lv, std::vector<Problem>& problems) {
 
 // --- boards and moves ----------------------------------------------------------------
 
-// A starting board: colours of the visible cells and whether each may be swapped.
-struct Board {
-    std::array<std::array<int, kColumns>, kVisible> color{};
-    std::array<std::array<bool, kColumns>, kVisible> movable{};
-};
-
-bool lineThrough(const Board& b, int r, int c) {
-    const int v = b.color[r][c];
-    if (v < 1 || v > 5) {
-        return false;
-    }
-    auto run = [&](int dr, int dc) {
-        int n = 0;
-        for (int rr = r + dr, cc = c + dc;
-             rr >= 0 && rr < kVisible && cc >= 0 && cc < kColumns && b.color[rr][cc] == v;
-             rr += dr, cc += dc) {
-            ++n;
-        }
-        return n;
-    };
-    return run(0, 1) + run(0, -1) >= 2 || run(1, 0) + run(-1, 0) >= 2;
+// Does the piece at (r, c) stand in a line (the level model's test)?
+bool lineThrough(const model::Board& b, int r, int c) {
+    return model::completesLine(b, r, c, b[r][c].color);
 }
 
-bool swapMakesLine(Board b, int r0, int c0, int r1, int c1) {
-    if (!b.movable[r0][c0] || !b.movable[r1][c1]) {
-        return false;
-    }
-    std::swap(b.color[r0][c0], b.color[r1][c1]);
-    return lineThrough(b, r0, c0) || lineThrough(b, r1, c1);
+// Would exchanging the two cells make a line through one of them (the level model's
+// swap rules: both pieces free to move, and the exchange makes a run)?
+bool swapMakesLine(const model::Board& b, int r0, int c0, int r1, int c1) {
+    return model::classifySwap(b, model::at(r0, c0), model::at(r1, c1)) == model::SwapKind::Match;
 }
 
-bool anyMove(const Board& b) {
-    for (int r = 0; r < kVisible; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            if ((c + 1 < kColumns && swapMakesLine(b, r, c, r, c + 1)) ||
-                (r + 1 < kVisible && swapMakesLine(b, r, c, r + 1, c))) {
-                return true;
-            }
-        }
-    }
-    return false;
+bool anyMove(const model::Board& b) {
+    return !model::legalSwaps(b).empty();
 }
 
 // The starting board as the game deals it: file colours on tutorial boards, otherwise
-// colours drawn in file order so that none completes three with the two cells to its
-// left or below; then items and stones replace colours.
-Board deal(const Level& lv, std::mt19937& random) {
-    Grid colours{};
-    std::uniform_int_distribution<int> draw(1, 5);
+// colours drawn in file order by the level model's deal (none completes three with the
+// two cells to its left or below); then items and stones replace colours.
+model::Board deal(const Level& lv, model::RandomSource& random) {
+    std::array<std::array<int, kColumns>, kRows> colours{};
     const bool tutorial = tutorialLevel(lv.level);
     for (int i = 0; i < kRows; ++i) {
         for (int j = 0; j < kColumns; ++j) {
@@ -533,32 +442,27 @@ Board deal(const Level& lv, std::mt19937& random) {
             if (v == 0 || (tutorial && i < kVisible)) {
                 continue;
             }
-            for (;;) {
-                const int c = draw(random);
-                const bool left = j >= 2 && colours[i][j - 1] == c && colours[i][j - 2] == c;
-                const bool below = i >= 2 && colours[i - 1][j] == c && colours[i - 2][j] == c;
-                if (!left && !below) {
-                    colours[i][j] = c;
-                    break;
-                }
-            }
+            colours[i][j] = model::dealStartColour(colours, i, j, random);
         }
     }
-    Board b;
+    model::Board b{};
     for (int r = 0; r < kVisible; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             const int v = lv.a[r][c];
             const int s = lv.b[r][c];
-            b.color[r][c] = colours[r][c];
-            if (!tutorial && v >= 6) {
-                b.color[r][c] = v;
+            model::Cell& cell = b[r][c];
+            cell.color = colours[r][c];
+            cell.kind = tutorial ? (v != 0 ? model::kPlainCell : model::kGap)
+                                 : (v >= model::kFirstItem ? model::kPlainCell : v);
+            cell.drawn = v != 0;
+            if (!tutorial && v >= model::kFirstItem) {
+                cell.color = v;
             }
             // Tutorial boards show no stones, items or ice.
-            const bool stone = !tutorial && s >= 1 && s <= kStrongestStone;
-            if (stone) {
-                b.color[r][c] = kStone;
+            if (!tutorial && s >= 1 && s <= kStrongestStone) {
+                cell.color = model::kStone;
+                cell.stone = s;
             }
-            b.movable[r][c] = v != 0 && (tutorial || v >= 1) && !stone;
         }
     }
     return b;
@@ -570,8 +474,8 @@ void checkTutorial(const Level& lv, std::vector<Problem>& problems) {
     };
     static constexpr std::array<Move, 4> moves = {
         {{2, 1, 3, 1}, {2, 1, 3, 1}, {2, 2, 3, 2}, {5, 2, 4, 2}}};
-    std::mt19937 unused;
-    const Board b = deal(lv, unused);
+    model::OwnRandom unused;
+    const model::Board b = deal(lv, unused);
     for (int r = 0; r < kVisible; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             if (lineThrough(b, r, c)) {
@@ -591,7 +495,7 @@ void checkTutorial(const Level& lv, std::vector<Problem>& problems) {
 void checkFirstMove(const Level& lv, std::vector<Problem>& problems) {
     const int deals = tutorialLevel(lv.level) ? 1 : kDeals;
     for (int seed = 1; seed <= deals; ++seed) {
-        std::mt19937 random(static_cast<std::uint32_t>(seed));
+        model::OwnRandom random(static_cast<std::uint32_t>(seed));
         if (!anyMove(deal(lv, random))) {
             problems.push_back({"first-move", "the starting board dealt with seed " +
                                                   std::to_string(seed) +
