@@ -18,6 +18,7 @@ struct Cell {
     int stone = 0;        // blocker code of a visible cell (0 none)
     bool drawn = false;   // the piece is on the board (the view shows it)
     bool badge = false;   // the piece carries a collect badge
+    friend bool operator==(const Cell&, const Cell&) = default;
 };
 
 using Board = std::array<std::array<Cell, kColumns>, kRows>;

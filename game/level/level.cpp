@@ -30,25 +30,6 @@ void holdGravity(float seconds, Pos at, EventSink& sink) {
 
 } // namespace
 
-Level& Level::operator=(const Level& o) {
-    if (this != &o) {
-        moves = o.moves;
-        targetScore = o.targetScore;
-        targets = o.targets;
-        score = o.score;
-        starPending = o.starPending;
-        swapMade = o.swapMade;
-        swapTo = o.swapTo;
-        swapFrom = o.swapFrom;
-        bombColour = o.bombColour;
-        moveBonusActive = o.moveBonusActive;
-        board_ = o.board_;
-        ownRandom_ = o.ownRandom_;
-        random_ = &ownRandom_;
-    }
-    return *this;
-}
-
 void Level::start(const LevelStart& spec) {
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
@@ -124,7 +105,7 @@ MatchLists listsOf(const Matches& found) {
 void Level::refillReservoir(EventSink& sink) {
     for (const Pos p : reservoirHoles(board_)) {
         Cell& cell = board_[p.row][p.column];
-        cell.color = random_->uniform(kFirstColour, kLastColour);
+        cell.color = random().uniform(kFirstColour, kLastColour);
         cell.drawn = true;
         Event dealt = event(EventKind::Dealt, p);
         dealt.colour = cell.color;
@@ -158,7 +139,7 @@ bool Level::redeal(int maxDeals) {
         for (std::size_t i = 0; i < cells.size(); ++i) {
             colours[i] = board_[cells[i].row][cells[i].column].color;
         }
-        random_->shuffle(colours);
+        random().shuffle(colours);
         give(colours);
         if (hasStandingRun(board_)) {
             if (withRun.empty() && findHintPair(board_, first, second)) {
@@ -187,7 +168,7 @@ std::vector<Level::BonusConversion> Level::drawMoveBonus() {
     };
     std::vector<BonusConversion> out;
     for (int i = 1; i <= moves + 1; ++i) {
-        const int kind = random_->uniform(1, 3);
+        const int kind = random().uniform(1, 3);
         bool any = false;
         for (int r = 0; r < kVisibleRows && !any; ++r) {
             for (int c = 0; c < kColumns && !any; ++c) {
@@ -199,8 +180,8 @@ std::vector<Level::BonusConversion> Level::drawMoveBonus() {
         }
         Pos p;
         do {
-            const int row = random_->uniform(0, kVisibleRows - 1);
-            const int column = random_->uniform(0, kColumns - 1);
+            const int row = random().uniform(0, kVisibleRows - 1);
+            const int column = random().uniform(0, kColumns - 1);
             p = at(row, column);
         } while (!candidate(p));
         out.push_back({p, kind});
@@ -280,7 +261,7 @@ void Level::placeItem(int item, EventSink& sink) {
     }
     int c = 0;
     do {
-        c = random_->uniform(0, kColumns - 1);
+        c = random().uniform(0, kColumns - 1);
     } while (!takes(c));
     Cell& cell = board_[top][c];
     cell.special = 0;
@@ -514,7 +495,7 @@ void Level::rayLands(Pos now, Pos sentTo, RayMode mode, EventSink& sink) {
         break;
     case RayMode::MakeLine:
     case RayMode::MakeLineToo: {
-        const int kind = random_->uniform(1, 2);
+        const int kind = random().uniform(1, 2);
         giveSpecial(now, kind, cell.color, sink);
         fire(cell.special, sentTo, sink);
         break;

@@ -74,9 +74,9 @@ public:
     const Cell& cell(int row, int column) const { return board_[row][column]; }
 
     // Where the draws come from (the level's own source unless one is handed in).
-    void useRandom(RandomSource* source) { random_ = source ? source : &ownRandom_; }
+    void useRandom(RandomSource* source) { handed_.source = source; }
     OwnRandom& ownRandom() { return ownRandom_; }
-    RandomSource& random() { return *random_; }
+    RandomSource& random() { return handed_.source ? *handed_.source : ownRandom_; }
 
     // The board and counters a level starts with: a piece on every cell dealt a colour,
     // then (past the tutorial) the blockers take effect and the level items stand where
@@ -178,16 +178,21 @@ private:
     void fireIfSpecial(Pos p, EventSink& sink);
     void hitIfPlain(Pos p, EventSink& sink);
 
+    // A source handed in from outside. A copy of the level plays on by itself: it draws
+    // from its own source (a copy of the original's own one), never from the handed one.
+    struct HandedSource {
+        HandedSource() = default;
+        HandedSource(const HandedSource&) {}
+        HandedSource& operator=(const HandedSource&) {
+            source = nullptr;
+            return *this;
+        }
+        RandomSource* source = nullptr;
+    };
+
     Board board_{};
     OwnRandom ownRandom_;
-    RandomSource* random_ = &ownRandom_;
-
-public:
-    Level() = default;
-    // A copy plays on by itself: it draws from its own source (a copy of the original's
-    // own one), never from a source handed to the original.
-    Level(const Level& o) { *this = o; }
-    Level& operator=(const Level& o);
+    HandedSource handed_;
 };
 
 } // namespace model

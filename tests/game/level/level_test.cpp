@@ -304,3 +304,39 @@ TEST(LevelScore, APieceScores70InASwapAnd120InACascadeAndLightsEachStarOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// Counts its draws and always gives the lowest value.
+class CountingRandom : public model::RandomSource {
+public:
+    int uniform(int lo, int) override {
+        ++draws;
+        return lo;
+    }
+    void shuffle(std::vector<int>&) override { ++draws; }
+    int draws = 0;
+};
+
+TEST(LevelCopies, ACopyPlaysOnWithItsOwnDrawsAndLeavesTheOriginalAlone) {
+    model::Level original;
+    setBoard(original, kMixed);
+    CountingRandom handed;
+    original.useRandom(&handed);
+    original.ownRandom().seed(5);
+
+    model::Level copy = original;
+    model::NoEvents none;
+    copy.refillReservoir(none); // the whole reservoir is empty: 64 draws
+    EXPECT_EQ(handed.draws, 0) << "a copy never draws from a source handed to the original";
+
+    model::Level again = original;
+    again.refillReservoir(none);
+    EXPECT_EQ(copy.board(), again.board()) << "two copies draw alike: each its own source";
+    EXPECT_EQ(original.cell(8, 0).color, model::kEmpty) << "the original is untouched";
+
+    original.refillReservoir(none);
+    EXPECT_EQ(handed.draws, 64);
+}
+
+} // namespace
