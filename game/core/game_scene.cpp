@@ -243,9 +243,15 @@ void GameScene::tick(float) {
     if (layerBusy(ownLayer_.get())) {
         return;
     }
-    Utility::detectHorz_VertMatches();
-    fillTopRow(0);
-    removeMatchedCandy();
+    // The level resolves one step of the still board (detect, refill, clear) and the
+    // scene shows it; gravity runs once its go-ahead is up.
+    level().swapTo = model::at(swapToRow, swapToCol);
+    level().swapFrom = model::at(swapFromRow, swapFromCol);
+    level().resolveStep(events());
+    if (Utility::fill_Matrix) {
+        objectFilling(nullptr);
+        Utility::fill_Matrix = false;
+    }
     ++hintcounter;
     if (hintcounter == isles::kIdleTicksForCheck && isLevelActive) {
         checkLevelEnd();

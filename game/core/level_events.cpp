@@ -2,6 +2,7 @@
 // part of the scene that draws it (hits, bookings, score, specials, rays, the gravity
 // hold). Nothing here decides a rule; the level already has.
 #include "game/core/game_scene.h"
+#include "game/core/utility.h"
 
 #include "platform/base/log.h"
 
@@ -33,6 +34,9 @@ void GameScene::present(const model::Event& e) {
         break;
     case model::EventKind::Dealt:
         showDealt(e);
+        break;
+    case model::EventKind::Detected:
+        Utility::showDetection(level().lastMatches());
         break;
     case model::EventKind::MatchesCleared:
     case model::EventKind::Fell:

@@ -29,6 +29,9 @@ public:
     static void detectHorz_VertMatches();
     // The same pass over a given plain board (the hint search's trial exchanges).
     static void detectOn(const std::array<std::array<model::Cell, 8>, 16>& board);
+    // What one pass found, as the scene keeps it: the shared match lists, and when
+    // anything matched, input off and gravity's go-ahead 0.32 s later.
+    static void showDetection(const model::Matches& found);
     static bool has_ChainatColumnRow(int row, int column, int color);
     static bool check_valid_RowColumn_Swap(int row, int column);
     static engine::Vec2 get_X_and_Y(int row, int column);

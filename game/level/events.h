@@ -29,6 +29,7 @@ enum class EventKind : std::uint8_t {
     NoRoomForItem,  // item `value` is asked for but the top row has no piece to take it
     ItemCollected,  // the level item `value` at `at` (the bottom row) is collected
     Dealt,          // a new piece of colour `colour` waits in the reservoir at `at`
+    Detected,       // a detection pass ran on the still board (`value`: the cells of its runs)
     MatchesCleared, // clearing starts on what one detection pass found (`value` runs)
     Fell,           // a piece moved from `from` to `at` in a gravity pass
     GravityHeld,    // gravity waits `seconds` while an effect plays

@@ -684,6 +684,24 @@ void Level::fall(std::vector<FallStep>& steps, EventSink& sink) {
     }
 }
 
+bool Level::resolveStep(EventSink& sink, bool refill) {
+    findMatches(board_, found_);
+    const bool any = found_.any();
+    Event detected = event(EventKind::Detected, {});
+    detected.value = static_cast<int>(found_.horizontal.size() + found_.vertical.size());
+    sink.on(detected);
+    if (refill) {
+        refillReservoir(sink);
+    }
+    if (!any) {
+        swapMade = false;
+        return false;
+    }
+    MatchLists lists = listsOf(found_);
+    clearMatches(lists, sink);
+    return true;
+}
+
 void Level::clearMatches(MatchLists& lists, EventSink& sink) {
     Event started = event(EventKind::MatchesCleared, {});
     started.value = static_cast<int>(lists.colourBombs.size() + lists.shapes.size() +

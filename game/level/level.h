@@ -92,6 +92,12 @@ public:
     // Hits the piece and, if it was a special, fires its kind at its cell afterwards (the
     // effect finds its own cell already cleared).
     void hitAndFire(Pos p, EventSink& sink);
+    // One step of a still board, the scene's tick and the model's settle alike: detect,
+    // refill the reservoir (unless `refill` is false), then clear what was found (or end
+    // the swap's clearing when nothing was). What detection found stays in
+    // lastMatches(). True when something matched.
+    bool resolveStep(EventSink& sink, bool refill = true);
+    const Matches& lastMatches() const { return found_; }
     // Clears what detection matched: the long runs' and shapes' specials are made, matched
     // specials fire, every other matched piece is hit. Ends the player swap's clearing.
     void clearMatches(MatchLists& lists, EventSink& sink);
@@ -191,6 +197,7 @@ private:
     };
 
     Board board_{};
+    Matches found_;
     OwnRandom ownRandom_;
     HandedSource handed_;
 };

@@ -102,21 +102,13 @@ bool playSwap(Level& level, Pos a, Pos b, EventSink& sink, bool refill) {
 
 void settle(Level& level, EventSink& sink, int maxPasses, bool refill) {
     RayCatcher catcher(sink);
-    Matches found;
     std::vector<FallStep> steps;
     bool fell = false;
     for (int pass = 0; pass < maxPasses; ++pass) {
         // The scene's tick on a still board: detect, refill the reservoir, clear.
-        findMatches(level.board(), found);
-        if (refill) {
-            level.refillReservoir(catcher);
-        }
-        if (found.any()) {
-            MatchLists lists = listsOf(found);
-            level.clearMatches(lists, catcher);
+        const bool matched = level.resolveStep(catcher, refill);
+        if (matched) {
             landRays(level, catcher);
-        } else {
-            level.swapMade = false;
         }
         // A while after a gravity pass has landed, the items in the bottom row are
         // collected (the clears of that first tick come before).
@@ -129,10 +121,10 @@ void settle(Level& level, EventSink& sink, int maxPasses, bool refill) {
         }
         level.fall(steps, catcher);
         fell = !steps.empty();
-        if (!found.any() && !fell && !items) {
+        if (!matched && !fell && !items) {
             return;
         }
-        if (!found.any() && !fell && items) {
+        if (!matched && !fell && items) {
             level.collectItems(catcher);
         }
     }

@@ -62,16 +62,19 @@ void Utility::detectHorz_VertMatches() {
 }
 
 void Utility::detectOn(const model::Board& board) {
+    // The pass runs on every hint trial; its buffers are kept from one pass to the next.
+    static model::Matches found;
+    model::findMatches(board, found);
+    showDetection(found);
+}
+
+void Utility::showDetection(const model::Matches& found) {
     all_CandyMatches.clear();
     RirevIzova::T_LCandyList.clear();
     RirevIzova::specialCandyPositions.clear();
     RirevIzova::row_Eliminator.clear();
     RirevIzova::column_Eliminator.clear();
     RirevIzova::ColorBombList.clear();
-
-    // The pass runs on every still tick; its buffers are kept from one pass to the next.
-    static model::Matches found;
-    model::findMatches(board, found);
 
     if (found.any()) {
         GameScene::setInputEnabled(false);

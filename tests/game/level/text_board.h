@@ -156,6 +156,9 @@ inline std::string text(const model::Event& e) {
     case model::EventKind::Dealt:
         out << "dealt " << e.colour << " " << cellText(e.at);
         break;
+    case model::EventKind::Detected:
+        out << "detected " << e.value;
+        break;
     case model::EventKind::MatchesCleared:
         out << "clearing " << e.value;
         break;
