@@ -84,11 +84,10 @@ sim::Direction directionOf(const Swap& s) {
 }
 
 std::string hintOf(const GameScene& g) {
-    if (!g.currentHint || !g.currentHint->firstCandy || !g.currentHint->secondCandy) {
+    if (!g.level().hint) {
         return "";
     }
-    const Candy& a = *g.currentHint->firstCandy;
-    const Candy& b = *g.currentHint->secondCandy;
+    const auto [a, b] = *g.level().hint;
     return ", the game's hint (" + std::to_string(a.row) + ", " + std::to_string(a.column) +
            ") with (" + std::to_string(b.row) + ", " + std::to_string(b.column) + ")";
 }

@@ -161,6 +161,17 @@ bool Level::redeal(int maxDeals) {
     return false;
 }
 
+bool Level::findHint() {
+    Pos first;
+    Pos second;
+    if (findHintPair(board_, first, second)) {
+        hint = std::pair{first, second};
+        return true;
+    }
+    hint.reset();
+    return false;
+}
+
 std::vector<Level::BonusConversion> Level::drawMoveBonus() {
     const auto candidate = [this](Pos p) {
         const Cell& cell = board_[p.row][p.column];

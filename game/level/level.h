@@ -12,6 +12,8 @@
 #include "game/level/rules.h"
 
 #include <array>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace model {
@@ -134,6 +136,10 @@ public:
     // when no clean deal has one); false, with the colours as they were, when no deal of
     // `maxDeals` finds one.
     bool redeal(int maxDeals);
+    // The hint search on the board as it stands: the swap the level would show the
+    // player (the last pair of plain cells the search finds that makes a line), kept in
+    // `hint`; false, and no hint, when there is none.
+    bool findHint();
     // The move bonus's draws, all made first on the board as it stands: a kind (row,
     // column or T/L) for each move left and one more, each on a random plain piece; the
     // draws end early once no plain piece is left.
@@ -176,6 +182,8 @@ public:
     int bombColour = 0;
     // The move bonus is turning moves into specials (each costs a move).
     bool moveBonusActive = false;
+    // The swap the last hint search found, if any.
+    std::optional<std::pair<Pos, Pos>> hint;
 
 private:
     bool atSwapCell(Pos p) const { return p == swapTo || p == swapFrom; }

@@ -159,7 +159,8 @@ void moveBonus(Level& level, EventSink& sink) {
 Outcome checkEnd(Level& level, EventSink& sink) {
     const bool won = level.isWon();
     if (level.moves >= 1 && !won) {
-        if (!legalSwaps(level.board()).empty()) {
+        // As in the scene: the hint search decides whether the board is dealt anew.
+        if (level.findHint()) {
             return Outcome::Playing;
         }
         return level.redeal(kMaxDeals) ? Outcome::Playing : Outcome::Lost;

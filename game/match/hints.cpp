@@ -162,6 +162,7 @@ void rebuildSprite(Candy* piece, const engine::Vec2& centre) {
 
 HintCandy* GameScene::hints() {
     currentHint.reset();
+    level().hint.reset();
     // The rules list the exchanges the search tries; a pair found for a later row or
     // column replaces an earlier one. An exchange of two colours is tried with the full
     // detection pass on the exchanged board, which (when it sees a line) switches input
@@ -184,6 +185,7 @@ HintCandy* GameScene::hints() {
                                        candy_List[trial.second.row][trial.second.column]);
             currentHint = pair;
             pair->release(); // the scene's reference is the only one
+            level().hint = std::pair{trial.first, trial.second};
         }
     }
     Utility::fill_Matrix = false;
@@ -248,6 +250,7 @@ void GameScene::shuffle(bool showBanner) {
     const std::vector<Candy*> dealt = dealtCells();
     if (!level().redeal(kMaxDeals)) {
         currentHint.reset();
+        level().hint.reset();
         Utility::fill_Matrix = false;
         engine::log("shuffle: no deal of the " + std::to_string(dealt.size()) +
                     " plain pieces gives a possible move (tried " +
