@@ -496,6 +496,9 @@ void Level::fireColourBomb(Pos p, int colour, RayMode mode, EventSink& sink) {
 
 void Level::rayLands(Pos now, Pos sentTo, RayMode mode, EventSink& sink) {
     Cell& cell = board_[now.row][now.column];
+    if (!cell.drawn) {
+        return; // the piece went before its ray came: the ray lands on nothing
+    }
     switch (mode) {
     case RayMode::ClearColour:
         if (isSpecial(cell.special)) {

@@ -100,32 +100,94 @@ bool playSwap(Level& level, Pos a, Pos b, EventSink& sink, bool refill) {
     return true;
 }
 
+namespace {
+
+// Whether a step left the scene something to animate that holds its tick: a blasted
+// piece, a shattering cover, a special's burst, a ray in flight. A step that only wore
+// chains, layers or stones leaves the board still, and the next tick comes at once.
+class BusyWatch : public EventSink {
+public:
+    explicit BusyWatch(EventSink& next) : next_(next) {}
+    void on(const Event& e) override {
+        busy = busy || e.kind == EventKind::SpecialMade || e.kind == EventKind::RaySent ||
+               (e.kind == EventKind::Hit &&
+                (e.hit.step == HitStep::Cleared || e.hit.step == HitStep::FrozenFreed));
+        next_.on(e);
+    }
+    bool busy = false;
+
+private:
+    EventSink& next_;
+};
+
+// A visible cell without a piece that gravity could still fill: the reservoir ran dry
+// for it, and the scene asks for another gravity pass.
+bool visibleHoleLeft(const Level& level) {
+    for (int r = 0; r < kVisibleRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const Cell& cell = level.cell(r, c);
+            if (cell.kind != kGap && cell.color == kEmpty && cell.stone == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool itemsInBottomRow(const Level& level) {
+    for (int c = 0; c < kColumns; ++c) {
+        if (isItem(level.cell(0, c).color)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void settle(Level& level, EventSink& sink, int maxPasses, bool refill) {
     RayCatcher catcher(sink);
     std::vector<FallStep> steps;
+    // Gravity's go-ahead: up at the next tick (a clear held the board long enough for it
+    // to rise, or the last pass left holes), or due once the board has nothing else to do.
+    // Whatever was done before (a swap's combination, the level's start) may have left
+    // holes: their gravity is due.
+    bool goAhead = false;
+    bool due = true;
     bool fell = false;
     for (int pass = 0; pass < maxPasses; ++pass) {
-        // The scene's tick on a still board: detect, refill the reservoir, clear.
-        const bool matched = level.resolveStep(catcher, refill);
+        // One tick of the scene on a still board: detect, refill the reservoir, clear.
+        BusyWatch watch(catcher);
+        const bool matched = level.resolveStep(watch, refill);
         if (matched) {
             landRays(level, catcher);
         }
         // A while after a gravity pass has landed, the items in the bottom row are
-        // collected (the clears of that first tick come before).
-        bool items = false;
-        for (int c = 0; c < kColumns; ++c) {
-            items = items || isItem(level.cell(0, c).color);
-        }
-        if (fell && items) {
+        // collected (the clears of that first tick come before); gravity follows later.
+        const bool items = itemsInBottomRow(level);
+        if (items && (fell || (!matched && !goAhead && !due))) {
             level.collectItems(catcher);
+            due = true;
         }
-        level.fall(steps, catcher);
-        fell = !steps.empty();
-        if (!matched && !fell && !items) {
+        fell = false;
+        const bool fallNow = goAhead || (due && !matched);
+        goAhead = false;
+        if (matched) {
+            due = true;
+        }
+        if (fallNow) {
+            level.fall(steps, catcher);
+            fell = !steps.empty();
+            due = false;
+            goAhead = fell && visibleHoleLeft(level);
+        }
+        // After a clear that holds the board, the next tick is the one gravity's go-ahead
+        // has risen for; after one that does not, the next tick comes before it.
+        if (matched && watch.busy) {
+            goAhead = true;
+        }
+        if (!matched && !fallNow && !due && !goAhead && !itemsInBottomRow(level)) {
             return;
-        }
-        if (!matched && !fell && items) {
-            level.collectItems(catcher);
         }
     }
 }
