@@ -176,7 +176,11 @@ public:
                     engine::FiniteTimeAction* arrival);
     // The clear animation and sound of one piece (a T/L bomb's explosion with it).
     void blast(int row, int column, int colour, int special = 0);
-    // Gravity waits `seconds` while an effect plays: its go-ahead goes down now, up then.
+    // Gravity's go-ahead (the next still tick runs a gravity pass): up now, up after
+    // `seconds` (an action on the gameplay layer), or down now and up after `seconds`
+    // while an effect plays. Only these raise it; hints and re-deals lower it.
+    static void allowGravity();
+    static void allowGravityAfter(float seconds);
     void holdGravity(float seconds);
     // The colour's name in the piece frames.
     static std::string getMatchSpriteName(int colour);

@@ -111,7 +111,7 @@ void GameScene::tlCombination() {
     const int toType = pieceAt(swapToRow, swapToCol)->specialType;
     if (fromType == isles::kSpecialTL && toType == isles::kSpecialTL) {
         level().combineTwoTL(events());
-        Utility::fill_Matrix = true;
+        allowGravity();
         return;
     }
     level().bookCombination(events());
@@ -138,7 +138,7 @@ void GameScene::tlCombination() {
                 level().clearColumn(p, events());
             }));
         }
-        clears.push_back(engine::CallFunc::create([] { Utility::fill_Matrix = true; }));
+        clears.push_back(engine::CallFunc::create([] { allowGravity(); }));
         gamePlayLayer->runAction(engine::Sequence::create(clears));
     };
 
@@ -172,5 +172,5 @@ void GameScene::tlCombination() {
 
 void GameScene::lineCombination() {
     level().combineTwoLines(events());
-    Utility::fill_Matrix = true;
+    allowGravity();
 }

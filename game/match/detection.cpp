@@ -78,11 +78,7 @@ void Utility::showDetection(const model::Matches& found) {
 
     if (found.any()) {
         GameScene::setInputEnabled(false);
-        if (GameScene::gamePlayLayer) {
-            GameScene::gamePlayLayer->runAction(engine::Sequence::create(
-                {engine::DelayTime::create(kGravityDelay),
-                 engine::CallFunc::create([] { Utility::fill_Matrix = true; })}));
-        }
+        GameScene::allowGravityAfter(kGravityDelay);
         appendPieces(found.vertical, all_CandyMatches);
         appendPieces(found.horizontal, all_CandyMatches);
     }

@@ -59,6 +59,23 @@ bool visibleHoleLeft() {
 
 } // namespace
 
+void GameScene::allowGravity() {
+    Utility::fill_Matrix = true;
+}
+
+void GameScene::allowGravityAfter(float seconds) {
+    if (gamePlayLayer == nullptr) {
+        return;
+    }
+    gamePlayLayer->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(seconds), engine::CallFunc::create([] { allowGravity(); })}));
+}
+
+void GameScene::holdGravity(float seconds) {
+    Utility::fill_Matrix = false;
+    allowGravityAfter(seconds);
+}
+
 void GameScene::fillTopRow(int /*unused*/) {
     level().refillReservoir(events());
 }
@@ -209,7 +226,7 @@ void GameScene::onBoardSettled() {
         // The tick refills the reservoir first, then this runs the next pass; a pass that
         // moves nothing clears the request, so holes nothing can reach end it.
         refillPending = false;
-        Utility::fill_Matrix = true;
+        allowGravity();
     }
     if (GameScene::movesLeft() >= 1) {
         setInputEnabled(true);

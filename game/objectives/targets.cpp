@@ -275,11 +275,7 @@ void GameScene::specialcollect() {
 }
 
 void GameScene::showItemCollected(const model::Event& collected) {
-    if (gamePlayLayer) {
-        gamePlayLayer->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(1.0f),
-             engine::CallFunc::create([] { Utility::fill_Matrix = true; })}));
-    }
+    allowGravityAfter(1.0f);
     Candy* piece = candy_List[collected.at.row][collected.at.column];
     if (piece->sprite) {
         piece->sprite->removeFromParent();

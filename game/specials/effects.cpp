@@ -47,16 +47,6 @@ std::string beamImage(int colour) {
 
 } // namespace
 
-void GameScene::holdGravity(float hold) {
-    Utility::fill_Matrix = false;
-    if (gamePlayLayer == nullptr) {
-        return;
-    }
-    gamePlayLayer->runAction(
-        engine::Sequence::create({engine::DelayTime::create(hold),
-                                  engine::CallFunc::create([] { Utility::fill_Matrix = true; })}));
-}
-
 void GameScene::launchBeams(int row, int column, int colour, bool alongRow) {
     const std::string image = beamImage(colour);
     const engine::Vec2 centre = Utility::get_X_and_Y(row, column);
