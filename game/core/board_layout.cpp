@@ -196,18 +196,21 @@ void GameScene::scene_draw() {
                     arrow->runAction(bob);
                 }
             }
-            // The tutorial boards give colours in place of cell codes: every cell
-            // holding a piece is a plain cell.
-            if (currentLevelNumber <= kLastTutorialLevel && tile_Array[r][c] != nullptr) {
-                tile_Array[r][c]->kind = 1;
-            }
         }
     }
 
     progressBar();
+    // The level has started with its blockers and items in place (Level::start): their
+    // pictures follow.
     if (currentLevelNumber >= kFirstBlockerLevel) {
-        stone();
-        bombAndSpecial();
+        for (int r = 0; r < isles::kVisibleRows; ++r) {
+            for (int c = 0; c < isles::kColumns; ++c) {
+                if (level().cell(r, c).badge && !candy_List[r][c]->collectMarker) {
+                    attachBadge(r, c);
+                }
+            }
+        }
+        drawStones();
         ice();
     }
     showTutorial();
@@ -249,24 +252,6 @@ void GameScene::drawStones() {
                 continue;
             }
             piece->sprite->setSpriteFrame(numbered("stone_", code));
-        }
-    }
-}
-
-void GameScene::bombAndSpecial() {
-    for (int r = 0; r < isles::kRows; ++r) {
-        for (int c = 0; c < isles::kColumns; ++c) {
-            Tiles* tile = tile_Array[r][c];
-            if (tile == nullptr || tile->kind < 6 || tile->kind > 8) {
-                continue;
-            }
-            const int item = tile->kind;
-            if (MySprite* sprite = pieceSprite(r, c)) {
-                candy_List[r][c]->color = item;
-                sprite->setSpriteFrame(numbered("special_", item));
-                sprite->setTag(item);
-            }
-            tile->kind = 1;
         }
     }
 }

@@ -38,6 +38,29 @@ Candy::Candy(std::shared_ptr<model::Level> level, int color_, int row_, int colu
     sprite = picture;
 }
 
+Candy::Candy(std::shared_ptr<model::Level> level, int row_, int column_)
+    : level_(std::move(level)), cell_(level_->cell(row_, column_)), row(row_), column(column_),
+      color(cell_.color), specialType(cell_.special), sprite(&cell_.drawn),
+      collectMarker(&cell_.badge) {
+    std::string frame;
+    if (isCandyColour(color)) {
+        frame = get_NormalCandy_Name();
+    } else if (model::isItem(color) && cell_.drawn) {
+        frame = "special_" + std::to_string(color) + ".png";
+    } else if (color == model::kStone && cell_.drawn) {
+        frame = "stone_" + std::to_string(cell_.stone) + ".png";
+    }
+    if (frame.empty()) {
+        sprite = nullptr;
+        return;
+    }
+    MySprite* picture = MySprite::createWithFrameCache(frame);
+    if (picture) {
+        picture->initOptions(color, row, column);
+    }
+    sprite = picture;
+}
+
 Candy::~Candy() = default;
 
 std::string Candy::get_NormalCandy_Name() const {

@@ -59,6 +59,10 @@ public:
     // Without a level the record shows a cell of its own.
     Candy(int color, int row, int column);
     Candy(std::shared_ptr<model::Level> level, int color, int row, int column);
+    // The view of a cell of a level that has started: what stands there gets its picture
+    // (a plain piece, a level item, a stone); the cell itself is left as it is (its badge
+    // picture comes when the board is drawn).
+    Candy(std::shared_ptr<model::Level> level, int row, int column);
     ~Candy() override;
 
     // "simple" + image_Name[color - 1]: the plain frame of the current colour (1..5).

@@ -133,29 +133,21 @@ GameScene::GameScene(Controller* rootNode)
 
     targetPanelLayer(panelLayer);
 
-    // The level model takes what the level file said: the cell codes of the tile records
-    // the reader made (a slot left without one is a gap), the blocker codes and the
-    // starting colours. The scene's records are made as views of its cells.
-    // The level draws its refills, re-deals and the specials its rays make from a source
-    // of its own, seeded from the shared one: decorations drawing from the shared source
-    // (particles) never change what falls into the board.
     // The level draws its refills, re-deals, new items, move bonus and the specials its
     // rays make from a source of its own, seeded from the shared one as it starts:
     // decorations drawing from the shared source (particles) never change the play.
     level_->ownRandom().seed(
         static_cast<std::uint32_t>(engine::randomInt(0, std::numeric_limits<int>::max())));
-    level_->moves = LevelReadFromJson::moves;
-    level_->targetScore = LevelReadFromJson::target;
+    // The level starts from what the level file said (the reader's colours, the cell
+    // codes of the tile records it made, the blocker codes, the counts); the scene's
+    // records are made as views of its cells.
+    level_->start(LevelReadFromJson::levelStart(currentLevelNumber));
     std::vector<Tiles*> readTiles = LevelReadFromJson::adoptTiles();
     ownedTiles_.reserve(isles::kRows * isles::kColumns);
     for (int r = 0; r < isles::kRows; ++r) {
         for (int c = 0; c < isles::kColumns; ++c) {
-            const int kind = tile_Array[r][c] ? tile_Array[r][c]->kind : 0;
-            tile_Array[r][c] = new Tiles(level_, kind, r, c);
+            tile_Array[r][c] = new Tiles(level_, level_->cell(r, c).kind, r, c);
             ownedTiles_.push_back(tile_Array[r][c]);
-            if (r < isles::kVisibleRows) {
-                level_->cell(r, c).stone = LevelReadFromJson::blockers[r][c];
-            }
         }
     }
     for (Tiles* read : readTiles) {
@@ -165,7 +157,7 @@ GameScene::GameScene(Controller* rootNode)
     ownedCandies_.reserve(isles::kRows * isles::kColumns);
     for (int r = 0; r < isles::kRows; ++r) {
         for (int c = 0; c < isles::kColumns; ++c) {
-            candy_List[r][c] = new Candy(level_, LevelReadFromJson::level_Array[r][c], r, c);
+            candy_List[r][c] = new Candy(level_, r, c);
             ownedCandies_.push_back(candy_List[r][c]);
         }
     }

@@ -84,8 +84,6 @@ public:
     // The pictures only: a badge onto the piece at (row, column); every stone's frame.
     void attachBadge(int row, int column);
     void drawStones();
-    // Turns the cells of kind 6..8 into their level items.
-    void bombAndSpecial();
     // Draws each visible cell's ice or lock to match its `Tiles::kind`.
     void ice();
     // The arrows and shade of the first levels' tutorial move (until that level has a star).
