@@ -27,7 +27,7 @@ void detectionPass(benchmark::State& state, const std::vector<std::string>& boar
     std::size_t iterations = 0;
     for (auto _ : state) {
         Utility::detectHorz_VertMatches();
-        benchmark::DoNotOptimize(Utility::all_CandyMatches.data());
+        benchmark::DoNotOptimize(GameScene::current->level().lastMatches().vertical.data());
         // A pass that finds runs queues its 0.32 s gravity call-back on the layer;
         // drop the queued ones now and then so they do not pile up.
         if (++iterations % 1024 == 0) {
@@ -36,7 +36,9 @@ void detectionPass(benchmark::State& state, const std::vector<std::string>& boar
             state.ResumeTiming();
         }
     }
-    state.counters["matched"] = static_cast<double>(Utility::all_CandyMatches.size());
+    const model::Matches& found = GameScene::current->level().lastMatches();
+    state.counters["matched"] =
+        static_cast<double>(found.vertical.size() + found.horizontal.size());
     GameScene::gamePlayLayer->stopAllActions();
     GameScene::setInputEnabled(true);
 }

@@ -77,17 +77,6 @@ template <typename T> void releaseOwned(std::vector<T*>& owned, BoardGrid<T*>& g
     owned.clear();
 }
 
-void clearMatchLists() {
-    Utility::all_CandyMatches.clear();
-    RirevIzova::candyhorizonatallist.clear();
-    RirevIzova::candyverticalList.clear();
-    RirevIzova::row_Eliminator.clear();
-    RirevIzova::column_Eliminator.clear();
-    RirevIzova::ColorBombList.clear();
-    RirevIzova::T_LCandyList.clear();
-    RirevIzova::specialCandyPositions.clear();
-}
-
 } // namespace
 
 GameScene::GameScene(Controller* rootNode)
@@ -173,8 +162,6 @@ GameScene::GameScene(Controller* rootNode)
 
 GameScene::~GameScene() {
     stopTick();
-    // The match lists point at this level's records.
-    clearMatchLists();
     currentHint = nullptr;
     if (current == this) {
         current = nullptr;

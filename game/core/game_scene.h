@@ -104,9 +104,9 @@ public:
     void lineCombination();
 
     // --- match clearing ---------------------------------------------------------------
-    // Clears what detection matched (the level's clearMatches over the match lists), then
-    // runs the gravity pass when its go-ahead is up.
-    void removeMatchedCandy();
+    // Clears the given match lists (the level's clearMatches), then runs the gravity pass
+    // when its go-ahead is up: the tick's step on lists set by hand.
+    void clearMatchLists(model::MatchLists& lists);
     // The one hit on a piece (the level's hit), shown.
     void checkRemovingCandy(Candy* piece);
 

@@ -699,8 +699,7 @@ void Level::fall(std::vector<FallStep>& steps, EventSink& sink) {
 }
 
 bool Level::resolveStep(EventSink& sink, bool refill) {
-    findMatches(board_, found_);
-    const bool any = found_.any();
+    const bool any = detect();
     Event detected = event(EventKind::Detected, {});
     detected.value = static_cast<int>(found_.horizontal.size() + found_.vertical.size());
     sink.on(detected);

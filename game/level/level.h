@@ -99,6 +99,11 @@ public:
     // the swap's clearing when nothing was). What detection found stays in
     // lastMatches(). True when something matched.
     bool resolveStep(EventSink& sink, bool refill = true);
+    // A detection pass alone (kept in lastMatches()); true when something matched.
+    bool detect() {
+        findMatches(board_, found_);
+        return found_.any();
+    }
     const Matches& lastMatches() const { return found_; }
     // Clears what detection matched: the long runs' and shapes' specials are made, matched
     // specials fire, every other matched piece is hit. Ends the player swap's clearing.

@@ -4,7 +4,6 @@
 // cleared piece's blast.
 #include "game/core/game_scene.h"
 #include "game/core/my_sprite.h"
-#include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
 #include "game/level/hits.h"
 #include "game/objectives/target_kinds.h"
@@ -38,48 +37,12 @@ void showIceBreak(int row, int column) {
         {engine::Animate::create(animation), engine::RemoveSelf::create()}));
 }
 
-// The runs of the shared match lists as cells of the board.
-std::vector<model::Run> cellsOf(const std::vector<CandyRun>& runs) {
-    std::vector<model::Run> out;
-    out.reserve(runs.size());
-    for (const CandyRun& run : runs) {
-        model::Run& cells = out.emplace_back();
-        for (const Candy* piece : run) {
-            cells.push(model::at(piece->row, piece->column));
-        }
-    }
-    return out;
-}
-
 } // namespace
 
-void GameScene::removeMatchedCandy() {
-    model::MatchLists lists;
-    lists.colourBombs = cellsOf(RirevIzova::ColorBombList);
-    lists.shapes = cellsOf(RirevIzova::T_LCandyList);
-    for (const auto& piece : RirevIzova::specialCandyPositions) {
-        if (piece) {
-            lists.crossings.push_back(model::at(piece->row, piece->column));
-        }
-    }
-    lists.horizontalFours = cellsOf(RirevIzova::row_Eliminator);
-    lists.verticalFours = cellsOf(RirevIzova::column_Eliminator);
-    lists.threes = cellsOf(RirevIzova::candyhorizonatallist);
-    lists.verticalThrees = cellsOf(RirevIzova::candyverticalList);
+void GameScene::clearMatchLists(model::MatchLists& lists) {
     level().swapTo = model::at(swapToRow, swapToCol);
     level().swapFrom = model::at(swapFromRow, swapFromCol);
     level().clearMatches(lists, events());
-    // A crossing no shape used stays listed, as detection left it.
-    auto& crossings = RirevIzova::specialCandyPositions;
-    crossings.erase(
-        std::remove_if(crossings.begin(), crossings.end(),
-                       [&](const engine::RefPtr<Candy>& piece) {
-                           return piece && std::find(lists.crossings.begin(), lists.crossings.end(),
-                                                     model::at(piece->row, piece->column)) ==
-                                               lists.crossings.end();
-                       }),
-        crossings.end());
-
     if (Utility::fill_Matrix) {
         objectFilling(nullptr);
         Utility::fill_Matrix = false;

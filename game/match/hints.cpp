@@ -174,11 +174,7 @@ HintCandy* GameScene::hints() {
             model::Board exchanged = board;
             std::swap(exchanged[trial.first.row][trial.first.column].color,
                       exchanged[trial.second.row][trial.second.column].color);
-            Utility::detectOn(exchanged);
-            matches = Utility::all_CandyMatches.size() >= 3;
-            if (matches) {
-                Utility::all_CandyMatches.clear();
-            }
+            matches = Utility::detectOn(exchanged);
         }
         if (matches) {
             auto* pair = new HintCandy(candy_List[trial.first.row][trial.first.column],

@@ -67,14 +67,20 @@ CandyRun run(std::initializer_list<std::pair<int, int>> cells) {
     return out;
 }
 
+// The runs as cells of the board, for the level's match lists.
+model::Run cellsOf(const CandyRun& pieces) {
+    model::Run out;
+    for (const Candy* piece : pieces) {
+        out.push(model::at(piece->row, piece->column));
+    }
+    return out;
+}
+
+// What a detection pass would have left, set by hand.
+model::MatchLists lists;
+
 void clearLists() {
-    RirevIzova::ColorBombList.clear();
-    RirevIzova::T_LCandyList.clear();
-    RirevIzova::specialCandyPositions.clear();
-    RirevIzova::row_Eliminator.clear();
-    RirevIzova::column_Eliminator.clear();
-    RirevIzova::candyhorizonatallist.clear();
-    RirevIzova::candyverticalList.clear();
+    lists = {};
     Utility::fill_Matrix = false;
 }
 
@@ -93,16 +99,16 @@ TEST_F(MatchClearing, ListsAreWalkedBombRunsShapesFoursThenThreesInOrder) {
     // A row special at the very end of the last list: its beam fires only after every
     // other list has been walked, so it cannot disturb the pieces before it.
     ASSERT_TRUE(harness.setPiece(4, 4, at(4, 4)->color, isles::kSpecialRow));
-    RirevIzova::ColorBombList = {run({{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}})};
-    RirevIzova::T_LCandyList = {run({{2, 0}, {2, 1}, {2, 2}, {3, 0}, {4, 0}})};
-    RirevIzova::specialCandyPositions = {at(2, 0)};
-    RirevIzova::row_Eliminator = {run({{6, 0}, {6, 1}, {6, 2}, {6, 3}})};
-    RirevIzova::column_Eliminator = {run({{0, 6}, {1, 6}, {2, 6}, {3, 6}})};
-    RirevIzova::candyhorizonatallist = {run({{7, 4}, {7, 5}, {7, 6}})};
-    RirevIzova::candyverticalList = {run({{2, 4}, {3, 4}, {4, 4}})};
+    lists.colourBombs = {cellsOf(run({{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}}))};
+    lists.shapes = {cellsOf(run({{2, 0}, {2, 1}, {2, 2}, {3, 0}, {4, 0}}))};
+    lists.crossings = {model::at(2, 0)};
+    lists.horizontalFours = {cellsOf(run({{6, 0}, {6, 1}, {6, 2}, {6, 3}}))};
+    lists.verticalFours = {cellsOf(run({{0, 6}, {1, 6}, {2, 6}, {3, 6}}))};
+    lists.threes = {cellsOf(run({{7, 4}, {7, 5}, {7, 6}}))};
+    lists.verticalThrees = {cellsOf(run({{2, 4}, {3, 4}, {4, 4}}))};
 
     StepRecorder recorder(*game);
-    game->removeMatchedCandy();
+    game->clearMatchLists(lists);
 
     const auto S = ClearingStep::MakeSpecial;
     const auto H = ClearingStep::Hit;
@@ -123,7 +129,7 @@ TEST_F(MatchClearing, ListsAreWalkedBombRunsShapesFoursThenThreesInOrder) {
     EXPECT_EQ(at(2, 0)->specialType, isles::kSpecialTL);
     EXPECT_EQ(at(6, 0)->specialType, isles::kSpecialColumn);
     EXPECT_EQ(at(0, 6)->specialType, isles::kSpecialRow);
-    EXPECT_TRUE(RirevIzova::specialCandyPositions.empty());
+    EXPECT_TRUE(lists.crossings.empty()) << "the shape used its crossing";
 }
 
 struct PlacementCase {
@@ -148,13 +154,13 @@ TEST_P(SpecialPlacement, SpecialLandsOnTheSwappedPieceOrOnTheFirstOfACascadeRun)
     CandyRun cells;
     if (tc.list == 2) {
         cells = run({{1, 2}, {2, 2}, {3, 2}, {4, 2}});
-        RirevIzova::column_Eliminator = {cells};
+        lists.verticalFours = {cellsOf(cells)};
     } else if (tc.list == 1) {
         cells = run({{3, 1}, {3, 2}, {3, 3}, {3, 4}});
-        RirevIzova::row_Eliminator = {cells};
+        lists.horizontalFours = {cellsOf(cells)};
     } else {
         cells = run({{3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}});
-        RirevIzova::ColorBombList = {cells};
+        lists.colourBombs = {cellsOf(cells)};
     }
     const int runColour = cells.front()->color;
     // A run is of one colour: the board's painting differs along these cells.
@@ -167,7 +173,7 @@ TEST_P(SpecialPlacement, SpecialLandsOnTheSwappedPieceOrOnTheFirstOfACascadeRun)
     GameScene::swapToRow = tc.swapTo.first;
     GameScene::swapToCol = tc.swapTo.second;
 
-    game->removeMatchedCandy();
+    game->clearMatchLists(lists);
 
     for (Candy* piece : cells) {
         const bool isSpecialCell = std::pair(piece->row, piece->column) == tc.expectedSpecial;
@@ -203,9 +209,9 @@ TEST_F(MatchClearing, MatchedSpecialFiresItsEffectInsteadOfBeingHit) {
     // A row special in the middle of a vertical three: firing clears its whole row,
     // a plain hit would only have cleared its own cell.
     ASSERT_TRUE(harness.setPiece(3, 5, at(3, 5)->color, isles::kSpecialRow));
-    RirevIzova::candyverticalList = {run({{2, 5}, {3, 5}, {4, 5}})};
+    lists.verticalThrees = {cellsOf(run({{2, 5}, {3, 5}, {4, 5}}))};
     StepRecorder recorder(*game);
-    game->removeMatchedCandy();
+    game->clearMatchLists(lists);
 
     std::vector<Seen> expected{{ClearingStep::Hit, 2, 5}, {ClearingStep::Fire, 3, 5}};
     for (int c = 0; c < 8; ++c) {
@@ -223,10 +229,10 @@ TEST_F(MatchClearing, GravityStartsOnlyOnceTheDelayedFlagIsUp) {
     clearLists();
     ASSERT_TRUE(harness.setPiece(0, 0, -1));
     Utility::fill_Matrix = false;
-    game->removeMatchedCandy();
+    game->clearMatchLists(lists);
     EXPECT_TRUE(isEmptyCell(0, 0)) << "gravity ran without the flag";
     Utility::fill_Matrix = true;
-    game->removeMatchedCandy();
+    game->clearMatchLists(lists);
     EXPECT_FALSE(isEmptyCell(0, 0));
     EXPECT_FALSE(Utility::fill_Matrix);
 }

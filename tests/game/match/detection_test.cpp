@@ -34,30 +34,6 @@ std::vector<int> colours() {
     return out;
 }
 
-Line cellsOf(const CandyRun& run) {
-    Line out;
-    for (const Candy* piece : run) {
-        out.emplace_back(piece->row, piece->column);
-    }
-    return out;
-}
-
-Lines cellsOf(const std::vector<CandyRun>& runs) {
-    Lines out;
-    for (const CandyRun& run : runs) {
-        out.push_back(cellsOf(run));
-    }
-    return out;
-}
-
-Line cellsOf(const std::vector<engine::RefPtr<Candy>>& list) {
-    Line out;
-    for (const auto& piece : list) {
-        out.emplace_back(piece->row, piece->column);
-    }
-    return out;
-}
-
 Line horizontal(int row, int from, int to) {
     Line out;
     for (int c = from; c <= to; ++c) {
@@ -88,11 +64,33 @@ struct Lists {
     Line crossings, all;
 };
 
+Line cellsOf(const std::vector<model::Pos>& list) {
+    Line out;
+    for (const model::Pos p : list) {
+        out.emplace_back(p.row, p.column);
+    }
+    return out;
+}
+
+Lines cellsOf(const std::vector<model::Run>& runs) {
+    Lines out;
+    for (const model::Run& run : runs) {
+        out.push_back(cellsOf(std::vector<model::Pos>(run.begin(), run.end())));
+    }
+    return out;
+}
+
+// What the pass left in the level: its lists, and every matched cell (vertical runs
+// first, then horizontal ones).
 Lists taken() {
-    return {cellsOf(RirevIzova::candyhorizonatallist),  cellsOf(RirevIzova::candyverticalList),
-            cellsOf(RirevIzova::row_Eliminator),        cellsOf(RirevIzova::column_Eliminator),
-            cellsOf(RirevIzova::ColorBombList),         cellsOf(RirevIzova::T_LCandyList),
-            cellsOf(RirevIzova::specialCandyPositions), cellsOf(Utility::all_CandyMatches)};
+    const model::Matches& m = GameScene::current->level().lastMatches();
+    Line all = cellsOf(m.vertical);
+    const Line across = cellsOf(m.horizontal);
+    all.insert(all.end(), across.begin(), across.end());
+    return {cellsOf(m.threes),         cellsOf(m.verticalThrees),
+            cellsOf(m.rowEliminators), cellsOf(m.columnEliminators),
+            cellsOf(m.colorBombs),     cellsOf(m.shapes),
+            cellsOf(m.crossings),      all};
 }
 
 struct Case {

@@ -145,7 +145,6 @@ TEST_F(HintSearchTest, KeepsTheFirstPairOfTheLastRowOrColumnThatHasOne) {
         }
         // Trial exchanges are undone and leave nothing for clearing to act on.
         EXPECT_EQ(colours(), before);
-        EXPECT_TRUE(Utility::all_CandyMatches.empty());
         EXPECT_FALSE(Utility::fill_Matrix);
         GameScene::gamePlayLayer->stopAllActions();
         GameScene::setInputEnabled(true);
