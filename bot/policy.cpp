@@ -208,6 +208,12 @@ Outcome simulate(const model::Board& start, const Swap& swap, const Goals& goals
     const std::array<bool, 5> wanted = wantedSpecials(goals);
     OutcomeCounter counter(out, goals, wanted);
     model::playSwap(level, swap.first, swap.second, counter, false);
+    // Items that came to rest in the bottom row are collected a moment later: they count.
+    if (level.collectDue) {
+        for (int c = 0; c < model::kColumns; ++c) {
+            out.itemsArrived += model::isItem(level.cell(0, c).color) ? 1 : 0;
+        }
+    }
     if (wanted != std::array<bool, 5>{}) {
         countWantedPairs(level.board(), goals, out);
     }

@@ -187,6 +187,9 @@ public:
     int bombColour = 0;
     // The move bonus is turning moves into specials (each costs a move).
     bool moveBonusActive = false;
+    // Items reached the bottom row as the board came to rest: the scene collects them a
+    // moment later (0.4 s), after the next swap's first step if the player is quick.
+    bool collectDue = false;
     // The swap the last hint search found, if any.
     std::optional<std::pair<Pos, Pos>> hint;
 

@@ -164,8 +164,22 @@ void settle(Level& level, EventSink& sink, int maxPasses, bool refill) {
         }
         // A while after a gravity pass has landed, the items in the bottom row are
         // collected (the clears of that first tick come before); gravity follows later.
+        // When the board comes to rest with them there, the collection is due a moment
+        // later: after the first step of whatever comes next.
         const bool items = itemsInBottomRow(level);
-        if (items && (fell || (!matched && !goAhead && !due))) {
+        const bool resting = !matched && !goAhead && !due;
+        if (level.collectDue && !fell) {
+            level.collectDue = false;
+            if (items) {
+                level.collectItems(catcher);
+                due = true;
+            }
+        } else if (items && fell && !resting) {
+            level.collectItems(catcher);
+            due = true;
+        } else if (items && fell) {
+            level.collectDue = true;
+        } else if (items && resting && !level.collectDue) {
             level.collectItems(catcher);
             due = true;
         }
@@ -186,7 +200,8 @@ void settle(Level& level, EventSink& sink, int maxPasses, bool refill) {
         if (matched && watch.busy) {
             goAhead = true;
         }
-        if (!matched && !fallNow && !due && !goAhead && !itemsInBottomRow(level)) {
+        if (!matched && !fallNow && !due && !goAhead &&
+            (!itemsInBottomRow(level) || level.collectDue)) {
             return;
         }
     }
@@ -219,6 +234,10 @@ void moveBonus(Level& level, EventSink& sink) {
 }
 
 Outcome checkEnd(Level& level, EventSink& sink) {
+    // The check comes 1.6 s after the board came to rest: a collection due has happened.
+    if (level.collectDue) {
+        settle(level, sink);
+    }
     const bool won = level.isWon();
     if (level.moves >= 1 && !won) {
         // As in the scene: the hint search decides whether the board is dealt anew.
