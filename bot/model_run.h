@@ -11,9 +11,9 @@ namespace bot {
 // What the level still asks for, as a policy sees it.
 Goals goalsOf(const model::Level& level);
 
-// The seed a level draws its refills from, given the game's seed: the shared source
-// seeded with the game's seed, the level file read (its starting colours drawn), then
-// one draw.
+// Plays the game on the model. Its draws are the game's: the shared source is seeded
+// with the game's seed, the level file is read (its starting colours drawn from it),
+// and one more draw seeds the level's own source, as when the scene starts the level.
 GameResult playOnModel(const GameSetup& setup);
 
 } // namespace bot
