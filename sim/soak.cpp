@@ -193,19 +193,8 @@ std::string gridInvariantBreak(bool fullBoard) {
 }
 
 std::string settledBoardBreak() {
-    for (int r = 0; r < isles::kVisibleRows; ++r) {
-        for (int c = 0; c < isles::kColumns; ++c) {
-            const Candy* piece = GameScene::candy_List[r][c];
-            if (GameScene::tile_Array[r][c]->kind == 0 || GameScene::stones[r][c] != 0 ||
-                piece->color != isles::kColorEmpty) {
-                continue;
-            }
-            const Candy* above = GameScene::candy_List[r + 1][c];
-            const bool aboveFree = r + 1 >= isles::kVisibleRows || GameScene::stones[r + 1][c] == 0;
-            if (above->color >= 1 && GameScene::tile_Array[r + 1][c]->kind >= 1 && aboveFree) {
-                return "hole under a piece free to fall" + at(r, c);
-            }
-        }
+    if (const auto hole = model::holeUnderFallingPiece(model::liveBoard())) {
+        return "hole under a piece free to fall" + at(hole->row, hole->column);
     }
     model::Matches lines;
     model::findMatches(model::liveBoard(), lines);

@@ -10,7 +10,7 @@ const std::array<std::string, 5> Candy::image_Name = {"1.png", "2.png", "3.png",
 namespace {
 
 bool isCandyColour(int color) {
-    return color >= 1 && color <= 5;
+    return model::isPlainColour(color);
 }
 
 } // namespace

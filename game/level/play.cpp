@@ -120,20 +120,6 @@ private:
     EventSink& next_;
 };
 
-// A visible cell without a piece that gravity could still fill: the reservoir ran dry
-// for it, and the scene asks for another gravity pass.
-bool visibleHoleLeft(const Level& level) {
-    for (int r = 0; r < kVisibleRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            const Cell& cell = level.cell(r, c);
-            if (cell.kind != kGap && cell.color == kEmpty && cell.stone == 0) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 bool itemsInBottomRow(const Level& level) {
     for (int c = 0; c < kColumns; ++c) {
         if (isItem(level.cell(0, c).color)) {
@@ -193,7 +179,7 @@ void settle(Level& level, EventSink& sink, int maxPasses, bool refill) {
             level.fall(steps, catcher);
             fell = !steps.empty();
             due = false;
-            goAhead = fell && visibleHoleLeft(level);
+            goAhead = fell && visibleHoleLeft(level.board());
         }
         // After a clear that holds the board, the next tick is the one gravity's go-ahead
         // has risen for; after one that does not, the next tick comes before it.

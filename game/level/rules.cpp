@@ -483,6 +483,36 @@ void planFalls(Board& board, std::vector<FallStep>& steps) {
     }
 }
 
+bool visibleHoleLeft(const Board& board) {
+    for (int r = 0; r < kVisibleRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const Cell& cell = board[r][c];
+            if (cell.kind != kGap && cell.color == kEmpty && cell.stone == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::optional<Pos> holeUnderFallingPiece(const Board& board) {
+    for (int r = 0; r < kVisibleRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const Cell& cell = board[r][c];
+            const Cell& above = board[r + 1][c];
+            if (cell.kind == kGap || cell.stone != 0 || cell.color != kEmpty) {
+                continue;
+            }
+            // Stones only stand on the visible board.
+            const bool aboveFree = r + 1 >= kVisibleRows || above.stone == 0;
+            if (above.color >= kFirstColour && above.kind >= kPlainCell && aboveFree) {
+                return at(r, c);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<Pos> reservoirHoles(const Board& board) {
     std::vector<Pos> out;
     for (int r = kVisibleRows; r < kRows; ++r) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace model {
@@ -103,6 +104,14 @@ bool maySlide(const Board& board, int row, int column, int dc);
 // Settles the board in place, pass after pass, bottom row first, and lists every step
 // in the order the gravity pass makes it.
 void planFalls(Board& board, std::vector<FallStep>& steps);
+
+// A visible cell without a piece that gravity could still fill (not a gap, no stone):
+// a gravity pass that leaves one asks for another once the reservoir is refilled.
+bool visibleHoleLeft(const Board& board);
+
+// The first visible hole with a piece free to fall right above it (or none): the board is
+// not settled while one is left.
+std::optional<Pos> holeUnderFallingPiece(const Board& board);
 
 // Reservoir cells (rows 8..15) that are empty on a cell that exists, in refill order.
 std::vector<Pos> reservoirHoles(const Board& board);

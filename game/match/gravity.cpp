@@ -41,22 +41,6 @@ engine::FiniteTimeAction* stepMove(float seconds, float dx, float dy) {
     return engine::MoveBy::create(seconds, engine::Vec2(dx, dy));
 }
 
-// A visible board cell without a piece that gravity could still fill: not a gap and no
-// stone standing on it.
-bool visibleHoleLeft() {
-    for (int r = 0; r < isles::kVisibleRows; ++r) {
-        for (int c = 0; c < isles::kColumns; ++c) {
-            const Candy* piece = GameScene::candy_List[r][c];
-            const Tiles* tile = GameScene::tile_Array[r][c];
-            if (piece != nullptr && tile != nullptr && tile->kind != 0 &&
-                piece->color == isles::kColorEmpty && GameScene::stones[r][c] == 0) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 void GameScene::allowGravity() {
@@ -200,7 +184,7 @@ void GameScene::objectFilling(engine::Layer* /*unused*/) {
         }
     }
 
-    refillPending = longest > 0 && visibleHoleLeft();
+    refillPending = longest > 0 && model::visibleHoleLeft(level().board());
     if (gamePlayLayer == nullptr) {
         return;
     }

@@ -63,27 +63,7 @@ bool allOneColour(const std::vector<Candy*>& cells) {
 // a piece free to fall (or the reservoir) right above it. Input can be back on then (a
 // settle call-back of the previous fall), yet the board is not settled.
 bool clearWaitingForGravity() {
-    if (Utility::fill_Matrix) {
-        return true;
-    }
-    for (int r = 0; r < isles::kVisibleRows; ++r) {
-        for (int c = 0; c < isles::kColumns; ++c) {
-            const Candy* piece = GameScene::candy_List[r][c];
-            const Candy* above = GameScene::candy_List[r + 1][c];
-            const Tiles* tile = GameScene::tile_Array[r][c];
-            const Tiles* aboveTile = GameScene::tile_Array[r + 1][c];
-            if (piece == nullptr || above == nullptr || tile == nullptr || aboveTile == nullptr ||
-                tile->kind == 0 || GameScene::stones[r][c] != 0 ||
-                piece->color != isles::kColorEmpty) {
-                continue;
-            }
-            const bool aboveFree = r + 1 >= isles::kVisibleRows || GameScene::stones[r + 1][c] == 0;
-            if (above->color >= 1 && aboveTile->kind >= 1 && aboveFree) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return Utility::fill_Matrix || model::holeUnderFallingPiece(model::liveBoard()).has_value();
 }
 
 void showNoMoreMatchBanner(engine::Layer* layer) {
