@@ -682,7 +682,8 @@ std::string LevelHarness::dumpJson() {
     w.Key("level");
     w.Int(GameScene::currentLevelNumber);
     w.Key("moves");
-    w.Int(GameScene::movesLeft());
+    // Before the level's scene exists (its fade in), what the level file said.
+    w.Int(g ? GameScene::movesLeft() : LevelReadFromJson::moves);
     w.Key("score");
     w.Int(g ? g->score : 0);
     w.Key("target");
