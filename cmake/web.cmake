@@ -77,7 +77,7 @@ set_target_properties(sweet-isles-web PROPERTIES OUTPUT_NAME sweet-isles SUFFIX 
   RUNTIME_OUTPUT_DIRECTORY ${ISLES_WEB_OUT})
 target_link_libraries(sweet-isles-web PRIVATE isles_web isles_sim isles_menus isles_game
   isles_platform)
-set(ISLES_WEB_EXPORTS _main,_isles_web_back,_isles_web_dump,_isles_web_run_script,_isles_web_durable_saves,_isles_web_flush,_isles_web_pause,_isles_web_where,_free,_malloc)
+set(ISLES_WEB_EXPORTS _main,_isles_web_back,_isles_web_dump,_isles_web_run_script,_isles_web_durable_saves,_isles_web_flush,_isles_web_pause,_isles_web_where,_isles_web_save_probe,_free,_malloc)
 # SDL's Web Audio code calls these runtime helpers (the emscripten port adds them too);
 # a response file keeps their '$' away from make and the shell.
 file(WRITE ${CMAKE_BINARY_DIR}/web-link.rsp

@@ -1,9 +1,14 @@
 # Puts the page into the web build folder after each link: the page files, the icons
 # drawn by the native asset generator, build.json (each file's size and SHA-256, the
 # page checks the packed assets against it) and the service worker with this build's
-# version and file list stamped in. cmake -DPAGE=... -DOUT=... -DASSETGEN=... -P stamp.cmake
+# version and file list stamped in. cmake -DPAGE=... -DOUT=... [-DASSETGEN=...] -P
+# stamp.cmake (without ASSETGEN the icons already in OUT stay: the tests re-stamp a copy)
 file(MAKE_DIRECTORY ${OUT}/icons)
-foreach(size 192 512)
+set(sizes 192 512)
+if(NOT ASSETGEN)
+  set(sizes)
+endif()
+foreach(size ${sizes})
   execute_process(COMMAND ${ASSETGEN} --icon ${size} ${OUT}/icons/icon-${size}.png
     RESULT_VARIABLE status)
   if(NOT status EQUAL 0)

@@ -204,13 +204,17 @@ engine::Vec2 designToPage(const engine::Vec2& design, const WebGame& g) {
 extern "C" {
 
 // Where a button of the running scene stands on the page, as [x, y] in CSS pixels, or
-// null: "island N" on the world map, "level N" on level selection (N from 1), or any
-// name the runner's "press" knows. The page's tests tap there like a finger.
-EMSCRIPTEN_KEEPALIVE const char* isles_web_where(const char* what, int n) {
+// null: "island N" on the world map, "level N" on level selection (N from 1), "cell"
+// (row N, column M) on the board, or any name the runner's "press" knows. The page's
+// tests tap and drag there like a finger.
+EMSCRIPTEN_KEEPALIVE const char* isles_web_where(const char* what, int n, int m) {
     static std::string reply;
     WebGame& g = *game();
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* scene = director->getRunningScene();
+    if (auto* fade = dynamic_cast<engine::TransitionFade*>(scene)) {
+        scene = fade->getInScene(); // during a fade, the scene fading in
+    }
     std::optional<engine::Vec2> design;
     const std::string name = what != nullptr ? what : "";
     engine::ui::Button* button = nullptr;
@@ -222,6 +226,10 @@ EMSCRIPTEN_KEEPALIVE const char* isles_web_where(const char* what, int n) {
         if (auto* select = findNode<LevelPageView>(scene);
             select && n >= 1 && n <= int(select->levelButtons.size())) {
             button = select->levelButtons[std::size_t(n - 1)];
+        }
+    } else if (name == "cell") {
+        if (g.harness && n >= 0 && n < 16 && m >= 0 && m < 8) {
+            design = g.harness->cellCentre(n, m); // board cells are laid out the same always
         }
     } else {
         design = sim::pressPoint(name);
@@ -281,6 +289,15 @@ EMSCRIPTEN_KEEPALIVE int isles_web_durable_saves() {
 EMSCRIPTEN_KEEPALIVE void isles_web_flush() {
     engine::KeyValueStore::getInstance()->flush();
     engine::KeyValueStore::getInstance()->finishWrites();
+}
+
+// Saves `value` under the store key "web.probe" through the game's store (flushed and
+// written at once): the page's tests make many saves in a row with it.
+EMSCRIPTEN_KEEPALIVE void isles_web_save_probe(int value) {
+    engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
+    store->setIntegerForKey("web.probe", value);
+    store->flush();
+    store->finishWrites();
 }
 
 // Stops (1) or restarts (0) the game's clock; frames still draw the picture.

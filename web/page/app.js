@@ -86,9 +86,18 @@
     durableSaves: () => call("isles_web_durable_saves", "number", [], []),
     persisting: () => !!(Module.islesPersisting || Module.islesPersistAgain),
     flush: () => call("isles_web_flush", null, [], []),
+    saveProbe: (n) => call("isles_web_save_probe", null, ["number"], [n]),
+    savedFile: () => {
+      try {
+        return FS.readFile("/save/progress.xml", {encoding: "utf8"});
+      } catch (e) {
+        return null;
+      }
+    },
     pause: (on) => call("isles_web_pause", null, ["number"], [on ? 1 : 0]),
     back: () => call("isles_web_back", null, [], []),
-    where: (what, n) => JSON.parse(call("isles_web_where", "string", ["string", "number"], [what, n || 0])),
+    where: (what, n, m) => JSON.parse(call("isles_web_where", "string", ["string", "number", "number"],
+                                           [what, n || 0, m || 0])),
     audioState: () => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"),
     problem: () => (failed ? message.textContent : ""),
   };

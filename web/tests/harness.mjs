@@ -18,7 +18,7 @@ const TYPES = {
 
 // Serves `dir` like a plain static host (gzip when the browser asks, as most do).
 // `bytesSent` counts what went over the wire.
-export async function serve(dir) {
+export async function serve(dir, port = 0) {
   const server = {dir, bytesSent: 0, requests: []};
   const http_ = http.createServer((req, res) => {
     const url = new URL(req.url, "http://127.0.0.1");
@@ -46,7 +46,7 @@ export async function serve(dir) {
     server.bytesSent += body.length;
     res.writeHead(200, headers).end(body);
   });
-  await new Promise((resolve) => http_.listen(0, "127.0.0.1", resolve));
+  await new Promise((resolve) => http_.listen(port, "127.0.0.1", resolve));
   server.url = `http://127.0.0.1:${http_.address().port}/`;
   server.port = http_.address().port;
   server.close = () => new Promise((resolve) => {
@@ -140,6 +140,29 @@ export async function waitForDump(page, test, seconds = 60) {
     await new Promise((r) => setTimeout(r, 100));
   }
   throw new Error("the game never got there; last dump: " + JSON.stringify(last).slice(0, 400));
+}
+
+// Taps a button of the game (window.isles.where's names) until the dump shows `test`:
+// a scene that is still fading in takes no touch, as on a phone.
+export async function tapUntil(page, where, test, seconds = 30) {
+  const until = Date.now() + seconds * 1000;
+  let last;
+  while (Date.now() < until) {
+    const at = await page.evaluate((w) => window.isles.where(...w), where);
+    if (at) {
+      await page.touchscreen.tap(at[0], at[1]);
+    }
+    const end = Date.now() + 1500;
+    while (Date.now() < end) {
+      last = await dump(page);
+      if (test(last)) {
+        return last;
+      }
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
+  throw new Error(`tapping ${where.join(" ")} led nowhere; last dump: ` +
+                  JSON.stringify(last).slice(0, 300));
 }
 
 // A finger's tap at a page point.

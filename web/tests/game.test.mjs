@@ -1,0 +1,250 @@
+// The web build in Debian's chromium with a phone's screen: it loads, plays by touch,
+// keeps its progress in IndexedDB through reloads and kills, starts offline from its
+// service worker, takes a new build whole, and shows the whole game in landscape.
+// Usage: node --test (ISLES_WEB_BUILD: the build folder, default ../../build-web).
+import assert from "node:assert/strict";
+import {execFileSync} from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import {after, before, describe, test} from "node:test";
+import {fileURLToPath} from "node:url";
+import {drag, launch, openGame, PHONE, PHONE_LANDSCAPE, run, serve, tapUntil, waitForDump}
+  from "./harness.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, "../..");
+const buildDir = path.resolve(process.env.ISLES_WEB_BUILD || path.join(root, "build-web"));
+
+// Level 1 won in one move: two colour bombs swapped clear the board, the move bonus
+// spends the rest, and the result is saved (3 stars, level 2 unlocked).
+const WIN_LEVEL_1 = `seed 5
+level 1
+wait 3
+set 3 3 12 4
+set 3 4 12 4
+swipe 3 3 right
+settle
+wait 20
+`;
+
+function storeEntry(xml, key) {
+  const m = xml && xml.match(new RegExp(`<entry key="${key}">([^<]*)</entry>`));
+  return m ? m[1] : null;
+}
+
+async function durableAfter(page, count) {
+  await page.waitForFunction((n) => window.isles.durableSaves() >= n && !window.isles.persisting(),
+    {timeout: 30000, polling: 50}, count);
+}
+
+let server;
+before(async () => {
+  assert.ok(fs.existsSync(path.join(buildDir, "sweet-isles.wasm")),
+            `no web build in ${buildDir} (scripts/web.sh --build-only)`);
+  server = await serve(buildDir);
+});
+after(async () => server && server.close());
+
+describe("the web build on a phone", () => {
+  test("loads to the world map with WebGL and no console error", async () => {
+    const browser = await launch();
+    try {
+      const page = await openGame(browser, server.url);
+      assert.equal(await page.evaluate(() => window.isles.problem()), "");
+      const state = await waitForDump(page, (d) => d.scene === "worldmap");
+      assert.equal(state.scene, "worldmap");
+      // The canvas is a WebGL one at the device's pixel ratio.
+      const canvas = await page.evaluate(() => {
+        const c = document.getElementById("canvas");
+        const gl = c.getContext("webgl");
+        return {width: c.width, height: c.height, webgl: !!gl && !gl.isContextLost()};
+      });
+      assert.deepEqual(canvas, {width: PHONE.width * 3, height: PHONE.height * 3, webgl: true});
+      await new Promise((r) => setTimeout(r, 1000)); // a second of play: still nothing wrong
+      assert.deepEqual(page.problems, []);
+    } finally {
+      await browser.close();
+    }
+  });
+
+  test("taps open island 1 and level 1; a drag makes the tutorial swap and scores", async () => {
+    const browser = await launch();
+    try {
+      const page = await openGame(browser, server.url);
+      await waitForDump(page, (d) => d.scene === "worldmap");
+      await tapUntil(page, ["island", 1], (d) => d.scene === "levelselect");
+      await tapUntil(page, ["level", 1], (d) => d.scene === "gameplay");
+      const start = await waitForDump(page, (d) => d.scene === "gameplay" && d.input);
+      assert.equal(start.level, 1);
+      assert.equal(start.score, 0);
+      // The tutorial's swap: the piece at row 2, column 1 goes up into row 3. The
+      // level's target panel holds the board's input for its first seconds: the drag
+      // is made again until the board takes it.
+      const from = await page.evaluate(() => window.isles.where("cell", 2, 1));
+      const to = await page.evaluate(() => window.isles.where("cell", 3, 1));
+      let played = null;
+      for (let attempt = 0; attempt < 20 && !played; attempt++) {
+        await drag(page, from, to);
+        played = await waitForDump(page, (d) => d.moves < start.moves, 1).catch(() => null);
+      }
+      assert.ok(played, "the board never took the drag");
+      played = await waitForDump(page, (d) => d.score > 0 && d.input);
+      assert.equal(played.moves, start.moves - 1);
+      assert.ok(played.score > 0);
+      assert.deepEqual(page.problems, []);
+    } finally {
+      await browser.close();
+    }
+  });
+
+  test("a win is saved: a reload shows it, a new profile starts from nothing", async () => {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "isles-profile-"));
+    let browser = await launch(profile);
+    try {
+      let page = await openGame(browser, server.url);
+      assert.equal(await page.evaluate(() => window.isles.savedFile()), null);
+      const saves = await page.evaluate(() => window.isles.durableSaves());
+      const result = await run(page, WIN_LEVEL_1);
+      assert.equal(result.status, 0, result.errors);
+      await durableAfter(page, saves + 1);
+      await page.reload({waitUntil: "load"});
+      await page.waitForFunction(() => window.isles.startedYet, {timeout: 60000});
+      const xml = await page.evaluate(() => window.isles.savedFile());
+      assert.equal(storeEntry(xml, "StarValues").split(",")[0], "3");
+      assert.equal(storeEntry(xml, "unlockValue"), "2");
+      // Level selection shows the stars: level 2's button is there to tap.
+      await waitForDump(page, (d) => d.scene === "worldmap");
+      await tapUntil(page, ["island", 1], (d) => d.scene === "levelselect");
+      const second = await tapUntil(page, ["level", 2], (d) => d.scene === "gameplay");
+      assert.equal(second.level, 2);
+      assert.deepEqual(page.problems, []);
+    } finally {
+      await browser.close();
+    }
+    browser = await launch();
+    try {
+      const page = await openGame(browser, server.url);
+      assert.equal(await page.evaluate(() => window.isles.savedFile()), null);
+    } finally {
+      await browser.close();
+    }
+  });
+
+  test("killed in the middle of saves, the browser restarts with a whole save", async () => {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "isles-profile-"));
+    let browser = await launch(profile);
+    let durable = 0;
+    try {
+      const page = await openGame(browser, server.url);
+      await page.evaluate(() => window.isles.saveProbe(1));
+      await durableAfter(page, 1);
+      // Saves one after another, each bigger; the browser is killed while they run.
+      await page.evaluate(() => {
+        let n = 2;
+        const tick = () => {
+          window.isles.saveProbe(n);
+          window.islesLastSent = n++;
+          setTimeout(tick, 2);
+        };
+        tick();
+      });
+      await new Promise((r) => setTimeout(r, 700));
+      durable = await page.evaluate(() => window.islesLastSent);
+      browser.process().kill("SIGKILL");
+    } catch (e) {
+      await browser.close();
+      throw e;
+    }
+    await new Promise((r) => setTimeout(r, 300));
+    browser = await launch(profile);
+    try {
+      const page = await openGame(browser, server.url);
+      const xml = await page.evaluate(() => window.isles.savedFile());
+      assert.ok(xml && xml.includes("</store>"), "the save parses: " + xml);
+      const probe = Number(storeEntry(xml, "web.probe"));
+      assert.ok(probe >= 1 && probe <= durable + 1, `probe ${probe}, last sent ${durable}`);
+      assert.ok(!page.log.some((l) => /corrupt|recovered/.test(l)), page.log.join("\n"));
+    } finally {
+      await browser.close();
+    }
+  });
+
+  test("offline after the first visit it starts; a new build is then taken whole", async () => {
+    const copy = fs.mkdtempSync(path.join(os.tmpdir(), "isles-build-"));
+    fs.cpSync(buildDir, copy, {recursive: true});
+    const own = await serve(copy);
+    const browser = await launch();
+    try {
+      let page = await openGame(browser, own.url);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.waitForFunction(() => !!navigator.serviceWorker.controller,
+                                 {timeout: 30000, polling: 100});
+      const port = own.port;
+      await own.close();
+      await page.reload({waitUntil: "load"});
+      await page.waitForFunction(() => window.isles && window.isles.startedYet, {timeout: 60000});
+      await waitForDump(page, (d) => d.scene === "worldmap");
+      const firstVersion = await page.evaluate(async () => (await (await fetch("build.json")).json()).version);
+      // A new build on the same address: the next visit runs it, every file of it.
+      const pageSrc = fs.mkdtempSync(path.join(os.tmpdir(), "isles-page-"));
+      fs.cpSync(path.join(root, "web/page"), pageSrc, {recursive: true});
+      fs.appendFileSync(path.join(pageSrc, "app.js"), "\nwindow.islesBuildMark = 'second';\n");
+      execFileSync("cmake", ["-DPAGE=" + pageSrc, "-DOUT=" + copy, "-P",
+                             path.join(root, "web/stamp.cmake")]);
+      const again = await serve(copy, port);
+      await page.evaluate(async () => {
+        const reg = await navigator.serviceWorker.getRegistration();
+        await reg.update();
+      });
+      await page.waitForFunction(async () => {
+        const reg = await navigator.serviceWorker.getRegistration();
+        return !!reg.waiting;
+      }, {timeout: 30000, polling: 200});
+      await page.close();
+      page = await openGame(browser, again.url);
+      const seen = await page.evaluate(async () => ({
+        mark: window.islesBuildMark || null,
+        version: (await (await fetch("build.json")).json()).version,
+        caches: await caches.keys(),
+      }));
+      assert.equal(seen.mark, "second");
+      assert.notEqual(seen.version, firstVersion);
+      assert.deepEqual(seen.caches, ["sweet-isles-" + seen.version]);
+      await again.close();
+    } finally {
+      await browser.close();
+    }
+  });
+
+  test("in landscape the whole game shows between bars and taps still land", async () => {
+    const browser = await launch();
+    try {
+      const page = await openGame(browser, server.url, PHONE_LANDSCAPE);
+      await waitForDump(page, (d) => d.scene === "worldmap");
+      await new Promise((r) => setTimeout(r, 1000)); // the map's entry fade is over
+      // Bars left and right, the game between them: the screenshot's edges are black,
+      // its middle is not.
+      const shot = await page.screenshot({encoding: "base64"});
+      const columns = await page.evaluate(async (png) => {
+        const image = await createImageBitmap(await (await fetch("data:image/png;base64," + png)).blob());
+        const c = new OffscreenCanvas(image.width, image.height);
+        const g = c.getContext("2d");
+        g.drawImage(image, 0, 0);
+        const lit = (x) => {
+          const d = g.getImageData(x, 0, 1, image.height).data;
+          let n = 0;
+          for (let i = 0; i < d.length; i += 4) n += d[i] + d[i + 1] + d[i + 2] > 30 ? 1 : 0;
+          return n / image.height;
+        };
+        return {left: lit(2), middle: lit(image.width >> 1), right: lit(image.width - 3)};
+      }, shot);
+      assert.ok(columns.left < 0.01 && columns.right < 0.01, JSON.stringify(columns));
+      assert.ok(columns.middle > 0.9, JSON.stringify(columns));
+      await tapUntil(page, ["island", 1], (d) => d.scene === "levelselect");
+      assert.deepEqual(page.problems, []);
+    } finally {
+      await browser.close();
+    }
+  });
+});
