@@ -74,14 +74,15 @@ export const PHONE_LANDSCAPE = {...PHONE, width: 844, height: 390, isLandscape: 
 
 // A headless chromium with its own profile folder (kept when `profile` is given, so a
 // second start sees what the first saved). WebGL runs on SwiftShader, its software GL.
-export async function launch(profile) {
+export async function launch(profile, extraArgs = []) {
   const userDataDir = profile || fs.mkdtempSync(path.join(os.tmpdir(), "isles-profile-"));
   const args = [
     "--headless=new", "--disable-quic", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", "--use-angle=swiftshader",
-    "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--autoplay-policy=user-gesture-required",
+    "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--autoplay-policy=document-user-activation-required",
     "--disable-renderer-backgrounding", "--disable-background-timer-throttling",
   ];
+  args.push(...extraArgs);
   // Chromium refuses to run as root with its sandbox on; users are not root.
   if (process.getuid?.() === 0) {
     args.push("--no-sandbox");
