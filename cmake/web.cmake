@@ -77,7 +77,7 @@ set_target_properties(sweet-isles-web PROPERTIES OUTPUT_NAME sweet-isles SUFFIX 
   RUNTIME_OUTPUT_DIRECTORY ${ISLES_WEB_OUT})
 target_link_libraries(sweet-isles-web PRIVATE isles_web isles_sim isles_menus isles_game
   isles_platform)
-set(ISLES_WEB_EXPORTS _main,_isles_web_back,_isles_web_dump,_isles_web_run_script,_isles_web_durable_saves,_isles_web_flush,_isles_web_pause,_isles_web_where,_isles_web_save_probe,_free,_malloc)
+set(ISLES_WEB_EXPORTS _main,_isles_web_back,_isles_web_dump,_isles_web_run_script,_isles_web_durable_saves,_isles_web_asked_saves,_isles_web_flush,_isles_web_pause,_isles_web_where,_isles_web_save_probe,_free,_malloc)
 # SDL's Web Audio code calls these runtime helpers (the emscripten port adds them too);
 # a response file keeps their '$' away from make and the shell.
 file(WRITE ${CMAKE_BINARY_DIR}/web-link.rsp
@@ -98,6 +98,9 @@ set_property(TARGET sweet-isles-web APPEND PROPERTY LINK_DEPENDS
 # The page and its offline files: copied, with the build's version stamped into the
 # service worker (web/stamp.cmake), so a new build replaces the cached one whole.
 file(GLOB ISLES_WEB_PAGE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/page/*)
+# A changed page file relinks, so the stamp below runs again.
+set_property(TARGET sweet-isles-web APPEND PROPERTY LINK_DEPENDS ${ISLES_WEB_PAGE_FILES}
+  ${PROJECT_SOURCE_DIR}/web/stamp.cmake)
 add_custom_command(TARGET sweet-isles-web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DPAGE=${PROJECT_SOURCE_DIR}/web/page -DOUT=${ISLES_WEB_OUT}
     -DASSETGEN=${ISLES_WEB_NATIVE}/bin/isles-assetgen -P ${PROJECT_SOURCE_DIR}/web/stamp.cmake

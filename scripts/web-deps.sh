@@ -13,7 +13,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/web-env.sh"
 
 # Source package = Debian version. Bump RECIPE when a build flag below changes.
-RECIPE=2
+RECIPE=3
 PINS=(
   zlib=1:1.2.13.dfsg-1
   libpng1.6=1.6.39-2+deb12u6
@@ -120,10 +120,11 @@ cmake_lib "$(fetch freetype)" freetype -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 cmake_lib "$(fetch pugixml)" pugixml -DPUGIXML_BUILD_TESTS=OFF
 # No threads in the web build: SDL's thread and timer parts are its single-thread stubs.
+# SDL2_mixer links vorbisfile in (its default loads it at run time, which a page cannot).
 cmake_lib "$(fetch libsdl2)" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
   -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
 cmake_lib "$(fetch libsdl2-mixer)" sdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
-  -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_MP3=ON \
+  -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF -DSDL2MIXER_MP3=ON \
   -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_FLAC=OFF \
   -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVPACK=OFF \
   -DSDL2MIXER_CMD=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2"

@@ -63,6 +63,7 @@ struct WebGame {
     double lastSeconds = 0.0;
     bool background = false;
     bool paused = false; // the page's tests stop the clock while a script plays
+    bool worldMapShown = false;
 
     void enterBackground() {
         if (!background) {
@@ -80,6 +81,21 @@ struct WebGame {
         }
     }
 };
+
+template <typename T> T* findNode(engine::Node* node) {
+    if (node == nullptr) {
+        return nullptr;
+    }
+    if (auto* found = dynamic_cast<T*>(node)) {
+        return found;
+    }
+    for (engine::Node* child : node->getChildren()) {
+        if (T* found = findNode<T>(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
 
 WebGame* game() {
     static WebGame* instance = new WebGame(); // lives as long as the page
@@ -107,9 +123,21 @@ void handleEvent(const SDL_Event& event, WebGame& g) {
     g.input->handle(event);
 }
 
+// The first frame that shows the world map whole (its fade over): the page's load time.
+void noteWorldMap(WebGame& g) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (g.worldMapShown || dynamic_cast<engine::TransitionFade*>(scene) != nullptr ||
+        findNode<IslandPageView>(scene) == nullptr) {
+        return;
+    }
+    g.worldMapShown = true;
+    EM_ASM({ Module.islesWorldMapAt = performance.now(); });
+}
+
 void frame() {
     WebGame& g = *game();
     engine::Director* director = engine::Director::getInstance();
+    const double began = emscripten_get_now();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         handleEvent(event, g);
@@ -127,6 +155,15 @@ void frame() {
     }
     const double spent = emscripten_get_now() / 1000.0 - now;
     engine::runIdleWork(std::max(kMinIdleSeconds, director->getAnimationInterval() * 0.8 - spent));
+    noteWorldMap(g);
+    // The page's measurements ask for each frame's own time (game, drawing, idle work).
+    EM_ASM(
+        {
+            if (Module.islesFrameTimes) {
+                Module.islesFrameTimes.push(performance.now() - $0);
+            }
+        },
+        began);
 }
 
 void installAudio() {
@@ -170,21 +207,6 @@ std::string jsonReply(int status, const std::string& output, const std::string& 
     w.String(errors.c_str(), rapidjson::SizeType(errors.size()));
     w.EndObject();
     return buffer.GetString();
-}
-
-template <typename T> T* findNode(engine::Node* node) {
-    if (node == nullptr) {
-        return nullptr;
-    }
-    if (auto* found = dynamic_cast<T*>(node)) {
-        return found;
-    }
-    for (engine::Node* child : node->getChildren()) {
-        if (T* found = findNode<T>(child)) {
-            return found;
-        }
-    }
-    return nullptr;
 }
 
 // A design point (y up) as a point of the page (CSS pixels, y down): the inverse of the
@@ -280,9 +302,12 @@ EMSCRIPTEN_KEEPALIVE const char* isles_web_run_script(const char* text) {
     return reply.c_str();
 }
 
-// Saves that have reached IndexedDB since the page opened.
+// The number of the last save known durable in IndexedDB, and of the last one made.
 EMSCRIPTEN_KEEPALIVE int isles_web_durable_saves() {
     return web::durableSaves();
+}
+EMSCRIPTEN_KEEPALIVE int isles_web_asked_saves() {
+    return web::askedSaves();
 }
 
 // Writes every queued save now (then its IndexedDB hand-over starts).

@@ -84,7 +84,7 @@
     dump: () => JSON.parse(call("isles_web_dump", "string", [], [])),
     run: (script) => JSON.parse(call("isles_web_run_script", "string", ["string"], [script])),
     durableSaves: () => call("isles_web_durable_saves", "number", [], []),
-    persisting: () => !!(Module.islesPersisting || Module.islesPersistAgain),
+    askedSaves: () => call("isles_web_asked_saves", "number", [], []),
     flush: () => call("isles_web_flush", null, [], []),
     saveProbe: (n) => call("isles_web_save_probe", null, ["number"], [n]),
     savedFile: () => {

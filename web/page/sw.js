@@ -2,7 +2,9 @@
 // under the build's own version, and every request is answered from that cache, so the
 // game starts with the network off. A new build's worker caches the new files whole
 // before it takes over (on the next visit, once no page runs the old one) and then
-// deletes the old cache: a page never mixes files of two builds.
+// deletes the old cache: a page never mixes files of two builds. The worker's copies
+// are checked with the server ("no-cache"), so files the page has just fetched come from
+// the browser's HTTP cache after a short "not modified" instead of twice over the wire.
 "use strict";
 const VERSION = "@VERSION@";
 const CACHE = "sweet-isles-" + VERSION;
@@ -10,7 +12,7 @@ const FILES = [@FILES@];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) =>
-    cache.addAll(FILES.map((f) => new Request(f, {cache: "reload"})))));
+    cache.addAll(FILES.map((f) => new Request(f, {cache: "no-cache"})))));
 });
 
 self.addEventListener("activate", (event) => {

@@ -3,7 +3,7 @@
 // service worker, takes a new build whole, and shows the whole game in landscape.
 // Usage: node --test (ISLES_WEB_BUILD: the build folder, default ../../build-web).
 import assert from "node:assert/strict";
-import {execFileSync} from "node:child_process";
+import {execFileSync, spawnSync} from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -33,9 +33,10 @@ function storeEntry(xml, key) {
   return m ? m[1] : null;
 }
 
-async function durableAfter(page, count) {
-  await page.waitForFunction((n) => window.isles.durableSaves() >= n && !window.isles.persisting(),
-    {timeout: 30000, polling: 50}, count);
+// Waits until every save made so far is durable in IndexedDB (acknowledged).
+async function allDurable(page) {
+  await page.waitForFunction(() => window.isles.askedSaves() > 0 &&
+    window.isles.durableSaves() >= window.isles.askedSaves(), {timeout: 30000, polling: 50});
 }
 
 let server;
@@ -104,10 +105,12 @@ describe("the web build on a phone", () => {
     try {
       let page = await openGame(browser, server.url);
       assert.equal(await page.evaluate(() => window.isles.savedFile()), null);
-      const saves = await page.evaluate(() => window.isles.durableSaves());
       const result = await run(page, WIN_LEVEL_1);
       assert.equal(result.status, 0, result.errors);
-      await durableAfter(page, saves + 1);
+      // The save is written in the frames after the script, then handed over.
+      await page.waitForFunction(() => /StarValues">3/.test(window.isles.savedFile() || ""),
+                                 {timeout: 30000, polling: 50});
+      await allDurable(page);
       await page.reload({waitUntil: "load"});
       await page.waitForFunction(() => window.isles.startedYet, {timeout: 60000});
       const xml = await page.evaluate(() => window.isles.savedFile());
@@ -134,23 +137,31 @@ describe("the web build on a phone", () => {
   test("killed in the middle of saves, the browser restarts with a whole save", async () => {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "isles-profile-"));
     let browser = await launch(profile);
-    let durable = 0;
+    let acked = 0;
+    let sent = 0;
     try {
       const page = await openGame(browser, server.url);
       await page.evaluate(() => window.isles.saveProbe(1));
-      await durableAfter(page, 1);
+      await allDurable(page);
       // Saves one after another, each bigger; the browser is killed while they run.
+      // Each save's hand-over number tells when it is acknowledged (durable).
       await page.evaluate(() => {
         let n = 2;
+        window.islesSent = [];
         const tick = () => {
           window.isles.saveProbe(n);
-          window.islesLastSent = n++;
+          window.islesSent.push([n, window.isles.askedSaves()]);
+          n++;
           setTimeout(tick, 2);
         };
         tick();
       });
       await new Promise((r) => setTimeout(r, 700));
-      durable = await page.evaluate(() => window.islesLastSent);
+      [acked, sent] = await page.evaluate(() => {
+        const upTo = window.isles.durableSaves();
+        const done = window.islesSent.filter(([, asked]) => asked <= upTo);
+        return [done.length ? done.at(-1)[0] : 1, window.islesSent.at(-1)[0]];
+      });
       browser.process().kill("SIGKILL");
     } catch (e) {
       await browser.close();
@@ -162,8 +173,12 @@ describe("the web build on a phone", () => {
       const page = await openGame(browser, server.url);
       const xml = await page.evaluate(() => window.isles.savedFile());
       assert.ok(xml && xml.includes("</store>"), "the save parses: " + xml);
+      // Nothing acknowledged is lost; what is there is a value that was saved (a few
+      // more saves run between the last look and the kill).
       const probe = Number(storeEntry(xml, "web.probe"));
-      assert.ok(probe >= 1 && probe <= durable + 1, `probe ${probe}, last sent ${durable}`);
+      assert.ok(acked > 1, "no save was acknowledged before the kill");
+      assert.ok(Number.isInteger(probe) && probe >= acked && probe <= sent + 100,
+                `saved ${probe}, acknowledged ${acked}, last sent ${sent}`);
       assert.ok(!page.log.some((l) => /corrupt|recovered/.test(l)), page.log.join("\n"));
     } finally {
       await browser.close();
@@ -247,4 +262,73 @@ describe("the web build on a phone", () => {
       await browser.close();
     }
   });
+});
+
+// The same seeded level start in the browser and in the desktop game (under Xvfb), both
+// by the runner's script on game time, compared region by region with the tolerance
+// the desktop's own screenshot check uses (24 per channel on a region's mean).
+const native = process.env.ISLES_NATIVE_BUILD || path.join(root, "build");
+const desktopGame = path.join(native, "bin/sweet-isles");
+const hasDesktop = fs.existsSync(desktopGame) &&
+  spawnSync("sh", ["-c", "command -v xvfb-run"]).status === 0;
+const LEVEL_START = "seed 5\nlevel 1\nwait 0.8\n";
+
+test("a seeded level start looks the same as on the desktop", {skip: !hasDesktop &&
+     "no desktop build or xvfb-run"}, async () => {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "isles-shots-"));
+  fs.writeFileSync(path.join(work, "start.txt"), LEVEL_START);
+  const desktopShot = path.join(work, "desktop.png");
+  execFileSync("xvfb-run", ["-a", "-s", "-screen 0 1280x1024x24", desktopGame, "--window",
+    "384x568", "--store", path.join(work, "store.xml"), "--script", path.join(work, "start.txt"),
+    "--screenshot", desktopShot], {env: {...process.env, LIBGL_ALWAYS_SOFTWARE: "1",
+    SDL_AUDIODRIVER: "dummy"}, stdio: "ignore", timeout: 120000});
+  const browser = await launch();
+  try {
+    const viewport = {width: 384, height: 568, deviceScaleFactor: 1, isMobile: true, hasTouch: true};
+    const page = await openGame(browser, server.url, viewport);
+    await waitForDump(page, (d) => d.scene === "worldmap");
+    await page.evaluate(() => window.isles.pause(true));
+    const result = await run(page, LEVEL_START);
+    assert.equal(result.status, 0, result.errors);
+    const webShot = await page.screenshot({encoding: "base64"});
+    const desktop = fs.readFileSync(desktopShot).toString("base64");
+    const worst = await page.evaluate(async (a, b) => {
+      const pixels = async (png) => {
+        const image = await createImageBitmap(await (await fetch("data:image/png;base64," + png)).blob());
+        const c = new OffscreenCanvas(image.width, image.height);
+        const g = c.getContext("2d");
+        g.drawImage(image, 0, 0);
+        return g.getImageData(0, 0, image.width, image.height);
+      };
+      const [p, q] = [await pixels(a), await pixels(b)];
+      if (p.width !== q.width || p.height !== q.height) {
+        return {size: [p.width, p.height, q.width, q.height]};
+      }
+      // A 6 x 8 grid of regions; each region's mean colour, channel by channel.
+      let worst = 0;
+      const cols = 6, rows = 8, w = Math.floor(p.width / cols), h = Math.floor(p.height / rows);
+      for (let gy = 0; gy < rows; gy++) {
+        for (let gx = 0; gx < cols; gx++) {
+          const sum = [0, 0, 0, 0, 0, 0];
+          for (let y = gy * h; y < (gy + 1) * h; y++) {
+            for (let x = gx * w; x < (gx + 1) * w; x++) {
+              const i = (y * p.width + x) * 4;
+              for (let k = 0; k < 3; k++) {
+                sum[k] += p.data[i + k];
+                sum[3 + k] += q.data[i + k];
+              }
+            }
+          }
+          for (let k = 0; k < 3; k++) {
+            worst = Math.max(worst, Math.abs(sum[k] - sum[3 + k]) / (w * h));
+          }
+        }
+      }
+      return {worst};
+    }, webShot, desktop);
+    assert.equal(worst.size, undefined, "the screenshots differ in size: " + worst.size);
+    assert.ok(worst.worst <= 24, `a region differs by ${worst.worst.toFixed(1)} (tolerance 24)`);
+  } finally {
+    await browser.close();
+  }
 });

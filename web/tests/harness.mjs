@@ -35,9 +35,17 @@ export async function serve(dir, port = 0) {
       res.writeHead(404, {"content-type": "text/plain"}).end("not found");
       return;
     }
+    // Last-Modified and its 304, as python3's http.server and most static hosts answer.
+    const modified = fs.statSync(file).mtime;
+    modified.setMilliseconds(0);
+    const since = Date.parse(req.headers["if-modified-since"] || "");
+    if (!Number.isNaN(since) && modified.getTime() <= since) {
+      res.writeHead(304).end();
+      return;
+    }
     let body = fs.readFileSync(file);
     const headers = {"content-type": TYPES[path.extname(file)] || "application/octet-stream",
-                     "cache-control": "no-cache"};
+                     "cache-control": "no-cache", "last-modified": modified.toUTCString()};
     if (/\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
       body = zlib.gzipSync(body, {level: 6});
       headers["content-encoding"] = "gzip";

@@ -16,29 +16,30 @@ Module.preRun.push(function () {
   });
 });
 
-Module.islesDurableSaves = 0;
+// Hand-overs are numbered as they are asked for. A transaction carries the folder as it
+// is when the transaction starts, so once it completes every hand-over asked for before
+// that start is durable: `islesDurableUpTo` is the last such number.
+Module.islesPersistAsked = 0;
+Module.islesDurableUpTo = 0;
 Module.islesPersisting = false;
-Module.islesPersistAgain = false;
-// Each call writes the folder as it is then; a call during a transaction runs one more
-// after it, so the last save always reaches IndexedDB.
+// Each call is one more save to carry; a call during a transaction runs one more after
+// it, so the last save always reaches IndexedDB.
 Module.islesPersist = function () {
-  if (Module.islesSaveProblem) {
-    return;
-  }
-  if (Module.islesPersisting) {
-    Module.islesPersistAgain = true;
+  Module.islesPersistAsked++;
+  if (Module.islesSaveProblem || Module.islesPersisting) {
     return;
   }
   Module.islesPersisting = true;
+  const carried = Module.islesPersistAsked;
   FS.syncfs(false, function (error) {
     Module.islesPersisting = false;
     if (error) {
       console.warn("store: a save did not reach the browser's storage (" + error + ")");
     } else {
-      Module.islesDurableSaves++;
+      Module.islesDurableUpTo = Math.max(Module.islesDurableUpTo, carried);
     }
-    if (Module.islesPersistAgain) {
-      Module.islesPersistAgain = false;
+    if (Module.islesPersistAsked > carried) {
+      Module.islesPersistAsked--; // the call below counts it again
       Module.islesPersist();
     }
   });

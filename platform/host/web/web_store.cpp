@@ -56,7 +56,11 @@ std::string saveFolderProblem() {
 }
 
 int durableSaves() {
-    return EM_ASM_INT({ return Module.islesDurableSaves | 0; });
+    return EM_ASM_INT({ return Module.islesDurableUpTo | 0; });
+}
+
+int askedSaves() {
+    return EM_ASM_INT({ return Module.islesPersistAsked | 0; });
 }
 
 } // namespace web

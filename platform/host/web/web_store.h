@@ -29,7 +29,9 @@ public:
 // Whether the save folder was loaded from IndexedDB ("" when it was; else the problem:
 // the progress is then kept for this visit only).
 std::string saveFolderProblem();
-// Saves whose IndexedDB transaction has completed since the page opened.
+// Saves handed to IndexedDB since the page opened, numbered from 1, and the last of
+// them known durable (every one up to it is): a save is acknowledged once it is there.
+int askedSaves();
 int durableSaves();
 
 } // namespace web
