@@ -18,6 +18,20 @@ if(NOT EXISTS "${ISLES_WEB_ASSETS}/res/assests/gameplayimages.plist")
     "build a native tree's isles_assets target first (scripts/web.sh does)")
 endif()
 
+# Another prefix (a new recipe or pin): every library found in the old one is looked up
+# again, so no old library is linked beside a new one.
+if(DEFINED CACHE{ISLES_WEB_DEPS_SEEN} AND NOT ISLES_WEB_DEPS_SEEN STREQUAL ISLES_WEB_DEPS)
+  get_cmake_property(cached CACHE_VARIABLES)
+  foreach(var ${cached})
+    get_property(value CACHE ${var} PROPERTY VALUE)
+    string(FIND "${value}" "${ISLES_WEB_DEPS_SEEN}" at)
+    if(at EQUAL 0)
+      unset(${var} CACHE)
+    endif()
+  endforeach()
+endif()
+set(ISLES_WEB_DEPS_SEEN "${ISLES_WEB_DEPS}" CACHE INTERNAL "the prefix of the last configure")
+
 list(APPEND CMAKE_FIND_ROOT_PATH "${ISLES_WEB_DEPS}")
 list(APPEND CMAKE_PREFIX_PATH "${ISLES_WEB_DEPS}")
 set(ZLIB_USE_STATIC_LIBS ON)

@@ -151,6 +151,7 @@ void frame() {
     g.lastSeconds = now;
     if (director->isAnimating() && !g.paused) {
         director->mainLoop(float(dt));
+        g.renderer->takePresentArea(); // the browser shows the whole canvas anyway
         engine::KeyValueStore::getInstance()->reportWrites();
     }
     const double spent = emscripten_get_now() / 1000.0 - now;
@@ -296,7 +297,15 @@ EMSCRIPTEN_KEEPALIVE const char* isles_web_run_script(const char* text) {
     std::istringstream in(text != nullptr ? text : "");
     std::ostringstream out, errors;
     sim::ScriptRunner runner(*g.harness, out, errors);
+    // The script's frames are not drawn: a browser would have to draw every one of them
+    // before its next frame (minutes of software WebGL on a small machine), and only the
+    // last is ever seen. That one is drawn whole afterwards.
+    engine::Director* director = engine::Director::getInstance();
+    director->setRenderer(nullptr);
     const int status = int(runner.run(in));
+    director->setRenderer(g.renderer.get());
+    g.renderer->invalidateWindow();
+    director->mainLoop(0.0f);
     g.lastSeconds = emscripten_get_now() / 1000.0; // the script's frames were game time
     reply = jsonReply(status, out.str(), errors.str());
     return reply.c_str();
@@ -358,6 +367,8 @@ int main() {
         }
         g.view = view;
         g.renderer = std::make_unique<engine::Gles2Renderer>();
+        // The canvas keeps its picture (web_pre.js): only what changed is drawn.
+        g.renderer->setWindowKeepsPicture(true);
         engine::Director::getInstance()->setRenderer(g.renderer.get());
         return static_cast<engine::View*>(view);
     });

@@ -163,7 +163,7 @@ async function levelEightMemory(server) {
     const r = await run(page, "seed 8\nlevel 8\nwait 4\n");
     if (r.status !== 0) throw new Error(r.errors);
     await sleep(2000);
-    return page.evaluate(() => ({wasm: HEAP8.length, js: performance.memory.usedJSHeapSize}));
+    return page.evaluate(() => ({wasm: wasmMemory.buffer.byteLength, js: performance.memory.usedJSHeapSize}));
   } finally {
     await browser.close();
   }

@@ -17,7 +17,8 @@ const root = path.resolve(here, "../..");
 const buildDir = path.resolve(process.env.ISLES_WEB_BUILD || path.join(root, "build-web"));
 
 // Level 1 won in one move: two colour bombs swapped clear the board, the move bonus
-// spends the rest, and the result is saved (3 stars, level 2 unlocked).
+// spends the rest, and the result is saved (3 stars, level 2 unlocked). The waits are
+// game time, long enough for the bonus on any board the refill makes.
 const WIN_LEVEL_1 = `seed 5
 level 1
 wait 3
@@ -25,7 +26,7 @@ set 3 3 12 4
 set 3 4 12 4
 swipe 3 3 right
 settle
-wait 20
+wait 40
 `;
 
 function storeEntry(xml, key) {
@@ -105,11 +106,13 @@ describe("the web build on a phone", () => {
     try {
       let page = await openGame(browser, server.url);
       assert.equal(await page.evaluate(() => window.isles.savedFile()), null);
+      await waitForDump(page, (d) => d.scene === "worldmap");
       const result = await run(page, WIN_LEVEL_1);
       assert.equal(result.status, 0, result.errors);
-      // The save is written in the frames after the script, then handed over.
-      await page.waitForFunction(() => /StarValues">3/.test(window.isles.savedFile() || ""),
-                                 {timeout: 30000, polling: 50});
+      // The save is queued for the frames' spare time; a slow machine draws few frames,
+      // so it is written now (as a hidden tab does), then handed over.
+      await page.evaluate(() => window.isles.flush());
+      assert.match(await page.evaluate(() => window.isles.savedFile()), /StarValues">3/);
       await allDurable(page);
       await page.reload({waitUntil: "load"});
       await page.waitForFunction(() => window.isles.startedYet, {timeout: 60000});

@@ -44,3 +44,15 @@ Module.islesPersist = function () {
     }
   });
 };
+
+// The canvas keeps its picture between frames (preserveDrawingBuffer), as a desktop
+// window with preserved swaps does: the renderer then redraws only what changed, and
+// a still board costs the browser next to nothing. SDL makes the context through
+// emscripten's EGL, which offers no such attribute, so it is added on the way.
+Module.preRun.push(function () {
+  const createContext = GL.createContext;
+  GL.createContext = function (canvas, attributes) {
+    attributes.preserveDrawingBuffer = true;
+    return createContext.call(GL, canvas, attributes);
+  };
+});
