@@ -35,5 +35,5 @@ cmake --build "$root/build-web" -j "$(nproc)" >"$root/build-web/build.log" 2>&1 
 echo "web: game built in $((SECONDS - start)) s"
 cd "$root/web/tests"
 npm ci --no-audit --no-fund >/dev/null
-ISLES_WEB_BUILD="$root/build-web" node --test --test-reporter=spec
+ISLES_WEB_BUILD="$root/build-web" ISLES_NATIVE_BUILD="$native" node --test --test-reporter=spec
 echo "web: tested in $((SECONDS - start)) s"

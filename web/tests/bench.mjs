@@ -11,11 +11,22 @@ import path from "node:path";
 import {fileURLToPath} from "node:url";
 import {launch, openGame, run, serve, waitForDump} from "./harness.mjs";
 
+// A closed browser's last protocol calls fail after the measurement is taken.
+for (const event of ["unhandledRejection", "uncaughtException"]) {
+  process.on(event, (e) => {
+    if (e && e.name === "TargetCloseError") return;
+    console.error(e);
+    process.exit(1);
+  });
+}
+
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, "../..");
 const buildDir = path.resolve(process.env.ISLES_WEB_BUILD || path.join(root, "build-web"));
 const native = path.resolve(process.argv[2] || path.join(root, "build"));
 const runs = Number(process.env.ISLES_BENCH_RUNS || 5);
+// ISLES_BENCH_ONLY=load,memory,cpu,frames,transfer: some of the figures.
+const only = (process.env.ISLES_BENCH_ONLY || "transfer,load,memory,cpu,frames").split(",");
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 const percentile = (xs, p) => {
@@ -117,6 +128,7 @@ async function stillBoardCpu(server) {
     }
   };
   const game = await measure(server.url, async (page) => {
+    await waitForDump(page, (d) => d.scene === "worldmap");
     const r = await run(page, "seed 8\nlevel 8\nwait 4\n");
     if (r.status !== 0) throw new Error(r.errors);
     await sleep(3000);
@@ -140,6 +152,7 @@ async function comboFrames(server) {
   const browser = await launch();
   try {
     const page = await openGame(browser, server.url);
+    await waitForDump(page, (d) => d.scene === "worldmap");
     const set = await run(page, "seed 5\nlevel 10\nwait 3\nset 6 3 12 4\nset 6 4 12 4\n");
     if (set.status !== 0) throw new Error(set.errors);
     await page.evaluate(() => (Module.islesFrameTimes = []));
@@ -160,10 +173,12 @@ async function levelEightMemory(server) {
   const browser = await launch();
   try {
     const page = await openGame(browser, server.url);
+    await waitForDump(page, (d) => d.scene === "worldmap");
     const r = await run(page, "seed 8\nlevel 8\nwait 4\n");
     if (r.status !== 0) throw new Error(r.errors);
     await sleep(2000);
-    return page.evaluate(() => ({wasm: wasmMemory.buffer.byteLength, js: performance.memory.usedJSHeapSize}));
+    return await page.evaluate(() => ({wasm: wasmMemory.buffer.byteLength,
+                                       js: performance.memory.usedJSHeapSize}));
   } finally {
     await browser.close();
   }
@@ -172,27 +187,29 @@ async function levelEightMemory(server) {
 const server = await serve(buildDir);
 try {
   const mb = (n) => (n / 1048576).toFixed(2) + " MB";
-  console.log("first visit, gzip:", mb(await firstVisitBytes(server)));
+  if (only.includes("transfer")) {
+    console.log("first visit, gzip:", mb(await firstVisitBytes(server)));
+  }
   const web = [];
   const desk = [];
-  for (let i = 0; i < runs; i++) {
+  for (let i = 0; only.includes("load") && i < runs; i++) {
     web.push(await webLoadSeconds(server));
     if (fs.existsSync(path.join(native, "bin/sweet-isles"))) desk.push(await desktopLoadSeconds());
   }
-  console.log("load to world map, web:", web.map((s) => s.toFixed(2)).join(" "), "s; median",
+  if (web.length) console.log("load to world map, web:", web.map((s) => s.toFixed(2)).join(" "), "s; median",
               median(web).toFixed(2));
   if (desk.length) {
     console.log("launch to world map, desktop:", desk.map((s) => s.toFixed(2)).join(" "),
                 "s; median", median(desk).toFixed(2), "; ratio", (median(web) / median(desk)).toFixed(2));
   }
-  const cpu = await stillBoardCpu(server);
-  console.log(`still board, level 8: browser ${(cpu.game * 100).toFixed(1)} %, empty WebGL page ` +
+  const m = only.includes("memory") ? await levelEightMemory(server) : null;
+  if (m) console.log(`level 8 memory: wasm ${mb(m.wasm)}, JS heap ${mb(m.js)}, together ${mb(m.wasm + m.js)}`);
+  const cpu = only.includes("cpu") ? await stillBoardCpu(server) : null;
+  if (cpu) console.log(`still board, level 8: browser ${(cpu.game * 100).toFixed(1)} %, empty WebGL page ` +
               `${(cpu.blank * 100).toFixed(1)} %: ${(cpu.game / cpu.blank).toFixed(2)}x`);
-  const f = await comboFrames(server);
-  console.log(`two colour bombs + move bonus: ${f.frames} frames, p50 ${f.p50.toFixed(2)} ms, ` +
+  const f = only.includes("frames") ? await comboFrames(server) : null;
+  if (f) console.log(`two colour bombs + move bonus: ${f.frames} frames, p50 ${f.p50.toFixed(2)} ms, ` +
               `p99 ${f.p99.toFixed(2)} ms, max ${f.max.toFixed(2)} ms`);
-  const m = await levelEightMemory(server);
-  console.log(`level 8 memory: wasm ${mb(m.wasm)}, JS heap ${mb(m.js)}, together ${mb(m.wasm + m.js)}`);
 } finally {
   await server.close();
 }
