@@ -100,6 +100,53 @@ describe("the web build on a phone", () => {
     }
   });
 
+  test("with several fingers down only the first one swipes", async () => {
+    const browser = await launch();
+    try {
+      const page = await openGame(browser, server.url);
+      await waitForDump(page, (d) => d.scene === "worldmap");
+      const ready = await run(page, "seed 5\nlevel 1\nwait 4\n");
+      assert.equal(ready.status, 0, ready.errors);
+      const start = await waitForDump(page, (d) => d.scene === "gameplay" && d.input);
+      const cell = (r, c) => page.evaluate((a, b) => window.isles.where("cell", a, b), r, c);
+      const [a, b, rest] = [await cell(2, 1), await cell(3, 1), await cell(6, 6)];
+      const cdp = await page.createCDPSession();
+      // Points are [x, y, finger]; a touchEnd lists the fingers still down.
+      const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", {type,
+        touchPoints: points.map(([x, y, id]) => ({x, y, id}))});
+      const finger = (id, p) => [p[0], p[1], id];
+      const steps = (from, to) => [1, 2, 3, 4, 5].map((i) =>
+        [from[0] + ((to[0] - from[0]) * i) / 5, from[1] + ((to[1] - from[1]) * i) / 5]);
+      // A finger resting on a far cell, a second one dragging the tutorial's swap.
+      await touch("touchStart", [finger(0, rest)]);
+      await touch("touchStart", [finger(0, rest), finger(1, a)]);
+      for (const p of steps(a, b)) {
+        await touch("touchMove", [finger(0, rest), finger(1, p)]);
+      }
+      await touch("touchEnd", [finger(0, rest)]);
+      await touch("touchEnd", []);
+      await new Promise((r) => setTimeout(r, 1500));
+      assert.equal((await waitForDump(page, (d) => d.input)).moves, start.moves,
+                   "the second finger swiped");
+      // The first finger down drags; a second one put down meanwhile changes nothing.
+      let played = null;
+      for (let attempt = 0; attempt < 10 && !played; attempt++) {
+        await touch("touchStart", [finger(0, a)]);
+        await touch("touchStart", [finger(0, a), finger(1, rest)]);
+        for (const p of steps(a, b)) {
+          await touch("touchMove", [finger(0, p), finger(1, rest)]);
+        }
+        await touch("touchEnd", [finger(1, rest)]);
+        await touch("touchEnd", []);
+        played = await waitForDump(page, (d) => d.moves < start.moves, 1).catch(() => null);
+      }
+      assert.ok(played, "the first finger's drag was not taken");
+      assert.equal(played.moves, start.moves - 1);
+    } finally {
+      await browser.close();
+    }
+  });
+
   test("a win is saved: a reload shows it, a new profile starts from nothing", async () => {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "isles-profile-"));
     let browser = await launch(profile);
@@ -183,6 +230,43 @@ describe("the web build on a phone", () => {
       assert.ok(Number.isInteger(probe) && probe >= acked && probe <= sent + 100,
                 `saved ${probe}, acknowledged ${acked}, last sent ${sent}`);
       assert.ok(!page.log.some((l) => /corrupt|recovered/.test(l)), page.log.join("\n"));
+    } finally {
+      await browser.close();
+    }
+  });
+
+  test("a damaged save in IndexedDB is recovered entry by entry, as on the desktop", async () => {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "isles-profile-"));
+    let browser = await launch(profile);
+    try {
+      const page = await openGame(browser, server.url);
+      await waitForDump(page, (d) => d.scene === "worldmap");
+      // A save cut off in its last entry, put where the game keeps it.
+      await page.evaluate(() => {
+        FS.writeFile("/save/progress.xml", '<?xml version="1.0"?>\n<store>\n' +
+          '  <entry key="StarValues">3,2,0</entry>\n  <entry key="unlockValue">3</en');
+        Module.islesPersist();
+      });
+      await allDurable(page);
+    } finally {
+      await browser.close();
+    }
+    browser = await launch(profile);
+    try {
+      const page = await openGame(browser, server.url);
+      await waitForDump(page, (d) => d.scene === "worldmap");
+      const line = page.log.find((l) => /key-value store .*recovered/.test(l));
+      assert.ok(line, "no recovery was logged:\n" + page.log.join("\n"));
+      assert.match(line, /recovered 1/);
+      assert.match(line, /copy kept as '\/save\/progress\.xml\.corrupt'/);
+      const copy = await page.evaluate(() => FS.readFile("/save/progress.xml.corrupt",
+                                                        {encoding: "utf8"}));
+      assert.match(copy, /unlockValue">3<\/en$/);
+      // The entry that still read is the game's: a save now keeps it.
+      await page.evaluate(() => window.isles.saveProbe(7));
+      assert.equal(storeEntry(await page.evaluate(() => window.isles.savedFile()), "StarValues"),
+                   "3,2,0");
+      assert.deepEqual(page.problems, []);
     } finally {
       await browser.close();
     }
