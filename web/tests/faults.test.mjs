@@ -67,7 +67,7 @@ describe("bad input gets a sentence that names it", () => {
 });
 
 describe("the browser's controls", () => {
-  test("back goes back in the game and never leaves the page", async () => {
+  test("back and Escape go back in the game; back never leaves the page", async () => {
     const browser = await launch();
     try {
       const page = await openGame(browser, server.url);
@@ -82,6 +82,11 @@ describe("the browser's controls", () => {
       assert.equal(stay.scene, "worldmap");
       assert.equal(new URL(page.url()).pathname, "/");
       assert.ok(await page.evaluate(() => !!window.isles.startedYet));
+      // Escape is the same back key.
+      await tapUntil(page, ["island", 1], (d) => d.scene === "levelselect");
+      await new Promise((r) => setTimeout(r, 1000));
+      await page.keyboard.press("Escape");
+      await waitForDump(page, (d) => d.scene === "worldmap");
     } finally {
       await browser.close();
     }
