@@ -49,7 +49,7 @@ before(async () => {
 after(async () => server && server.close());
 
 describe("the web build on a phone", () => {
-  test("loads to the world map with WebGL and no console error", async () => {
+  test("loads to the world map with WebGL and no console error, installable", async () => {
     const browser = await launch();
     try {
       const page = await openGame(browser, server.url);
@@ -65,6 +65,19 @@ describe("the web build on a phone", () => {
       assert.deepEqual(canvas, {width: PHONE.width * 3, height: PHONE.height * 3, webgl: true});
       await new Promise((r) => setTimeout(r, 1000)); // a second of play: still nothing wrong
       assert.deepEqual(page.problems, []);
+      // Installable: chromium finds nothing missing (manifest, icons, service worker),
+      // and the icons are the sizes the manifest says.
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const cdp = await page.createCDPSession();
+      assert.deepEqual((await cdp.send("Page.getInstallabilityErrors")).installabilityErrors, []);
+      const manifest = await cdp.send("Page.getAppManifest");
+      assert.deepEqual(manifest.errors, []);
+      const icons = await page.evaluate(async () => Promise.all(
+        JSON.parse((await (await fetch("manifest.webmanifest")).text())).icons.map(async (i) => {
+          const image = await createImageBitmap(await (await fetch(i.src)).blob());
+          return [i.sizes, `${image.width}x${image.height}`];
+        })));
+      assert.deepEqual(icons, [["192x192", "192x192"], ["512x512", "512x512"]]);
     } finally {
       await browser.close();
     }
