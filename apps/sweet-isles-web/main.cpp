@@ -97,9 +97,10 @@ template <typename T> T* findNode(engine::Node* node) {
     return nullptr;
 }
 
+// Lives as long as the page: the runtime never exits (a page has no end of main).
 WebGame* game() {
-    static WebGame* instance = new WebGame(); // lives as long as the page
-    return instance;
+    static WebGame instance;
+    return &instance;
 }
 
 void handleEvent(const SDL_Event& event, WebGame& g) {
