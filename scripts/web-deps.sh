@@ -28,7 +28,7 @@ PINS=(
 
 emver="$(emcc --version | head -1 | sed 's/.*) //; s/ .*//')"
 key="$(printf '%s\n' "recipe=$RECIPE" "emcc=$emver" "${PINS[@]}" | sha256sum | cut -c1-16)"
-cache="${ISLES_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/sweet-isles/web-deps}"
+cache="${ISLES_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/sweet-isles/web-deps}"
 prefix="$cache/$key/prefix"
 if [ -e "$cache/$key/complete" ]; then
   echo "$prefix"
