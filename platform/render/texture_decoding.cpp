@@ -1,5 +1,6 @@
 #include "platform/render/texture_decoding.h"
 
+#include "platform/base/idle_work.h"
 #include "platform/render/texture.h"
 
 #include <algorithm>
@@ -24,8 +25,10 @@ namespace {
 
 // Enough to overlap a scene's few large pictures; more threads only queue up.
 constexpr unsigned kMaxWorkers = 4;
+#if defined(__linux__)
 // The background worker's nice value: a tenth of a frame's weight when both want a core.
 constexpr int kWorkerNice = 10;
+#endif
 
 struct Job {
     Texture2D* texture;
@@ -35,7 +38,7 @@ struct Job {
 
 // How many threads a batch of `jobs` pictures is worth, the calling thread included.
 std::size_t workersFor(std::size_t jobs) {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = kHasThreads ? std::max(1u, std::thread::hardware_concurrency()) : 1u;
     return std::min<std::size_t>({std::size_t(kMaxWorkers), std::size_t(cores), jobs});
 }
 
@@ -70,17 +73,32 @@ struct BackgroundBatch {
 
     void work() {
         for (const std::size_t i : order) {
-            BackgroundItem& item = items[i];
-            std::vector<std::uint8_t> rgba;
-            std::string error = Texture2D::runSource(item.source, item.width, item.height, rgba);
-            const std::lock_guard<std::mutex> lock(mutex);
-            item.rgba = std::move(rgba);
-            item.error = std::move(error);
-            item.source = nullptr; // what it holds goes with the last holder
-            item.done = true;
-            finished.notify_all();
+            decode(i);
         }
     }
+    void decode(std::size_t i) {
+        BackgroundItem& item = items[i];
+        std::vector<std::uint8_t> rgba;
+        std::string error = Texture2D::runSource(item.source, item.width, item.height, rgba);
+        const std::lock_guard<std::mutex> lock(mutex);
+        item.rgba = std::move(rgba);
+        item.error = std::move(error);
+        item.source = nullptr; // what it holds goes with the last holder
+        item.done = true;
+        finished.notify_all();
+    }
+    // Without threads: decodes the next picture still waiting; false when none is left.
+    bool decodeNext() {
+        while (next < order.size()) {
+            const std::size_t i = order[next++];
+            if (!items[i].done) {
+                decode(i);
+                return true;
+            }
+        }
+        return false;
+    }
+    std::size_t next = 0; // without threads: the next place in `order`
 };
 
 class BackgroundPicture final : public Texture2D::PendingDecode {
@@ -88,6 +106,11 @@ public:
     BackgroundPicture(std::shared_ptr<BackgroundBatch> batch, std::size_t index)
         : batch_(std::move(batch)), index_(index) {}
     std::string take(std::vector<std::uint8_t>& rgba) override {
+        if constexpr (!kHasThreads) {
+            if (!batch_->items[index_].done) {
+                batch_->decode(index_); // wanted before its idle step came: decode it now
+            }
+        }
         std::unique_lock<std::mutex> lock(batch_->mutex);
         BackgroundItem& item = batch_->items[index_];
         batch_->finished.wait(lock, [&item] { return item.done; });
@@ -117,12 +140,24 @@ public:
         }
     }
     void start() {
+        if constexpr (!kHasThreads) {
+            return;
+        }
         const std::lock_guard<std::mutex> lock(mutex_);
         if (!thread_.joinable()) {
             thread_ = std::thread([this] { run(); });
         }
     }
     void post(std::shared_ptr<BackgroundBatch> batch) {
+        if constexpr (!kHasThreads) {
+            // One picture per idle step; the batch lives as long as its step needs it.
+            addIdleWork([batch] { return batch->decodeNext(); });
+            std::erase_if(pending_, [](const std::shared_ptr<BackgroundBatch>& b) {
+                return b->next >= b->order.size();
+            });
+            pending_.push_back(std::move(batch));
+            return;
+        }
         start();
         {
             const std::lock_guard<std::mutex> lock(mutex_);
@@ -131,6 +166,14 @@ public:
         wake_.notify_one();
     }
     void finish() {
+        if constexpr (!kHasThreads) {
+            for (const std::shared_ptr<BackgroundBatch>& batch : pending_) {
+                while (batch->decodeNext()) {
+                }
+            }
+            pending_.clear();
+            return;
+        }
         std::unique_lock<std::mutex> lock(mutex_);
         idle_.wait(lock, [this] { return queue_.empty() && !working_; });
     }
@@ -164,6 +207,7 @@ private:
     std::deque<std::shared_ptr<BackgroundBatch>> queue_;
     bool working_ = false, stopping_ = false;
     std::thread thread_;
+    std::vector<std::shared_ptr<BackgroundBatch>> pending_; // without threads: for finish()
 };
 
 BackgroundDecoder& backgroundDecoder() {

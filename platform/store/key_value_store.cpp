@@ -8,12 +8,16 @@
 #include "platform/store/durable_file.h"
 #include "platform/store/store_recovery.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <pugixml.hpp>
 #include <sstream>
+#include <type_traits>
 
 namespace engine {
 
@@ -53,8 +57,41 @@ std::string keepCorruptCopy(const std::string& path, std::string& error) {
 template <typename T> bool parseNumber(const std::string& text, T& out) {
     const char* begin = text.data();
     const char* end = begin + text.size();
-    auto [ptr, ec] = std::from_chars(begin, end, out);
-    return ec == std::errc() && ptr == end;
+#if !defined(__cpp_lib_to_chars)
+    // A library without floating-point from_chars (the web build's): strtof, which
+    // reads the same texts in the C locale the game never changes.
+    if constexpr (std::is_floating_point_v<T>) {
+        if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) {
+            return false;
+        }
+        char* stop = nullptr;
+        errno = 0;
+        out = T(std::strtod(begin, &stop));
+        return errno == 0 && stop == end;
+    } else
+#endif
+    {
+        auto [ptr, ec] = std::from_chars(begin, end, out);
+        return ec == std::errc() && ptr == end;
+    }
+}
+
+// Shortest text that reads back as the same float.
+std::string floatText(float value) {
+#if defined(__cpp_lib_to_chars)
+    char buf[32];
+    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return ec == std::errc() ? std::string(buf, ptr) : std::to_string(value);
+#else
+    char buf[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, double(value));
+        if (std::strtof(buf, nullptr) == value) {
+            break;
+        }
+    }
+    return buf;
+#endif
 }
 
 } // namespace
@@ -194,10 +231,7 @@ float KeyValueStore::getFloatForKey(const std::string& key, float def) const {
 }
 
 void KeyValueStore::setFloatForKey(const std::string& key, float value) {
-    char buf[32];
-    // Shortest text that reads back as the same float.
-    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    values_[key] = ec == std::errc() ? std::string(buf, ptr) : std::to_string(value);
+    values_[key] = floatText(value);
 }
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool def) const {

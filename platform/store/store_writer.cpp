@@ -2,12 +2,19 @@
 // replacement; the main thread only ever waits in finish() and at exit.
 #include "platform/store/store_writer.h"
 
+#include "platform/base/idle_work.h"
+
 #include <algorithm>
 #include <filesystem>
 
 namespace engine {
 
 StoreWriter::~StoreWriter() {
+    if constexpr (!kHasThreads) {
+        finish();
+        *alive_ = false;
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
@@ -31,14 +38,57 @@ void StoreWriter::write(const std::string& path, std::string bytes, FileLayer& f
         } else {
             queue_.push_back(Job{path, std::move(bytes), &files});
         }
-        if (!thread_.joinable()) {
+        if constexpr (!kHasThreads) {
+            if (!idleQueued_) {
+                idleQueued_ = true;
+                std::weak_ptr<bool> alive = alive_;
+                addIdleWork([this, alive] {
+                    const auto still = alive.lock();
+                    return still && *still && writeOne();
+                });
+            }
+            return;
+        } else if (!thread_.joinable()) {
             thread_ = std::thread([this] { run(); });
         }
     }
     wake_.notify_one();
 }
 
+bool StoreWriter::writeOne() {
+    Job job;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (queue_.empty()) {
+            idleQueued_ = false;
+            return false;
+        }
+        job = std::move(queue_.front());
+        queue_.pop_front();
+    }
+    const std::string problem = writeJob(job);
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++writesDone_;
+    if (!problem.empty()) {
+        problems_.push_back("'" + job.path + "': " + problem);
+    }
+    return true;
+}
+
+std::string StoreWriter::writeJob(const Job& job) {
+    std::error_code ec;
+    if (const auto dir = std::filesystem::path(job.path).parent_path(); !dir.empty()) {
+        std::filesystem::create_directories(dir, ec);
+    }
+    return replaceFileDurably(job.path, job.bytes, *job.files);
+}
+
 void StoreWriter::finish() {
+    if constexpr (!kHasThreads) {
+        while (writeOne()) {
+        }
+        return;
+    }
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
 }
@@ -67,11 +117,7 @@ void StoreWriter::run() {
         busy_ = true;
         lock.unlock();
 
-        std::error_code ec;
-        if (const auto dir = std::filesystem::path(job.path).parent_path(); !dir.empty()) {
-            std::filesystem::create_directories(dir, ec);
-        }
-        const std::string problem = replaceFileDurably(job.path, job.bytes, *job.files);
+        const std::string problem = writeJob(job);
 
         lock.lock();
         busy_ = false;

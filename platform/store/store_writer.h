@@ -1,13 +1,15 @@
 // Durable file writes on a thread of their own, so that saving never holds a frame up
 // on the disk: the main thread hands over a file's whole new contents and goes on; a
 // newer text for a file replaces one that has not started yet, and finish() waits for
-// everything handed over. What went wrong is kept for the main thread to log.
+// everything handed over. What went wrong is kept for the main thread to log. A build
+// without threads (the web) writes one queued file per idle step instead (idle_work.h).
 #pragma once
 
 #include "platform/store/durable_file.h"
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -37,9 +39,13 @@ private:
     struct Job {
         std::string path;
         std::string bytes;
-        FileLayer* files;
+        FileLayer* files = nullptr;
     };
     void run();
+    // Writes one job outside the lock; returns its problem ("" when it went well).
+    static std::string writeJob(const Job& job);
+    // Without threads: writes the oldest waiting job; false when none waits.
+    bool writeOne();
 
     mutable std::mutex mutex_;
     std::condition_variable wake_; // a job was queued, or stop
@@ -49,7 +55,9 @@ private:
     bool stop_ = false;
     int writesDone_ = 0;
     std::vector<std::string> problems_;
-    std::thread thread_; // started at the first write
+    std::thread thread_;      // started at the first write
+    bool idleQueued_ = false; // without threads: an idle step is queued
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // seen by the idle step
 };
 
 } // namespace engine

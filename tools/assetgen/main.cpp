@@ -4,6 +4,9 @@
 //       DIR/Level are not the generator's and stay)
 //   isles-assetgen --manifest           print the manifest (tools/assetgen/manifest.txt)
 //   isles-assetgen --outputs            print every file a run writes, one a line
+//   isles-assetgen --icon SIZE FILE     draw the app icon at SIZE px into FILE (the web
+//       manifest's sizes are not the desktop's)
+#include "tools/assetgen/app_icon.h"
 #include "tools/assetgen/catalogue.h"
 
 #include <chrono>
@@ -64,6 +67,14 @@ int main(int argc, char** argv) {
                 std::printf("%s\n", f.c_str());
             }
             return 0;
+        }
+        if (arg == "--icon" && i + 2 < argc) {
+            const int size = std::atoi(argv[i + 1]);
+            if (size < 16 || size > 4096) {
+                std::fprintf(stderr, "isles-assetgen: bad icon size '%s'\n", argv[i + 1]);
+                return 2;
+            }
+            return assetgen::appIconCanvas(size).savePng(argv[i + 2]) ? 0 : 1;
         }
         if (arg == "--prune") {
             prune = true;
