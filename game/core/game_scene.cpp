@@ -36,10 +36,6 @@ int GameScene::currentLevelNumber = 0;
 bool GameScene::moved = false;
 int* GameScene::touchedRow = nullptr;
 int* GameScene::touchedColumn = nullptr;
-int GameScene::swapFromRow = 0;
-int GameScene::swapFromCol = 0;
-int GameScene::swapToRow = 0;
-int GameScene::swapToCol = 0;
 int GameScene::hintcounter = 0;
 bool GameScene::hintCheck = false;
 bool GameScene::_isVideoIsWatched_inthatLevel = false;
@@ -224,8 +220,6 @@ void GameScene::tick(float) {
     }
     // The level resolves one step of the still board (detect, refill, clear) and the
     // scene shows it; gravity runs once its go-ahead is up.
-    level().swapTo = model::at(swapToRow, swapToCol);
-    level().swapFrom = model::at(swapFromRow, swapFromCol);
     level().resolveStep(events());
     if (Utility::fill_Matrix) {
         objectFilling(nullptr);

@@ -298,7 +298,6 @@ public:
     static bool moved;
     static int* touchedRow;
     static int* touchedColumn;
-    static int swapFromRow, swapFromCol, swapToRow, swapToCol;
     static int hintcounter;
     static bool hintCheck;
     static bool _isVideoIsWatched_inthatLevel;

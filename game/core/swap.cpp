@@ -35,16 +35,12 @@ void GameScene::swap(int rowDelta, int columnDelta) {
     if (kind == model::SwapKind::Blocked) {
         return;
     }
-    swapToRow = from.row;
-    swapToCol = from.column;
-    swapFromRow = to.row;
-    swapFromCol = to.column;
     level().swapTo = from;
     level().swapFrom = to;
     // The pieces are looked up when the action runs, from the two cells of this swap.
-    pendingSwapAction = engine::CallFunc::create([] {
-        CommonActions::animateSprite(pieceAt(swapToRow, swapToCol),
-                                     pieceAt(swapFromRow, swapFromCol));
+    pendingSwapAction = engine::CallFunc::create([level = level_] {
+        CommonActions::animateSprite(pieceAt(level->swapTo.row, level->swapTo.column),
+                                     pieceAt(level->swapFrom.row, level->swapFrom.column));
     });
     Candy* a = pieceAt(from.row, from.column);
     Candy* b = pieceAt(to.row, to.column);
@@ -107,8 +103,8 @@ void GameScene::colourBombCombination() {
 }
 
 void GameScene::tlCombination() {
-    const int fromType = pieceAt(swapFromRow, swapFromCol)->specialType;
-    const int toType = pieceAt(swapToRow, swapToCol)->specialType;
+    const int fromType = level().cell(level().swapFrom.row, level().swapFrom.column).special;
+    const int toType = level().cell(level().swapTo.row, level().swapTo.column).special;
     if (fromType == isles::kSpecialTL && toType == isles::kSpecialTL) {
         level().combineTwoTL(events());
         allowGravity();
@@ -118,8 +114,8 @@ void GameScene::tlCombination() {
 
     // A T/L bomb with a line eliminator: the 3 by 3 pieces around the selected cell
     // gather on it, then a row and a column clear through each of those cells.
-    const int centreRow = swapToRow;
-    const int centreCol = swapToCol;
+    const int centreRow = level().swapTo.row;
+    const int centreCol = level().swapTo.column;
     const std::vector<model::Pos> square = level().tlLineSquare();
 
     // The clears run once, on the gameplay layer, when the first gathering piece has

@@ -40,8 +40,6 @@ void showIceBreak(int row, int column) {
 } // namespace
 
 void GameScene::clearMatchLists(model::MatchLists& lists) {
-    level().swapTo = model::at(swapToRow, swapToCol);
-    level().swapFrom = model::at(swapFromRow, swapFromCol);
     level().clearMatches(lists, events());
     if (Utility::fill_Matrix) {
         objectFilling(nullptr);

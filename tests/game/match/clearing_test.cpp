@@ -168,10 +168,8 @@ TEST_P(SpecialPlacement, SpecialLandsOnTheSwappedPieceOrOnTheFirstOfACascadeRun)
         ASSERT_TRUE(harness.setPiece(piece->row, piece->column, runColour));
     }
     game->swapMade = tc.swapMade;
-    GameScene::swapFromRow = tc.swapFrom.first;
-    GameScene::swapFromCol = tc.swapFrom.second;
-    GameScene::swapToRow = tc.swapTo.first;
-    GameScene::swapToCol = tc.swapTo.second;
+    game->level().swapFrom = model::at(tc.swapFrom.first, tc.swapFrom.second);
+    game->level().swapTo = model::at(tc.swapTo.first, tc.swapTo.second);
 
     game->clearMatchLists(lists);
 
