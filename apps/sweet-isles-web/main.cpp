@@ -9,7 +9,6 @@
 #include "platform/assets/file_utils.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/sdl/sdl_mixer_audio.h"
-#include "platform/audio/sdl/silent_audio.h"
 #include "platform/base/idle_work.h"
 #include "platform/base/log.h"
 #include "platform/engine/director.h"
@@ -169,20 +168,8 @@ void frame() {
 }
 
 void installAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        engine::log(std::string("audio: no Web Audio, the game runs silent (") + SDL_GetError() +
-                    ")");
-        engine::Audio::install(std::make_unique<desktop::SilentAudio>());
-        return;
-    }
     // The browser holds the sound back until the first touch; the page resumes it then.
-    auto mixer = std::make_unique<desktop::SdlMixerAudio>();
-    if (mixer->hasDevice()) {
-        engine::Audio::install(std::move(mixer));
-    } else {
-        mixer.reset();
-        engine::Audio::install(std::make_unique<desktop::SilentAudio>());
-    }
+    desktop::installSdlAudio();
 }
 
 void openProgressStore(WebGame& g) {

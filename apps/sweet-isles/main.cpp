@@ -55,19 +55,7 @@ void installAudio(bool mute) {
         engine::Audio::install(std::make_unique<desktop::SilentAudio>());
         return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        engine::log(std::string("audio: no audio device, the game runs silent (") + SDL_GetError() +
-                    ")");
-        engine::Audio::install(std::make_unique<desktop::SilentAudio>());
-        return;
-    }
-    auto mixer = std::make_unique<desktop::SdlMixerAudio>();
-    if (mixer->hasDevice()) {
-        engine::Audio::install(std::move(mixer));
-    } else {
-        mixer.reset();
-        engine::Audio::install(std::make_unique<desktop::SilentAudio>());
-    }
+    desktop::installSdlAudio();
 }
 
 // Everything the running game holds on to, torn down in a safe order at the end.

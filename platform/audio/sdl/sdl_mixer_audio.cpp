@@ -1,8 +1,11 @@
 #include "platform/audio/sdl/sdl_mixer_audio.h"
 
+#include "platform/audio/sdl/silent_audio.h"
+
 #include "platform/assets/file_utils.h"
 #include "platform/base/log.h"
 
+#include <SDL.h>
 #include <algorithm>
 #include <cmath>
 
@@ -24,6 +27,22 @@ StereoLevels panToLevels(float pan) {
     levels.left = int(std::lround(255.0f * std::min(1.0f, 1.0f - pan)));
     levels.right = int(std::lround(255.0f * std::min(1.0f, 1.0f + pan)));
     return levels;
+}
+
+void installSdlAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        engine::log(std::string("audio: no audio device, the game runs silent (") + SDL_GetError() +
+                    ")");
+        engine::Audio::install(std::make_unique<SilentAudio>());
+        return;
+    }
+    auto mixer = std::make_unique<SdlMixerAudio>();
+    if (mixer->hasDevice()) {
+        engine::Audio::install(std::move(mixer));
+    } else {
+        mixer.reset();
+        engine::Audio::install(std::make_unique<SilentAudio>());
+    }
 }
 
 SdlMixerAudio::SdlMixerAudio() {

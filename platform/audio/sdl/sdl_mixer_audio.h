@@ -64,4 +64,8 @@ private:
     bool musicPaused_ = false;
 };
 
+// Installs SDL2_mixer as the game's audio service, or a silent one (saying why) when
+// SDL's audio subsystem or an audio device cannot be had.
+void installSdlAudio();
+
 } // namespace desktop
