@@ -85,27 +85,7 @@ void countWantedPairs(const model::Board& board, const Goals& g, Outcome& out) {
 } // namespace
 
 int comboKind(int a, int b) {
-    const auto isLine = [](int s) {
-        return s == model::code(model::Special::Row) || s == model::code(model::Special::Column);
-    };
-    if (a == 0 || b == 0) {
-        return 0;
-    }
-    const int bombs = (a == model::code(model::Special::ColourBomb)) +
-                      (b == model::code(model::Special::ColourBomb));
-    const int shapes =
-        (a == model::code(model::Special::TL)) + (b == model::code(model::Special::TL));
-    const int lines = isLine(a) + isLine(b);
-    if (bombs == 2) {
-        return model::kTargetBombBomb;
-    }
-    if (bombs == 1) {
-        return shapes == 1 ? model::kTargetBombTL : model::kTargetBombLine;
-    }
-    if (shapes == 2) {
-        return model::kTargetTLTL;
-    }
-    return lines == 2 ? model::kTargetLineLine : model::kTargetTLLine;
+    return model::comboTarget(a, b);
 }
 
 const char* policyName(Policy p) {
