@@ -155,6 +155,9 @@ GameResult playGame(const GameSetup& setup) {
         return result;
     }
     result.loaded = true;
+    if (setup.journal != nullptr && harness.game() != nullptr) {
+        harness.game()->level().keepJournal(setup.journal);
+    }
 
     engine::Director* director = engine::Director::getInstance();
     const double start = director->getTotalTime();
@@ -238,6 +241,10 @@ GameResult playGame(const GameSetup& setup) {
     // Every game boots a fresh harness, and a level start drops the textures no node
     // holds: the worker keeps every picture decoded so far, so the next game does not
     // decode the same images again (nothing is drawn headless, nothing else changes).
+    if (GameScene* g = harness.game()) {
+        result.finalState = model::stateOf(g->level());
+        g->level().keepJournal(nullptr);
+    }
     static std::vector<engine::RefPtr<engine::Texture2D>> kept;
     kept = engine::TextureCache::getInstance()->allTextures();
     result.gameSeconds = director->getTotalTime() - start;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bot/policy.h"
+#include "game/level/journal.h"
 
 #include <cstdint>
 #include <string>
@@ -19,6 +20,9 @@ struct GameSetup {
     double maxGameSeconds = 600.0; // a game that runs longer has hung
     bool draw = false;             // run the draw path (only to count what is drawn)
     bool keepBoards = false;       // keep the board each swap was chosen on
+    // When given, every operation the scene asks of the level from the level's start on
+    // goes into it (for replaying the game on the model alone).
+    model::Journal* journal = nullptr;
 };
 
 struct GameResult {
@@ -36,6 +40,7 @@ struct GameResult {
     // game with the model).
     std::vector<Swap> swaps;
     model::Board finalBoard{};
+    model::LevelState finalState{};   // everything of the level the game ended with
     std::vector<model::Board> boards; // with keepBoards: the board of each choice
 };
 

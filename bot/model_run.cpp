@@ -96,4 +96,27 @@ GameResult playOnModel(const GameSetup& setup) {
     return result;
 }
 
+model::ReplayResult replayOnModel(const GameSetup& setup, const model::Journal& journal,
+                                  const GameResult& game) {
+    std::mt19937 rng(setup.seed);
+    std::size_t swaps = 0;
+    const model::SwapCheck sameChoice = [&](const model::Level& level, const model::Step& swap) {
+        const std::optional<Swap> chosen = choose(level.board(), goalsOf(level), setup.policy, rng);
+        const std::size_t n = swaps++;
+        if (!chosen || !(chosen->first == swap.a) || !(chosen->second == swap.b)) {
+            return "swap " + std::to_string(n + 1) + ": the policy chooses another swap on the " +
+                   "model's board";
+        }
+        return std::string();
+    };
+    model::ReplayResult result = model::replay(journal, game.finalState, sameChoice);
+    if (result.same && swaps != game.swaps.size()) {
+        result.same = false;
+        result.step = journal.steps().size();
+        result.what = std::to_string(swaps) + " swaps selected on the model, " +
+                      std::to_string(game.swaps.size()) + " in the game";
+    }
+    return result;
+}
+
 } // namespace bot

@@ -16,4 +16,11 @@ Goals goalsOf(const model::Level& level);
 // and one more draw seeds the level's own source, as when the scene starts the level.
 GameResult playOnModel(const GameSetup& setup);
 
+// Replays a game played through the scene (with `setup.journal` kept) on the model
+// alone: the scene's operations in the scene's order, and at each swap the same policy,
+// drawing from the same source, choosing on the model's board. Same at every step, the
+// same swaps chosen and the same end, or where the two parted.
+model::ReplayResult replayOnModel(const GameSetup& setup, const model::Journal& journal,
+                                  const GameResult& game);
+
 } // namespace bot

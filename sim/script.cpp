@@ -117,7 +117,7 @@ Status runSeed(const Line& l) {
     // A level being played draws from its own source: it is seeded too, so that a seed
     // line in the middle of a level still decides what falls in from then on.
     if (GameScene::current != nullptr) {
-        GameScene::current->level().ownRandom().seed(static_cast<std::uint32_t>(s));
+        GameScene::current->level().seed(static_cast<std::uint32_t>(s));
     }
     return Ok;
 }

@@ -27,9 +27,33 @@ bool sameBoard(const model::Board& a, const model::Board& b) {
     return true;
 }
 
+void printBoards(const model::Board& game, const model::Board& model) {
+    // Top row first; each cell as colour/special/kind/stone, a mark where the two differ.
+    for (int r = model::kRows - 1; r >= 0; --r) {
+        std::string line;
+        for (int c = 0; c < model::kColumns; ++c) {
+            const model::Cell& x = game[r][c];
+            const model::Cell& y = model[r][c];
+            const bool same = x.color == y.color && x.special == y.special && x.kind == y.kind &&
+                              x.stone == y.stone;
+            char cell[64];
+            std::snprintf(cell, sizeof cell, "%c%3d/%d/%d/%d", same ? ' ' : '*', x.color, x.special,
+                          x.kind, x.stone);
+            line += cell;
+            if (!same) {
+                std::snprintf(cell, sizeof cell, "(%d/%d/%d/%d)", y.color, y.special, y.kind,
+                              y.stone);
+                line += cell;
+            }
+        }
+        std::printf("  row %d:%s\n", r, line.c_str());
+    }
+}
+
 int usage() {
-    std::fprintf(stderr,
-                 "usage: isles-compare [--levels A-B] [--seeds N] [--policy greedy|random]\n");
+    std::fprintf(
+        stderr,
+        "usage: isles-compare [--levels A-B] [--seeds N] [--policy greedy|random] [--show]\n");
     return 2;
 }
 
@@ -41,8 +65,13 @@ int main(int argc, char** argv) {
     int last = 192;
     int seeds = 2;
     bot::Policy policy = bot::Policy::Greedy;
+    bool show = false; // print the first boards that differ, the game's (the model's)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--show") {
+            show = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             return usage();
         }
@@ -73,6 +102,7 @@ int main(int argc, char** argv) {
     int games = 0;
     int agreeing = 0;
     int boardsAgreeing = 0;
+    int replaysAgreeing = 0;
     for (int level = first; level <= last; ++level) {
         for (int s = 1; s <= seeds; ++s) {
             bot::GameSetup setup;
@@ -83,7 +113,17 @@ int main(int argc, char** argv) {
             setup.policy = policy;
             setup.seed = bot::gameSeed(static_cast<std::uint32_t>(s), level, policy, 0);
             setup.keepBoards = true;
+            model::Journal journal;
+            setup.journal = &journal;
             const bot::GameResult game = bot::playGame(setup);
+            setup.journal = nullptr;
+            const model::ReplayResult replayed = bot::replayOnModel(setup, journal, game);
+            replaysAgreeing += replayed.same ? 1 : 0;
+            if (!replayed.same) {
+                std::printf("level %d seed %d: the game's journal replayed on the model parts at "
+                            "step %zu of %zu: %s\n",
+                            level, s, replayed.step, journal.steps().size(), replayed.what.c_str());
+            }
             const bot::GameResult model = bot::playOnModel(setup);
             ++games;
             std::size_t same = 0;
@@ -103,9 +143,25 @@ int main(int argc, char** argv) {
                             "won %d / %d\n",
                             level, s, boards ? "same swaps, another end" : "boards part", same,
                             game.swaps.size(), game.score, model.score, game.won, model.won);
+                if (show && !boards && same < game.boards.size() && same < model.boards.size()) {
+                    if (same > 0) {
+                        const bot::Swap& w = game.swaps[same - 1];
+                        std::printf("  after the swap (%d,%d)-(%d,%d) on:\n", w.first.row,
+                                    w.first.column, w.second.row, w.second.column);
+                        printBoards(game.boards[same - 1], model.boards[same - 1]);
+                    }
+                    std::printf("  the boards:\n");
+                    printBoards(game.boards[same], model.boards[same]);
+                } else if (show) {
+                    std::printf("  the final boards:\n");
+                    printBoards(game.finalBoard, model.finalBoard);
+                }
             }
         }
     }
+    std::printf("isles-compare: %d of %d games replayed from the game's journal on the model "
+                "give the game's level at every step\n",
+                replaysAgreeing, games);
     std::printf("isles-compare: %d of %d games agree (every swap on the same board, the same "
                 "end); %d play the same swaps on the same boards\n",
                 agreeing, games, boardsAgreeing);

@@ -75,8 +75,10 @@ public:
 
     static const std::array<std::string, 5> image_Name;
 
-    // The model cell as the rules see it.
+    // The model cell as the rules see it, and the level it belongs to (none for a
+    // record made without a level).
     const model::Cell& cell() const { return cell_; }
+    model::Level* level() const { return level_.get(); }
 
     int row = 0;
     int column = 0;

@@ -46,8 +46,12 @@ void CommonActions::animateSprite(Candy* a, Candy* b) {
 
     // The model does not wait for the animation: the two cells trade their pieces now
     // (each record stays the view of its own cell).
-    std::swap(a->color, b->color);
-    std::swap(a->specialType, b->specialType);
+    if (model::Level* level = a->level(); level != nullptr && level == b->level()) {
+        level->exchange(model::at(a->row, a->column), model::at(b->row, b->column));
+    } else {
+        std::swap(a->color, b->color);
+        std::swap(a->specialType, b->specialType);
+    }
     std::swap(a->sprite, b->sprite);
     std::swap(a->collectMarker, b->collectMarker);
     std::swap(a->fallActions, b->fallActions);

@@ -35,8 +35,7 @@ void GameScene::swap(int rowDelta, int columnDelta) {
     if (kind == model::SwapKind::Blocked) {
         return;
     }
-    level().swapTo = from;
-    level().swapFrom = to;
+    level().selectSwap(from, to);
     // The pieces are looked up when the action runs, from the two cells of this swap.
     pendingSwapAction = engine::CallFunc::create([level = level_] {
         CommonActions::animateSprite(pieceAt(level->swapTo.row, level->swapTo.column),
@@ -65,8 +64,7 @@ void GameScene::swap(int rowDelta, int columnDelta) {
         return;
     }
     case model::SwapKind::Match:
-        bombColor = model::swapRunColour(board, from, to);
-        swapMade = true;
+        level().beginMatchSwap();
         spendMove();
         CommonActions::animateSprite(a, b);
         return;

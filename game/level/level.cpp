@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace model {
 
@@ -28,7 +30,95 @@ void holdGravity(float seconds, Pos at, EventSink& sink) {
     sink.on(e);
 }
 
+// Puts the outermost operation asked of the level into its journal, with the state it
+// found; operations it calls in turn are part of it.
+Step stepOf(Operation op, Pos a = {}, Pos b = {}, int x = 0, int y = 0) {
+    Step step;
+    step.op = op;
+    step.a = a;
+    step.b = b;
+    step.x = x;
+    step.y = y;
+    return step;
+}
+
 } // namespace
+
+class Level::Recording {
+public:
+    Recording(Level& level, const Step& step) : link_(level.journal_) {
+        if (link_.journal != nullptr && link_.depth == 0) {
+            link_.journal->steps_.push_back(step);
+            link_.journal->before_.push_back(stateOf(level));
+        }
+        ++link_.depth;
+    }
+    ~Recording() { --link_.depth; }
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+
+private:
+    JournalLink& link_;
+};
+
+void Level::keepJournal(Journal* journal) {
+    journal_.journal = journal;
+    journal_.depth = 0;
+    if (journal != nullptr) {
+        journal->origin_ = std::make_unique<Level>(*this);
+        journal->steps_.clear();
+        journal->before_.clear();
+    }
+}
+
+void Level::seed(std::uint32_t seed) {
+    const Recording recording(*this, stepOf(Operation::Seed, {}, {}, static_cast<int>(seed)));
+    ownRandom_.seed(seed);
+}
+
+void Level::selectSwap(Pos to, Pos from) {
+    const Recording recording(*this, stepOf(Operation::SelectSwap, to, from));
+    swapTo = to;
+    swapFrom = from;
+}
+
+void Level::beginMatchSwap() {
+    const Recording recording(*this, stepOf(Operation::BeginMatchSwap));
+    bombColour = swapRunColour(board_, swapTo, swapFrom);
+    swapMade = true;
+}
+
+void Level::exchange(Pos a, Pos b) {
+    const Recording recording(*this, stepOf(Operation::Exchange, a, b));
+    Cell& x = board_[a.row][a.column];
+    Cell& y = board_[b.row][b.column];
+    std::swap(x.color, y.color);
+    std::swap(x.special, y.special);
+    std::swap(x.drawn, y.drawn);
+    std::swap(x.badge, y.badge);
+}
+
+void Level::spendMove() {
+    const Recording recording(*this, stepOf(Operation::SpendMove));
+    if (moves > 0) {
+        --moves;
+    }
+}
+
+void Level::addMoves(int count) {
+    const Recording recording(*this, stepOf(Operation::AddMoves, {}, {}, count));
+    moves += count;
+}
+
+void Level::beginMoveBonus() {
+    const Recording recording(*this, stepOf(Operation::BeginMoveBonus));
+    moveBonusActive = true;
+}
+
+void Level::fall(std::vector<FallStep>& steps) {
+    const Recording recording(*this, stepOf(Operation::Fall));
+    planFalls(board_, steps);
+}
 
 void Level::start(const LevelStart& spec) {
     for (int r = 0; r < kRows; ++r) {
@@ -103,6 +193,7 @@ MatchLists listsOf(const Matches& found) {
 }
 
 void Level::refillReservoir(EventSink& sink) {
+    const Recording recording(*this, stepOf(Operation::RefillReservoir));
     for (const Pos p : reservoirHoles(board_)) {
         Cell& cell = board_[p.row][p.column];
         cell.color = random().uniform(kFirstColour, kLastColour);
@@ -114,6 +205,7 @@ void Level::refillReservoir(EventSink& sink) {
 }
 
 bool Level::redeal(int maxDeals) {
+    const Recording recording(*this, stepOf(Operation::Redeal, {}, {}, maxDeals));
     const std::vector<Pos> cells = dealtCells(board_);
     std::vector<int> original;
     for (const Pos p : cells) {
@@ -173,6 +265,7 @@ bool Level::findHint() {
 }
 
 std::vector<Level::BonusConversion> Level::drawMoveBonus() {
+    const Recording recording(*this, stepOf(Operation::DrawMoveBonus));
     const auto candidate = [this](Pos p) {
         const Cell& cell = board_[p.row][p.column];
         return isPlainColour(cell.color) && cell.special == 0 && cell.drawn;
@@ -220,6 +313,7 @@ bool Level::targetsDone() const {
 }
 
 void Level::book(int kind, Pos at, EventSink& sink) {
+    const Recording recording(*this, stepOf(Operation::Book, at, {}, kind));
     for (std::size_t i = 0; i < targets.size(); ++i) {
         TargetSlot& slot = targets[i];
         if (slot.kind == 0 || slot.kind != kind) {
@@ -243,6 +337,7 @@ void Level::book(int kind, Pos at, EventSink& sink) {
 }
 
 void Level::placeItem(int item, EventSink& sink) {
+    const Recording recording(*this, stepOf(Operation::PlaceItem, {}, {}, item));
     if (!isItem(item)) {
         return;
     }
@@ -284,6 +379,7 @@ void Level::placeItem(int item, EventSink& sink) {
 }
 
 void Level::collectItems(EventSink& sink) {
+    const Recording recording(*this, stepOf(Operation::CollectItems));
     for (int c = 0; c < kColumns; ++c) {
         Cell& cell = board_[0][c];
         if (!isItem(cell.color)) {
@@ -302,6 +398,7 @@ void Level::collectItems(EventSink& sink) {
 }
 
 void Level::scorePiece(EventSink& sink) {
+    const Recording recording(*this, stepOf(Operation::ScorePiece));
     // Every cleared piece scores alike, colour bombs included.
     score += piecePoints(swapMade, kCascadeBonus);
     const int progress = progressFor(score, targetScore);
@@ -343,6 +440,7 @@ void Level::settleBlockers(std::vector<Pos>* badged) {
 }
 
 bool Level::hit(Pos p, EventSink& sink) {
+    const Recording recording(*this, stepOf(Operation::Hit, p));
     const HitResult result = hitCell(board_, p);
     if (!result.landed) {
         return false;
@@ -397,6 +495,7 @@ bool Level::hit(Pos p, EventSink& sink) {
 }
 
 void Level::hitAndFire(Pos p, EventSink& sink) {
+    const Recording recording(*this, stepOf(Operation::HitAndFire, p));
     const int kind = board_[p.row][p.column].special;
     hit(p, sink);
     if (isSpecial(kind)) {
@@ -405,6 +504,7 @@ void Level::hitAndFire(Pos p, EventSink& sink) {
 }
 
 void Level::fire(int kind, Pos p, EventSink& sink) {
+    const Recording recording(*this, stepOf(Operation::Fire, p, {}, kind));
     switch (specialFromCode(kind)) {
     case Special::Row:
         clearRow(p, sink);
@@ -446,14 +546,17 @@ void Level::clearLine(Pos p, bool alongRow, EventSink& sink) {
 }
 
 void Level::clearRow(Pos p, EventSink& sink) {
+    const Recording recording(*this, stepOf(Operation::ClearRow, p));
     clearLine(p, true, sink);
 }
 
 void Level::clearColumn(Pos p, EventSink& sink) {
+    const Recording recording(*this, stepOf(Operation::ClearColumn, p));
     clearLine(p, false, sink);
 }
 
 void Level::explodeSquare(Pos p, int up, int down, EventSink& sink) {
+    const Recording recording(*this, stepOf(Operation::ExplodeSquare, p, {}, up, down));
     Event fired = event(EventKind::Fired, p);
     fired.special = code(Special::TL);
     sink.on(fired);
@@ -468,6 +571,8 @@ void Level::explodeSquare(Pos p, int up, int down, EventSink& sink) {
 }
 
 void Level::fireColourBomb(Pos p, int colour, RayMode mode, EventSink& sink) {
+    const Recording recording(
+        *this, stepOf(Operation::FireColourBomb, p, {}, colour, static_cast<int>(mode)));
     if (isVisible(p.row, p.column)) {
         hit(p, sink); // the bomb itself
     }
@@ -495,6 +600,8 @@ void Level::fireColourBomb(Pos p, int colour, RayMode mode, EventSink& sink) {
 }
 
 void Level::rayLands(Pos now, Pos sentTo, RayMode mode, EventSink& sink) {
+    const Recording recording(*this,
+                              stepOf(Operation::RayLands, now, sentTo, static_cast<int>(mode)));
     Cell& cell = board_[now.row][now.column];
     if (!cell.drawn) {
         return; // the piece went before its ray came: the ray lands on nothing
@@ -525,6 +632,7 @@ void Level::rayLands(Pos now, Pos sentTo, RayMode mode, EventSink& sink) {
 }
 
 void Level::makeMatchSpecial(Pos p, int kind, int colour, EventSink& sink) {
+    const Recording recording(*this, stepOf(Operation::MakeMatchSpecial, p, {}, kind, colour));
     Cell& cell = board_[p.row][p.column];
     if (isLocked(cell.kind) || !cell.drawn) {
         return;
@@ -549,6 +657,7 @@ void Level::makeMatchSpecial(Pos p, int kind, int colour, EventSink& sink) {
 }
 
 void Level::giveSpecial(Pos p, int kind, int colour, EventSink& sink) {
+    const Recording recording(*this, stepOf(Operation::GiveSpecial, p, {}, kind, colour));
     Cell& cell = board_[p.row][p.column];
     if (!cell.drawn) {
         return;
@@ -607,6 +716,7 @@ int combinationBooked(int a, int b, bool bombPath) {
 } // namespace
 
 void Level::bookCombination(EventSink& sink) {
+    const Recording recording(*this, stepOf(Operation::BookCombination));
     const int from = board_[swapFrom.row][swapFrom.column].special;
     const int to = board_[swapTo.row][swapTo.column].special;
     const bool bombPath = board_[swapFrom.row][swapFrom.column].color == kColourBomb ||
@@ -617,6 +727,7 @@ void Level::bookCombination(EventSink& sink) {
 }
 
 void Level::combineColourBomb(EventSink& sink) {
+    const Recording recording(*this, stepOf(Operation::CombineColourBomb));
     bookCombination(sink);
     // The rays start at the bomb and go for the partner's colour and kind.
     const Cell& to = board_[swapTo.row][swapTo.column];
@@ -631,12 +742,14 @@ void Level::combineColourBomb(EventSink& sink) {
 }
 
 void Level::combineTwoTL(EventSink& sink) {
+    const Recording recording(*this, stepOf(Operation::CombineTwoTL));
     bookCombination(sink);
     explodeSquare(swapTo, 3, 2, sink);
     explodeSquare(swapFrom, 3, 2, sink);
 }
 
 void Level::combineTwoLines(EventSink& sink) {
+    const Recording recording(*this, stepOf(Operation::CombineTwoLines));
     bookCombination(sink);
     clearRow(swapTo, sink);
     clearColumn(swapFrom, sink);
@@ -689,6 +802,7 @@ void Level::clearLongRuns(const std::vector<Run>& runs, int kind, int fixedColou
 }
 
 void Level::fall(std::vector<FallStep>& steps, EventSink& sink) {
+    const Recording recording(*this, stepOf(Operation::Fall));
     planFalls(board_, steps);
     for (const FallStep& step : steps) {
         Event fell = event(EventKind::Fell, step.to);
@@ -699,6 +813,7 @@ void Level::fall(std::vector<FallStep>& steps, EventSink& sink) {
 }
 
 bool Level::resolveStep(EventSink& sink, bool refill) {
+    const Recording recording(*this, stepOf(Operation::ResolveStep, {}, {}, refill ? 1 : 0));
     const bool any = detect();
     Event detected = event(EventKind::Detected, {});
     detected.value = static_cast<int>(found_.horizontal.size() + found_.vertical.size());
@@ -716,6 +831,7 @@ bool Level::resolveStep(EventSink& sink, bool refill) {
 }
 
 void Level::clearMatches(MatchLists& lists, EventSink& sink) {
+    const Recording recording(*this, stepOf(Operation::ClearMatches));
     Event started = event(EventKind::MatchesCleared, {});
     started.value = static_cast<int>(lists.colourBombs.size() + lists.shapes.size() +
                                      lists.horizontalFours.size() + lists.verticalFours.size() +

@@ -8,10 +8,12 @@
 
 #include "game/level/board.h"
 #include "game/level/events.h"
+#include "game/level/journal.h"
 #include "game/level/random.h"
 #include "game/level/rules.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -79,6 +81,13 @@ public:
     void useRandom(RandomSource* source) { handed_.source = source; }
     OwnRandom& ownRandom() { return ownRandom_; }
     RandomSource& random() { return handed_.source ? *handed_.source : ownRandom_; }
+    // The level's own source starts again from `seed`.
+    void seed(std::uint32_t seed);
+
+    // From now on every operation asked of the level from outside goes into `journal`
+    // (nullptr: none), which starts with a copy of the level as it is now. A copy of the
+    // level keeps no journal.
+    void keepJournal(Journal* journal);
 
     // The board and counters a level starts with: a piece on every cell dealt a colour,
     // then (past the tutorial) the blockers take effect and the level items stand where
@@ -135,7 +144,7 @@ public:
     // Every empty reservoir cell that exists gets a new piece of a random colour.
     void refillReservoir(EventSink& sink);
     // One gravity pass on the board: falls, slides and gap jumps, every step in order.
-    void fall(std::vector<FallStep>& steps) { planFalls(board_, steps); }
+    void fall(std::vector<FallStep>& steps);
     void fall(std::vector<FallStep>& steps, EventSink& sink);
     // The plain pieces' colours dealt anew until a swap exists (a line left standing only
     // when no clean deal has one); false, with the colours as they were, when no deal of
@@ -171,6 +180,20 @@ public:
     // Blocker codes take effect on the pieces they stand on: a collect badge (30) goes onto
     // the piece, a stone shows as a stone. `badged` gets the cells that took a badge.
     void settleBlockers(std::vector<Pos>* badged);
+
+    // --- the player's swap and the moves -------------------------------------------
+    // The swap of the selected cell `to` with its neighbour `from` is being resolved.
+    void selectSwap(Pos to, Pos from);
+    // The selected swap makes a line: its colour is the one a colour bomb would go for,
+    // and the clearing that follows is the player's.
+    void beginMatchSwap();
+    // The pieces of two cells trade places (colour, special, and their pictures' flags).
+    void exchange(Pos a, Pos b);
+    // One move spent (never below zero), or `count` moves given.
+    void spendMove();
+    void addMoves(int count);
+    // The move bonus starts: from now on its specials spend the moves left.
+    void beginMoveBonus();
 
     // --- state ---------------------------------------------------------------------
     int moves = 0;
@@ -212,10 +235,27 @@ private:
         RandomSource* source = nullptr;
     };
 
+    // The journal being kept, and how deep in an operation the level is (only the
+    // outermost operation is a step of the journal). Not copied.
+    struct JournalLink {
+        JournalLink() = default;
+        JournalLink(const JournalLink&) {}
+        JournalLink& operator=(const JournalLink&) {
+            journal = nullptr;
+            depth = 0;
+            return *this;
+        }
+        Journal* journal = nullptr;
+        int depth = 0;
+    };
+    class Recording;
+    friend class Recording;
+
     Board board_{};
     Matches found_;
     OwnRandom ownRandom_;
     HandedSource handed_;
+    JournalLink journal_;
 };
 
 } // namespace model

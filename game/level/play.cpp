@@ -41,15 +41,6 @@ void landRays(Level& level, RayCatcher& catcher) {
     }
 }
 
-void exchange(Level& level, Pos a, Pos b) {
-    Cell& x = level.cell(a.row, a.column);
-    Cell& y = level.cell(b.row, b.column);
-    std::swap(x.color, y.color);
-    std::swap(x.special, y.special);
-    std::swap(x.drawn, y.drawn);
-    std::swap(x.badge, y.badge);
-}
-
 } // namespace
 
 bool playSwap(Level& level, Pos a, Pos b, EventSink& sink, bool refill) {
@@ -57,25 +48,21 @@ bool playSwap(Level& level, Pos a, Pos b, EventSink& sink, bool refill) {
     if (kind != SwapKind::ColourBomb && kind != SwapKind::TwoSpecials && kind != SwapKind::Match) {
         return false;
     }
-    level.swapTo = a;
-    level.swapFrom = b;
-    if (level.moves > 0) {
-        --level.moves;
-    }
+    level.selectSwap(a, b);
+    level.spendMove();
     RayCatcher catcher(sink);
     switch (kind) {
     case SwapKind::Match:
-        level.bombColour = swapRunColour(level.board(), a, b);
-        level.swapMade = true;
-        exchange(level, a, b);
+        level.beginMatchSwap();
+        level.exchange(a, b);
         break;
     case SwapKind::ColourBomb:
-        exchange(level, a, b);
+        level.exchange(a, b);
         level.combineColourBomb(catcher);
         landRays(level, catcher);
         break;
     case SwapKind::TwoSpecials: {
-        exchange(level, a, b);
+        level.exchange(a, b);
         const int to = level.cell(a.row, a.column).special;
         const int from = level.cell(b.row, b.column).special;
         const int tl = code(Special::TL);
@@ -194,7 +181,7 @@ void settle(Level& level, EventSink& sink, int maxPasses, bool refill) {
 }
 
 void moveBonus(Level& level, EventSink& sink) {
-    level.moveBonusActive = true;
+    level.beginMoveBonus();
     const std::vector<Level::BonusConversion> conversions = level.drawMoveBonus();
     for (const Level::BonusConversion& k : conversions) {
         level.giveSpecial(k.at, k.kind, level.cell(k.at.row, k.at.column).color, sink);

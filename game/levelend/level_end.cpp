@@ -177,7 +177,7 @@ void GameScene::showContinueOffer() {
         WatchRewardVideo();
         isLevelActive = true;
         _isVideoIsWatched_inthatLevel = true;
-        GameScene::movesLeft() += kContinueMoves;
+        level().addMoves(kContinueMoves);
         if (movesLabel != nullptr) {
             movesLabel->setString(std::to_string(GameScene::movesLeft()));
         }
@@ -189,7 +189,7 @@ void GameScene::showContinueOffer() {
 }
 
 void GameScene::startMoveBonus() {
-    moveBonusActive = true;
+    level().beginMoveBonus();
     setInputEnabled(false);
     const int movesLeft = GameScene::movesLeft();
     if (gamePlayLayer == nullptr) {

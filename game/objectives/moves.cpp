@@ -19,9 +19,7 @@ void GameScene::spendMove() {
         tutorialHint = nullptr;
     }
     // Swaps need moves left, but never show a negative count.
-    if (GameScene::movesLeft() > 0) {
-        --GameScene::movesLeft();
-    }
+    level().spendMove();
     if (movesLabel != nullptr) {
         movesLabel->setString(std::to_string(GameScene::movesLeft()));
         movesLabel->runAction(engine::Sequence::create(
