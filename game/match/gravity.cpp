@@ -213,8 +213,12 @@ void GameScene::onBoardSettled() {
         allowGravity();
     }
     if (GameScene::movesLeft() >= 1) {
+        // A gesture begun while input was already on (the board looked still) is the
+        // player's next swipe: only a gesture from before input went off is dropped.
+        if (!isInputEnabled()) {
+            endGesture();
+        }
         setInputEnabled(true);
-        endGesture();
     }
     const bool targetsDone = std::all_of(targetSlots.begin(), targetSlots.end(),
                                          [](const auto& s) { return !s || s->remaining == 0; });
