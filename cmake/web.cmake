@@ -13,7 +13,7 @@ if(NOT ISLES_WEB_DEPS OR NOT EXISTS "${ISLES_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "ISLES_WEB_DEPS='${ISLES_WEB_DEPS}' holds no wasm libraries: "
     "run scripts/web-deps.sh and pass the prefix it prints (scripts/web.sh does both)")
 endif()
-if(NOT EXISTS "${ISLES_WEB_ASSETS}/res/assests/gameplayimages.plist")
+if(NOT EXISTS "${ISLES_WEB_ASSETS}/res/assets/gameplayimages.plist")
   message(FATAL_ERROR "ISLES_WEB_ASSETS='${ISLES_WEB_ASSETS}' holds no generated asset set: "
     "build a native tree's isles_assets target first (scripts/web.sh does)")
 endif()
@@ -105,7 +105,7 @@ target_link_options(sweet-isles-web PRIVATE
   "--preload-file=${ISLES_WEB_ASSETS}@/assets"
   "--exclude-file=*.stamp")
 set_property(TARGET sweet-isles-web APPEND PROPERTY LINK_DEPENDS
-  ${ISLES_WEB_ASSETS}/res/assests/gameplayimages.plist
+  ${ISLES_WEB_ASSETS}/res/assets/gameplayimages.plist
   ${PROJECT_SOURCE_DIR}/platform/host/web/web_pre.js)
 
 # The page and its offline files: copied, with the build's version stamped into the

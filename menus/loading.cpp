@@ -17,14 +17,14 @@ constexpr float kFadeSeconds = 0.2f;
 constexpr int kFull = 100;
 
 constexpr std::array<const char*, 5> kAtlases = {
-    "res/assests/gameplayimages.plist", "res/assests/levelpageElements.plist",
-    "res/assests/match.plist",          "res/assests/panelplist.plist",
-    "res/assests/worlds.plist",
+    "res/assets/gameplayimages.plist", "res/assets/levelpageElements.plist",
+    "res/assets/match.plist",          "res/assets/panelplist.plist",
+    "res/assets/worlds.plist",
 };
 // Their frames must already be in the sprite-frame cache, so they come after the atlases.
 constexpr std::array<const char*, 2> kAnimations = {
-    "res/assests/myanimatio.plist",
-    "res/assests/levelpageanimation.plist",
+    "res/assets/myanimatio.plist",
+    "res/assets/levelpageanimation.plist",
 };
 
 // A missing picture is logged by the sprite itself; the screen goes on without it.

@@ -47,11 +47,11 @@ constexpr float kSwipeDistance = 40.0f;
 constexpr int kPieceZ = 11;
 constexpr int kStillChecksForSettle = 3; // spans at least one 0.02 s tick at 60 fps
 
-constexpr const char* kAtlases[] = {
-    "res/assests/gameplayimages.plist", "res/assests/levelpageElements.plist",
-    "res/assests/match.plist", "res/assests/panelplist.plist", "res/assests/worlds.plist"};
-constexpr const char* kAnimationFiles[] = {"res/assests/myanimatio.plist",
-                                           "res/assests/levelpageanimation.plist"};
+constexpr const char* kAtlases[] = {"res/assets/gameplayimages.plist",
+                                    "res/assets/levelpageElements.plist", "res/assets/match.plist",
+                                    "res/assets/panelplist.plist", "res/assets/worlds.plist"};
+constexpr const char* kAnimationFiles[] = {"res/assets/myanimatio.plist",
+                                           "res/assets/levelpageanimation.plist"};
 
 // Headless audio that also reports what was played as harness events.
 class RecordingAudio : public engine::HeadlessAudio {

@@ -40,7 +40,7 @@ namespace {
 
 constexpr const char* kAssetRoot = "/assets";
 // A file every asset set holds: without it the packed assets did not arrive whole.
-constexpr const char* kAssetWitness = "/assets/res/assests/gameplayimages.plist";
+constexpr const char* kAssetWitness = "/assets/res/assets/gameplayimages.plist";
 // Longest step of game time one frame may take (a tab that was hidden must not jump).
 constexpr double kMaxFrameSeconds = 0.25;
 // Idle work always gets this much of a frame, even one that ran long.

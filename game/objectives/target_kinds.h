@@ -35,7 +35,7 @@ inline constexpr const char* kScoreBoardName = "scoreBoard";
 inline constexpr const char* kIntroBackdropName = "backScreen";
 // The intro's panel, taken off (and its picture freed) once the intro has slid away.
 inline constexpr const char* kIntroPanelName = "introPanel";
-inline constexpr std::string_view kScoreFont = "res/assests/score.fnt";
+inline constexpr std::string_view kScoreFont = "res/assets/score.fnt";
 inline constexpr std::string_view kCollectSound = "sound/objectcollect.ogg";
 
 // "target_%d.png": the icon frame of a kind (also the frame of a level item piece).

@@ -8,7 +8,7 @@
 set -euo pipefail
 native="$(cd "${1:?usage: web.sh BUILD_DIR}" && pwd)"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-for f in "$native/bin/isles-assetgen" "$native/assets/res/assests/gameplayimages.plist"; do
+for f in "$native/bin/isles-assetgen" "$native/assets/res/assets/gameplayimages.plist"; do
   if [ ! -e "$f" ]; then
     echo "web: FAIL: $f is missing (build the native tree first)" >&2
     exit 1

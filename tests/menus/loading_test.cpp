@@ -233,7 +233,7 @@ TEST_F(LoadingTest, ABrokenAtlasPictureIsNamedAndTheWorldMapStillComes) {
     const std::filesystem::path root = std::filesystem::temp_directory_path() /
                                        ("isles-loading-broken-atlas-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
-    const std::filesystem::path atlas = "res/assests/worlds.png";
+    const std::filesystem::path atlas = "res/assets/worlds.png";
     for (const auto& entry : std::filesystem::recursive_directory_iterator(real)) {
         const std::filesystem::path rel = std::filesystem::relative(entry.path(), real);
         if (entry.is_directory()) {

@@ -113,13 +113,13 @@ public:
     }
     ~NoAssets() {
         engine::FileUtils::getInstance()->setAssetRoot(root_);
-        for (const char* atlas : {"res/assests/gameplayimages.plist",
-                                  "res/assests/levelpageElements.plist", "res/assests/match.plist",
-                                  "res/assests/panelplist.plist", "res/assests/worlds.plist"}) {
+        for (const char* atlas :
+             {"res/assets/gameplayimages.plist", "res/assets/levelpageElements.plist",
+              "res/assets/match.plist", "res/assets/panelplist.plist", "res/assets/worlds.plist"}) {
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas);
         }
         for (const char* file :
-             {"res/assests/myanimatio.plist", "res/assests/levelpageanimation.plist"}) {
+             {"res/assets/myanimatio.plist", "res/assets/levelpageanimation.plist"}) {
             engine::AnimationCache::getInstance()->addAnimationsWithFile(file);
         }
     }

@@ -35,7 +35,7 @@ set(ISLES_ASSETGEN_FONTS
   /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf
   /usr/share/doc/fonts-dejavu-core/copyright)
 # One real output besides the stamp, so a deleted asset root is generated again.
-add_custom_command(OUTPUT ${ISLES_ASSETGEN_STAMP} ${ISLES_ASSET_DIR}/res/assests/gameplayimages.plist
+add_custom_command(OUTPUT ${ISLES_ASSETGEN_STAMP} ${ISLES_ASSET_DIR}/res/assets/gameplayimages.plist
   COMMAND $<TARGET_FILE:isles-assetgen> --threads 2 --prune ${ISLES_ASSET_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${ISLES_ASSETGEN_STAMP}
   DEPENDS isles-assetgen ${ISLES_ASSETGEN_FONTS}

@@ -115,7 +115,7 @@ std::vector<PictureSpec> makeSupportImages() {
 std::vector<AtlasSpec> makeAtlases() {
     std::vector<AtlasSpec> v;
 
-    AtlasSpec game{"res/assests/gameplayimages.plist", {}};
+    AtlasSpec game{"res/assets/gameplayimages.plist", {}};
     auto add = [&](std::string name, std::function<Canvas()> draw) {
         game.frames.push_back({std::move(name), std::move(draw)});
     };
@@ -157,7 +157,7 @@ std::vector<AtlasSpec> makeAtlases() {
     }
     v.push_back(std::move(game));
 
-    AtlasSpec levels{"res/assests/levelpageElements.plist", {}};
+    AtlasSpec levels{"res/assets/levelpageElements.plist", {}};
     for (int stars = 0; stars <= 3; ++stars) {
         levels.frames.push_back(
             {"levelpage_" + num(stars) + ".png", [stars] { return levelButtonCanvas(stars); }});
@@ -169,7 +169,7 @@ std::vector<AtlasSpec> makeAtlases() {
     }
     v.push_back(std::move(levels));
 
-    AtlasSpec match{"res/assests/match.plist", {}};
+    AtlasSpec match{"res/assets/match.plist", {}};
     for (int i = 0; i < kRayFrames; ++i) {
         match.frames.push_back({"match5_" + num(i) + ".png", [i] { return rayFrame(i); }});
     }
@@ -178,7 +178,7 @@ std::vector<AtlasSpec> makeAtlases() {
     }
     v.push_back(std::move(match));
 
-    AtlasSpec panels{"res/assests/panelplist.plist", {}};
+    AtlasSpec panels{"res/assets/panelplist.plist", {}};
     auto banner = [&](std::string name, std::string words, double width, int hue) {
         panels.frames.push_back(
             {std::move(name), [words, width, hue] { return bannerCanvas(words, width, hue); }});
@@ -199,7 +199,7 @@ std::vector<AtlasSpec> makeAtlases() {
         {"target_retry.png", [] { return roundButtonCanvas(Glyph::Retry, 130, 0); }});
     v.push_back(std::move(panels));
 
-    AtlasSpec worlds{"res/assests/worlds.plist", {}};
+    AtlasSpec worlds{"res/assets/worlds.plist", {}};
     for (int island = 1; island <= 4; ++island) {
         worlds.frames.push_back(
             {"world" + num(island) + ".png", [island] { return islandCanvas(island); }});
@@ -219,11 +219,11 @@ std::vector<std::string> numberedFrames(const std::string& stem, int count) {
 
 std::vector<AnimationFileSpec> makeAnimationFiles() {
     return {
-        {"res/assests/myanimatio.plist",
+        {"res/assets/myanimatio.plist",
          {{"icebreak", numberedFrames("icebreak_", kIceBreakFrames), 0.05, 1},
           // The ray's flicker lasts as long as the target piece's pulse (0.8 s).
           {"match5", numberedFrames("match5_", kRayFrames), 0.1, 1}}},
-        {"res/assests/levelpageanimation.plist",
+        {"res/assets/levelpageanimation.plist",
          {{"levelshine", numberedFrames("levelshine_", kShineFrames), 0.08, 1}}},
     };
 }
@@ -287,8 +287,8 @@ std::string stemOf(const std::string& path) {
     return file.substr(0, file.rfind('.'));
 }
 
-constexpr const char* kScoreFont = "res/assests/score.fnt";
-constexpr const char* kScoreFontPage = "res/assests/score.png";
+constexpr const char* kScoreFont = "res/assets/score.fnt";
+constexpr const char* kScoreFontPage = "res/assets/score.png";
 constexpr const char* kGameFont = "fonts/ariblk.ttf";
 constexpr const char* kGameFontLicence = "fonts/ariblk-LICENSE.txt";
 

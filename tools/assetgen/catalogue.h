@@ -24,7 +24,7 @@ struct PictureSpec {
 };
 
 struct AtlasSpec {
-    std::string plist; // e.g. "res/assests/gameplayimages.plist"
+    std::string plist; // e.g. "res/assets/gameplayimages.plist"
     std::vector<PictureSpec> frames;
 };
 

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
             images.entries.push_back({p.name, p.draw()});
         }
         assetgen::BitmapFont font = assetgen::makeScoreFont("score.png");
-        images.entries.push_back({"res/assests/score.png", std::move(font.page)});
+        images.entries.push_back({"res/assets/score.png", std::move(font.page)});
         sections.push_back(std::move(images));
     }
     for (const assetgen::AtlasSpec& a : assetgen::atlases()) {

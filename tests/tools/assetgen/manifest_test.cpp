@@ -101,7 +101,7 @@ protected:
 
     static void loadAtlases() {
         for (const std::string& name : section("files")) {
-            if (name.rfind("res/assests/", 0) == 0 && endsWith(name, ".plist") &&
+            if (name.rfind("res/assets/", 0) == 0 && endsWith(name, ".plist") &&
                 name.find("animatio") == std::string::npos) {
                 ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(name))
                     << name;
@@ -247,7 +247,7 @@ TEST_F(GeneratedAssets, EveryAnimationLoadsWithFramesFromTheAtlases) {
 TEST_F(GeneratedAssets, PicturesParticlesAndFontsLoadThroughTheEngine) {
     int pictures = 0, particles = 0;
     for (const std::string& name : section("files")) {
-        if (name.rfind("res/assests/", 0) == 0) {
+        if (name.rfind("res/assets/", 0) == 0) {
             continue; // atlases and animation files have their own tests
         }
         if (endsWith(name, ".png") || endsWith(name, ".jpg")) {
@@ -264,7 +264,7 @@ TEST_F(GeneratedAssets, PicturesParticlesAndFontsLoadThroughTheEngine) {
     }
     EXPECT_GT(pictures, 40);
     EXPECT_EQ(particles, 12);
-    engine::Label* score = engine::Label::createWithBMFont("res/assests/score.fnt", "1234567890");
+    engine::Label* score = engine::Label::createWithBMFont("res/assets/score.fnt", "1234567890");
     ASSERT_NE(score, nullptr);
     EXPECT_GT(score->getContentSize().width, 100);
     engine::Label* number = engine::Label::createWithTTF("48", "fonts/ariblk.ttf", 35);
