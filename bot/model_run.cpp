@@ -57,6 +57,9 @@ GameResult playOnModel(const GameSetup& setup) {
     level.ownRandom().seed(
         static_cast<std::uint32_t>(engine::randomInt(0, std::numeric_limits<int>::max())));
     result.loaded = true;
+    if (setup.journal != nullptr) {
+        level.keepJournal(setup.journal);
+    }
 
     std::mt19937 rng(setup.seed);
     model::NoEvents events;
@@ -92,6 +95,8 @@ GameResult playOnModel(const GameSetup& setup) {
     result.score = level.score;
     result.stars = model::starsOf(level);
     result.finalBoard = level.board();
+    result.finalState = model::stateOf(level);
+    level.keepJournal(nullptr);
     result.cpuSeconds = cpuNow() - cpuStart;
     return result;
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +48,51 @@ void printBoards(const model::Board& game, const model::Board& model) {
             }
         }
         std::printf("  row %d:%s\n", r, line.c_str());
+    }
+}
+
+std::string stepText(const model::Step& s) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%s (%d,%d) (%d,%d) %d %d", model::nameOf(s.op), s.a.row,
+                  s.a.column, s.b.row, s.b.column, s.x, s.y);
+    return text;
+}
+
+// The steps of a journal that changed the level (a pass that found nothing to clear or
+// to move is left out).
+std::vector<model::Step> changingSteps(const model::Journal& journal) {
+    std::vector<model::Step> out;
+    const auto& steps = journal.steps();
+    const auto& before = journal.before();
+    for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+        if (!(before[i] == before[i + 1])) {
+            out.push_back(steps[i]);
+        }
+    }
+    if (!steps.empty()) {
+        out.push_back(steps.back());
+    }
+    return out;
+}
+
+// The first step that changed the level where the game's journal and the timeless
+// play's differ, with the three before it.
+void printFirstDifferentStep(const model::Journal& game, const model::Journal& model) {
+    const std::vector<model::Step> a = changingSteps(game);
+    const std::vector<model::Step> b = changingSteps(model);
+    std::size_t i = 0;
+    const auto same = [](const model::Step& x, const model::Step& y) {
+        return x.op == y.op && x.a == y.a && x.b == y.b && x.x == y.x && x.y == y.y;
+    };
+    while (i < a.size() && i < b.size() && same(a[i], b[i])) {
+        ++i;
+    }
+    std::printf("  the journals part at changing step %zu (game %zu, model %zu):\n", i, a.size(),
+                b.size());
+    for (std::size_t k = i >= 3 ? i - 3 : 0; k < i + 3; ++k) {
+        std::printf("  %c %4zu  game: %-40s model: %s\n", k == i ? '>' : ' ', k,
+                    k < a.size() ? stepText(a[k]).c_str() : "-",
+                    k < b.size() ? stepText(b[k]).c_str() : "-");
     }
 }
 
@@ -124,7 +170,10 @@ int main(int argc, char** argv) {
                             "step %zu of %zu: %s\n",
                             level, s, replayed.step, journal.steps().size(), replayed.what.c_str());
             }
+            model::Journal modelJournal;
+            setup.journal = show ? &modelJournal : nullptr;
             const bot::GameResult model = bot::playOnModel(setup);
+            setup.journal = nullptr;
             ++games;
             std::size_t same = 0;
             while (same < game.boards.size() && same < model.boards.size() &&
@@ -143,6 +192,9 @@ int main(int argc, char** argv) {
                             "won %d / %d\n",
                             level, s, boards ? "same swaps, another end" : "boards part", same,
                             game.swaps.size(), game.score, model.score, game.won, model.won);
+                if (show) {
+                    printFirstDifferentStep(journal, modelJournal);
+                }
                 if (show && !boards && same < game.boards.size() && same < model.boards.size()) {
                     if (same > 0) {
                         const bot::Swap& w = game.swaps[same - 1];

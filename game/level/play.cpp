@@ -48,12 +48,15 @@ bool playSwap(Level& level, Pos a, Pos b, EventSink& sink, bool refill) {
     if (kind != SwapKind::ColourBomb && kind != SwapKind::TwoSpecials && kind != SwapKind::Match) {
         return false;
     }
+    // In the scene's order: a matching swap takes its colour before the move is spent.
     level.selectSwap(a, b);
+    if (kind == SwapKind::Match) {
+        level.beginMatchSwap();
+    }
     level.spendMove();
     RayCatcher catcher(sink);
     switch (kind) {
     case SwapKind::Match:
-        level.beginMatchSwap();
         level.exchange(a, b);
         break;
     case SwapKind::ColourBomb:
