@@ -155,7 +155,7 @@ TEST_F(SwapTest, ASwipeAsksForASwapOnlyBeyond30PointsHorizontalFirst) {
         const bool asked = k.rowDelta != 0 || k.columnDelta != 0;
         EXPECT_EQ(at(3 + k.rowDelta, 3 + k.columnDelta)->sprite.get(), selected);
         EXPECT_EQ(GameScene::movesLeft(), asked ? 19 : 20);
-        EXPECT_EQ(GameScene::moved, asked);
+        EXPECT_EQ(game->boardTouch().swapLocked(), asked);
     }
 }
 
@@ -224,8 +224,8 @@ TEST_F(SwapTest, AcceptedExchangeUpdatesTheModelAtOnceAndHoldsInputFor015Seconds
     EXPECT_TRUE(near(a->getPosition(), centre(3, 4)));
     EXPECT_TRUE(near(b->getPosition(), centre(3, 3)));
     // The end of the exchange ends the gesture's lock and drops the selection.
-    EXPECT_FALSE(GameScene::moved);
-    EXPECT_EQ(GameScene::touchedRow, nullptr);
+    EXPECT_FALSE(game->boardTouch().swapLocked());
+    EXPECT_EQ(game->boardTouch().selected(), std::nullopt);
 }
 
 TEST_F(SwapTest, RefusedExchangeSoundsOnceAndGoesThereAndBack) {
@@ -320,16 +320,14 @@ TEST_F(SwapTest, TouchGoesThroughTheDispatcherToThePieceAndTheRoot) {
     GameScene::hintCheck = false;
     harness->touch(3, 3);
     // The piece's handler selected it and brightened it; the root's reset the idle count.
-    EXPECT_EQ(GameScene::touchedRow, &sprite->boardRow);
-    EXPECT_EQ(GameScene::touchedColumn, &sprite->boardColumn);
+    EXPECT_EQ(game->boardTouch().selected(), model::at(3, 3));
     EXPECT_EQ(sprite->getBlendFunc(), engine::BlendFunc::additive());
     EXPECT_EQ(GameScene::hintcounter, 0);
     EXPECT_TRUE(GameScene::hintCheck);
     harness->drag(5, 0); // too short to swap, but the piece is drawn normally again
     EXPECT_EQ(sprite->getBlendFunc(), engine::BlendFunc::normal());
     harness->release();
-    EXPECT_EQ(GameScene::touchedRow, nullptr);
-    EXPECT_EQ(GameScene::touchedColumn, nullptr);
+    EXPECT_EQ(game->boardTouch().selected(), std::nullopt);
 
     // With the dispatcher switched off, a swipe reaches nobody.
     reset(kStandingLine);
@@ -344,7 +342,7 @@ TEST_F(SwapTest, TouchGoesThroughTheDispatcherToThePieceAndTheRoot) {
     reset(kStandingLine);
     GameScene::movesLeft() = 0;
     harness->touch(3, 3);
-    EXPECT_EQ(GameScene::touchedRow, nullptr);
+    EXPECT_EQ(game->boardTouch().selected(), std::nullopt);
     harness->drag(40, 0);
     EXPECT_EQ(at(3, 3), selected);
     EXPECT_FALSE(anyPieceMoving());
