@@ -78,12 +78,9 @@ void Candy::dropSprite() {
     if (!sprite) {
         return;
     }
-    MySprite* picture = sprite.get();
-    if (GameScene::touchedRow == &picture->boardRow ||
-        GameScene::touchedColumn == &picture->boardColumn) {
-        GameScene::touchedRow = nullptr;
-        GameScene::touchedColumn = nullptr;
+    if (GameScene* scene = GameScene::current; scene != nullptr && belongsTo(scene->level())) {
+        scene->boardTouch().pieceGone(model::at(row, column));
     }
-    picture->removeFromParent();
+    sprite->removeFromParent();
     sprite.reset();
 }

@@ -69,9 +69,11 @@ public:
     std::string get_NormalCandy_Name() const;
     // Same colour, row and column.
     bool isCandyEqual(const Candy& other) const;
-    // Takes the piece's picture off the board. The swipe selection points into the
-    // sprite's boardRow/boardColumn, so it is dropped first when it is this sprite's.
+    // Takes the piece's picture off the board, and the swipe's selection with it when it
+    // is this piece of the level being played.
     void dropSprite();
+    // Whether this record is a view of a cell of `level`.
+    bool belongsTo(const model::Level& level) const { return level_.get() == &level; }
 
     static const std::array<std::string, 5> image_Name;
 

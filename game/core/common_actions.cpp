@@ -59,6 +59,11 @@ void CommonActions::animateSprite(Candy* a, Candy* b) {
     spriteA->boardColumn = b->column;
     spriteB->boardRow = a->row;
     spriteB->boardColumn = a->column;
+    // A selected piece goes with its picture.
+    if (GameScene* scene = GameScene::current; scene != nullptr && a->belongsTo(scene->level())) {
+        scene->boardTouch().piecesExchanged(model::at(a->row, a->column),
+                                            model::at(b->row, b->column));
+    }
 }
 
 void CommonActions::reverseAnimate(Candy* a, Candy* b) {

@@ -50,7 +50,6 @@ Controller::Controller() {
         GameScene::current->stopTick();
     }
     levelLoaded_ = LevelReadFromJson::read_Json(path);
-    GameScene::moved = false;
     latest_ = this;
 }
 

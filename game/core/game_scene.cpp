@@ -33,9 +33,6 @@ int& BlockerCodes::Row::operator[](int column) const {
 }
 engine::Layer* GameScene::gamePlayLayer = nullptr;
 int GameScene::currentLevelNumber = 0;
-bool GameScene::moved = false;
-int* GameScene::touchedRow = nullptr;
-int* GameScene::touchedColumn = nullptr;
 int GameScene::hintcounter = 0;
 bool GameScene::hintCheck = false;
 bool GameScene::_isVideoIsWatched_inthatLevel = false;
@@ -85,14 +82,12 @@ GameScene::GameScene(Controller* rootNode)
         current->stopTick();
     }
     current = this;
-    // A selection left over from the previous level points into its released sprites.
-    touchedRow = nullptr;
-    touchedColumn = nullptr;
 
     _isVideoIsWatched_inthatLevel = false;
 
     gamePlayLayer = engine::Layer::create();
     ownLayer_ = gamePlayLayer;
+    boardTouch_.listenOn(gamePlayLayer);
     effectLayer = engine::Layer::create();
     panelLayer = engine::Layer::create();
     // The board's pieces, tiles and their bursts come from a few picture sheets; drawn
@@ -161,8 +156,6 @@ GameScene::~GameScene() {
     currentHint = nullptr;
     if (current == this) {
         current = nullptr;
-        touchedRow = nullptr;
-        touchedColumn = nullptr;
     }
     releaseOwned(ownedCandies_, candy_List);
     releaseOwned(ownedTiles_, tile_Array);
@@ -260,11 +253,9 @@ bool GameScene::isInputEnabled() {
 }
 
 void GameScene::endGesture() {
-    if (touchedRow != nullptr && touchedColumn != nullptr) {
-        touchedRow = nullptr;
-        touchedColumn = nullptr;
+    if (current != nullptr) {
+        current->boardTouch_.endGesture();
     }
-    moved = false;
 }
 
 void GameScene::playEffect(const std::string& file) {

@@ -6,6 +6,7 @@
 // game/levelend.
 #pragma once
 
+#include "game/core/board_touch.h"
 #include "game/core/candy.h"
 #include "game/core/constants.h"
 #include "game/core/hint_candy.h"
@@ -90,6 +91,9 @@ public:
     void showTutorial();
 
     // --- swipe and swap ---------------------------------------------------------------
+    // The board's touch handler: the selected cell and the gesture's one-swap lock.
+    BoardTouch& boardTouch() { return boardTouch_; }
+    const BoardTouch& boardTouch() const { return boardTouch_; }
     // The swipe's one swap: the selected piece with its neighbour that way.
     void swap(int rowDelta, int columnDelta);
     // Whether exchanging the two cells makes a line of three or more.
@@ -295,9 +299,6 @@ public:
     static BlockerCodes stones;
     static engine::Layer* gamePlayLayer;
     static int currentLevelNumber;
-    static bool moved;
-    static int* touchedRow;
-    static int* touchedColumn;
     static int hintcounter;
     static bool hintCheck;
     static bool _isVideoIsWatched_inthatLevel;
@@ -307,8 +308,8 @@ public:
     // Input switch for the whole application (the engine's single dispatcher).
     static void setInputEnabled(bool on);
     static bool isInputEnabled();
-    // The end of a gesture: the selected piece is let go and the one-swap lock opens,
-    // so the next touch starts afresh.
+    // The end of a gesture on the level being played: the selected piece is let go and
+    // the one-swap lock opens, so the next touch starts afresh.
     static void endGesture();
     // Whether sound effects play (IslandPageView::soundVolume), and the one way the
     // gameplay plays an effect: once, not looping, pitch 1, pan 1, gain 1.
@@ -320,4 +321,6 @@ private:
     engine::RefPtr<engine::Layer> ownLayer_;
     std::vector<Candy*> ownedCandies_;
     std::vector<Tiles*> ownedTiles_;
+    // Listens on ownLayer_; goes before it, taking its listener along.
+    BoardTouch boardTouch_;
 };

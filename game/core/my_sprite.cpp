@@ -1,5 +1,4 @@
-// Piece sprites: made from a loaded frame, placed on their cell. The touch handlers
-// live with the swipe input (piece_touch.cpp).
+// Piece sprites: made from a loaded frame, placed on their cell.
 #include "game/core/my_sprite.h"
 
 #include "game/core/utility.h"
@@ -10,7 +9,6 @@ MySprite* MySprite::createWithFrameCache(const std::string& frameName) {
         delete sprite;
         return nullptr;
     }
-    sprite->registerTouchHandlers();
     sprite->autorelease();
     return sprite;
 }

@@ -1,10 +1,10 @@
 // The picture of a piece: a sprite from a frame of the loaded atlases that knows the
-// cell it stands for and carries the touch handlers that select a piece.
+// cell it stands for. The board's touch handler (board_touch.h) finds it under a finger.
 #pragma once
 
-#include "platform/engine/events.h"
 #include "platform/nodes/sprite.h"
 
+#include <memory>
 #include <string>
 
 class MySprite : public engine::Sprite {
@@ -13,15 +13,13 @@ public:
     static MySprite* createWithFrameCache(const std::string& frameName);
     // Places the sprite on its cell's centre and records the cell; the tag is the colour.
     void initOptions(int color, int row, int column);
-    // A freed sprite drops the selection if the selection points into it.
-    ~MySprite() override;
+    // Expires with the sprite: a holder that must not keep the picture alive can tell
+    // whether it still exists.
+    std::weak_ptr<const bool> lifetime() const { return alive_; }
 
     int boardRow = 0;
     int boardColumn = 0;
 
 private:
-    // One-at-a-time, non-swallowing touch handlers that select the piece.
-    void registerTouchHandlers();
-    bool onPieceTouchBegan(engine::Touch* touch, engine::Event* event);
-    void onPieceTouchMovedOrEnded(engine::Touch* touch, engine::Event* event);
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };

@@ -49,7 +49,8 @@ bool Controller::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
 }
 
 void Controller::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
-    if (GameScene::moved) {
+    // Without a board there is nothing to swap.
+    if (boardScene == nullptr || boardScene->boardTouch().swapLocked()) {
         return;
     }
     touchCurrent = touch->getLocation();
@@ -70,10 +71,8 @@ void Controller::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
         return;
     }
     // One swap per gesture.
-    GameScene::moved = true;
-    if (boardScene != nullptr) {
-        boardScene->swap(rowDelta, columnDelta);
-    }
+    boardScene->boardTouch().lockSwap();
+    boardScene->swap(rowDelta, columnDelta);
 }
 
 void Controller::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {

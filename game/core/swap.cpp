@@ -11,6 +11,7 @@
 #include "platform/engine/actions.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -25,11 +26,12 @@ Candy* pieceAt(int row, int column) {
 } // namespace
 
 void GameScene::swap(int rowDelta, int columnDelta) {
-    if (touchedRow == nullptr || touchedColumn == nullptr) {
+    const std::optional<model::Pos> selected = boardTouch_.selected();
+    if (!selected) {
         return;
     }
-    const model::Pos from = model::at(*touchedRow, *touchedColumn);
-    const model::Pos to = model::at(*touchedRow + rowDelta, *touchedColumn + columnDelta);
+    const model::Pos from = *selected;
+    const model::Pos to = model::at(from.row + rowDelta, from.column + columnDelta);
     const model::Board& board = level().board();
     const model::SwapKind kind = model::classifySwap(board, from, to);
     if (kind == model::SwapKind::Blocked) {

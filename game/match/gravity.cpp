@@ -91,6 +91,8 @@ void GameScene::moveCandy(Candy* source, Candy* target) {
     if (target->sprite) {
         target->sprite->boardRow = target->row;
         target->sprite->boardColumn = target->column;
+        boardTouch_.pieceMoved(model::at(source->row, source->column),
+                               model::at(target->row, target->column));
     }
 }
 
@@ -153,6 +155,7 @@ void GameScene::objectFilling(engine::Layer* /*unused*/) {
         if (target->sprite) {
             target->sprite->boardRow = target->row;
             target->sprite->boardColumn = target->column;
+            boardTouch_.pieceMoved(step.from, step.to);
         }
     }
 

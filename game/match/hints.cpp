@@ -101,7 +101,7 @@ engine::Action* rocking(float first) {
 
 // Replaces the piece's picture by the plain frame of its new colour, flying to the
 // middle of the screen, spinning there and flying back to its cell.
-void rebuildSprite(Candy* piece, const engine::Vec2& centre) {
+void rebuildSprite(Candy* piece, const engine::Vec2& centre, BoardTouch& touch) {
     MySprite* fresh = MySprite::createWithFrameCache(piece->get_NormalCandy_Name());
     if (fresh == nullptr) {
         engine::log("shuffle: frame \"" + piece->get_NormalCandy_Name() +
@@ -116,6 +116,8 @@ void rebuildSprite(Candy* piece, const engine::Vec2& centre) {
     }
     piece->sprite->removeFromParent();
     fresh->initOptions(piece->color, piece->row, piece->column);
+    // The old picture goes, and a selection of it with it.
+    touch.pieceGone(model::at(piece->row, piece->column));
     piece->sprite = fresh;
     Utility::fill_Matrix = false;
     if (GameScene::gamePlayLayer != nullptr) {
@@ -248,7 +250,7 @@ void GameScene::shuffle(bool showBanner) {
         director->getVisibleOrigin() + engine::Vec2(visible.width * 0.5f, visible.height * 0.5f);
     for (Candy* piece : dealt) {
         if (piece->sprite) {
-            rebuildSprite(piece, centre);
+            rebuildSprite(piece, centre, boardTouch_);
         }
     }
 }

@@ -130,7 +130,8 @@ void GameScene::targetPanelLayer(engine::Layer* layer) {
         }
     };
 
-    moved = true;
+    // No swipe before the intro has ended.
+    boardTouch_.lockSwap();
 
     const auto* director = engine::Director::getInstance();
     const engine::Vec2 origin = director->getVisibleOrigin();
@@ -279,6 +280,7 @@ void GameScene::showItemCollected(const model::Event& collected) {
     Candy* piece = candy_List[collected.at.row][collected.at.column];
     if (piece->sprite) {
         piece->sprite->removeFromParent();
+        boardTouch_.pieceGone(collected.at);
         piece->sprite = nullptr;
     }
     // A badge lived on the item's sprite; it goes with it.

@@ -2,9 +2,13 @@
 // the refused exchange frame by frame, the line test that picks bombColor, and the
 // special swaps. Input goes through the harness, i.e. the engine's dispatcher.
 #include "board_fixture.h"
+#include "game/core/controller.h"
+#include "game/objectives/game_play_panels.h"
 #include "game/objectives/special_target_sprite.h"
 
 #include <map>
+#include <optional>
+#include <utility>
 
 namespace boardtest {
 namespace {
@@ -155,7 +159,7 @@ TEST_F(SwapTest, ASwipeAsksForASwapOnlyBeyond30PointsHorizontalFirst) {
         const bool asked = k.rowDelta != 0 || k.columnDelta != 0;
         EXPECT_EQ(at(3 + k.rowDelta, 3 + k.columnDelta)->sprite.get(), selected);
         EXPECT_EQ(GameScene::movesLeft(), asked ? 19 : 20);
-        EXPECT_EQ(GameScene::moved, asked);
+        EXPECT_EQ(game->boardTouch().swapLocked(), asked);
     }
 }
 
@@ -224,8 +228,8 @@ TEST_F(SwapTest, AcceptedExchangeUpdatesTheModelAtOnceAndHoldsInputFor015Seconds
     EXPECT_TRUE(near(a->getPosition(), centre(3, 4)));
     EXPECT_TRUE(near(b->getPosition(), centre(3, 3)));
     // The end of the exchange ends the gesture's lock and drops the selection.
-    EXPECT_FALSE(GameScene::moved);
-    EXPECT_EQ(GameScene::touchedRow, nullptr);
+    EXPECT_FALSE(game->boardTouch().swapLocked());
+    EXPECT_EQ(game->boardTouch().selected(), std::nullopt);
 }
 
 TEST_F(SwapTest, RefusedExchangeSoundsOnceAndGoesThereAndBack) {
@@ -320,16 +324,14 @@ TEST_F(SwapTest, TouchGoesThroughTheDispatcherToThePieceAndTheRoot) {
     GameScene::hintCheck = false;
     harness->touch(3, 3);
     // The piece's handler selected it and brightened it; the root's reset the idle count.
-    EXPECT_EQ(GameScene::touchedRow, &sprite->boardRow);
-    EXPECT_EQ(GameScene::touchedColumn, &sprite->boardColumn);
+    EXPECT_EQ(game->boardTouch().selected(), model::at(3, 3));
     EXPECT_EQ(sprite->getBlendFunc(), engine::BlendFunc::additive());
     EXPECT_EQ(GameScene::hintcounter, 0);
     EXPECT_TRUE(GameScene::hintCheck);
     harness->drag(5, 0); // too short to swap, but the piece is drawn normally again
     EXPECT_EQ(sprite->getBlendFunc(), engine::BlendFunc::normal());
     harness->release();
-    EXPECT_EQ(GameScene::touchedRow, nullptr);
-    EXPECT_EQ(GameScene::touchedColumn, nullptr);
+    EXPECT_EQ(game->boardTouch().selected(), std::nullopt);
 
     // With the dispatcher switched off, a swipe reaches nobody.
     reset(kStandingLine);
@@ -344,10 +346,216 @@ TEST_F(SwapTest, TouchGoesThroughTheDispatcherToThePieceAndTheRoot) {
     reset(kStandingLine);
     GameScene::movesLeft() = 0;
     harness->touch(3, 3);
-    EXPECT_EQ(GameScene::touchedRow, nullptr);
+    EXPECT_EQ(game->boardTouch().selected(), std::nullopt);
     harness->drag(40, 0);
     EXPECT_EQ(at(3, 3), selected);
     EXPECT_FALSE(anyPieceMoving());
+}
+
+// A node on `parent` whose own listener takes every touch, swallowing it or not.
+engine::Node* addTouchTaker(engine::Node* parent, int z, bool swallow) {
+    engine::Node* taker = engine::Node::create();
+    taker->setName("touchTaker");
+    parent->addChild(taker, z);
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(swallow);
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener, taker);
+    return taker;
+}
+
+// The board's one touch listener picks what the piece pictures picked, each by its
+// own drawn bounds: a point, a move, and the swap that follows (or none), through the
+// engine's dispatcher.
+TEST_F(SwapTest, ATouchPicksThePieceDrawnUnderItAndItsSwipeSwapsThatCell) {
+    using Cells = std::pair<model::Pos, model::Pos>;
+    constexpr std::optional<Cells> kNone;
+    struct Case {
+        const char* name;
+        std::function<engine::Vec2()> start;
+        // Board and listeners before the finger goes down, and while it is down.
+        std::function<void(sim::LevelHarness&, GameScene&)> before;
+        std::function<void(sim::LevelHarness&, GameScene&)> held;
+        float dx, dy;
+        std::optional<model::Pos> lit; // drawn brightened once the finger is down
+        std::optional<Cells> swapped;
+        // The move is made by a second finger that went down on (5, 6).
+        bool bySecondFinger = false;
+    };
+    const auto cell = [](int r, int c) { return [r, c] { return centre(r, c); }; };
+    const auto box = [](int r, int c) { return at(r, c)->sprite->getBoundingBox(); };
+    const auto layerPoint = [](engine::Vec2 p) {
+        return GameScene::gamePlayLayer->convertToWorldSpace(p);
+    };
+    const auto offCell = [](int z) {
+        return [z](sim::LevelHarness&, GameScene&) {
+            MySprite* drawn = at(3, 3)->sprite.get();
+            drawn->setPosition(centre(3, 4));
+            drawn->setLocalZOrder(z);
+        };
+    };
+    const Case cases[] = {
+        {"a piece's centre", cell(3, 3), nullptr, nullptr, 40, 0, model::at(3, 3),
+         Cells{model::at(3, 3), model::at(3, 4)}},
+        {"inside a picture's corner",
+         [&] { return layerPoint(box(3, 3).origin + engine::Vec2(0.5f, 0.5f)); }, nullptr, nullptr,
+         0, 40, model::at(3, 3), Cells{model::at(3, 3), model::at(4, 3)}},
+        {"inside the board's left edge",
+         [&] { return layerPoint(engine::Vec2(box(3, 0).minX() + 0.5f, box(3, 0).midY())); },
+         nullptr, nullptr, 40, 0, model::at(3, 0), Cells{model::at(3, 0), model::at(3, 1)}},
+        {"just outside the board's left edge",
+         [&] { return layerPoint(engine::Vec2(box(3, 0).minX() - 0.5f, box(3, 0).midY())); },
+         nullptr, nullptr, 40, 0, std::nullopt, kNone},
+        {"far outside the board", [] { return centre(3, 0) - engine::Vec2(200, 0); }, nullptr,
+         nullptr, 40, 0, std::nullopt, kNone},
+        {"on the line between two cells",
+         [&] { return layerPoint(engine::Vec2(box(3, 4).minX(), box(3, 4).midY())); }, nullptr,
+         nullptr, 0, 40, model::at(3, 3), Cells{model::at(3, 3), model::at(4, 3)}},
+        {"a hole", cell(3, 3),
+         [](sim::LevelHarness& h, GameScene&) {
+             h.setPiece(3, 3, 0);
+             h.setKind(3, 3, 0);
+         },
+         nullptr, 40, 0, std::nullopt, kNone},
+        {"an empty cell", cell(3, 3),
+         [](sim::LevelHarness& h, GameScene&) { h.setPiece(3, 3, -1); }, nullptr, 40, 0,
+         std::nullopt, kNone},
+        {"a stone", cell(3, 3), [](sim::LevelHarness& h, GameScene&) { h.setStone(3, 3, 1); },
+         nullptr, 40, 0, model::at(3, 3), kNone},
+        {"a piece drawn over its neighbour's cell", cell(3, 4), offCell(300), nullptr, 0, 40,
+         model::at(3, 3), Cells{model::at(3, 3), model::at(4, 3)}},
+        {"a piece drawn under its neighbour's picture", cell(3, 4), offCell(0), nullptr, 0, 40,
+         model::at(3, 4), Cells{model::at(3, 4), model::at(4, 4)}},
+        {"a reservoir piece above the board", cell(8, 3), nullptr, nullptr, 0, -40, model::at(8, 3),
+         kNone},
+        {"under a swallowing panel listener", cell(3, 3),
+         [](sim::LevelHarness&, GameScene& g) {
+             addTouchTaker(g.gamePanels->panelsLayer.get(), 0, true);
+         },
+         nullptr, 40, 0, std::nullopt, kNone},
+        {"under a panel listener that lets touches through", cell(3, 3),
+         [](sim::LevelHarness&, GameScene& g) {
+             addTouchTaker(g.gamePanels->panelsLayer.get(), 0, false);
+         },
+         nullptr, 40, 0, model::at(3, 3), Cells{model::at(3, 3), model::at(3, 4)}},
+        {"over a swallowing listener drawn below the board", cell(3, 3),
+         [](sim::LevelHarness&, GameScene& g) { addTouchTaker(g.root, 0, true); }, nullptr, 40, 0,
+         model::at(3, 3), kNone},
+        {"input off", cell(3, 3),
+         [](sim::LevelHarness&, GameScene&) { GameScene::setInputEnabled(false); }, nullptr, 40, 0,
+         std::nullopt, kNone},
+        {"out of moves", cell(3, 3),
+         [](sim::LevelHarness&, GameScene&) { GameScene::movesLeft() = 0; }, nullptr, 40, 0,
+         std::nullopt, kNone},
+        {"down before input went off, moved after it came back", cell(3, 3), nullptr,
+         [](sim::LevelHarness& h, GameScene&) {
+             GameScene::setInputEnabled(false);
+             h.drag(0, 40);
+             GameScene::setInputEnabled(true);
+         },
+         40, 0, model::at(3, 3), Cells{model::at(3, 3), model::at(3, 4)}},
+        {"a second finger swipes the first finger's piece", cell(3, 3), nullptr, nullptr, 40, 0,
+         model::at(3, 3), Cells{model::at(3, 3), model::at(3, 4)}, true},
+        {"the piece fell a cell under the finger", cell(3, 5), nullptr,
+         [](sim::LevelHarness& h, GameScene& g) {
+             h.setPiece(0, 5, -1);
+             g.objectFilling(nullptr);
+         },
+         40, 0, model::at(3, 5), Cells{model::at(2, 5), model::at(2, 6)}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        reset(kStandingLine);
+        std::map<const MySprite*, int> zOf;
+        for (int r = 0; r < isles::kRows; ++r) {
+            for (int c = 0; c < isles::kColumns; ++c) {
+                if (const MySprite* picture = at(r, c)->sprite.get()) {
+                    zOf[picture] = picture->getLocalZOrder();
+                }
+            }
+        }
+        if (k.before) {
+            k.before(*harness, *game);
+        }
+        const engine::Vec2 start = k.start();
+        harness->press(start.x, start.y);
+        std::optional<model::Pos> lit;
+        for (int r = 0; r < isles::kRows; ++r) {
+            for (int c = 0; c < isles::kColumns; ++c) {
+                const MySprite* picture = at(r, c)->sprite.get();
+                if (picture != nullptr &&
+                    picture->getBlendFunc() == engine::BlendFunc::additive()) {
+                    EXPECT_FALSE(lit) << "one piece is drawn brightened";
+                    lit = model::at(r, c);
+                }
+            }
+        }
+        EXPECT_EQ(lit, k.lit);
+        if (k.held) {
+            k.held(*harness, *game);
+        }
+        engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+        engine::Touch second;
+        if (k.bySecondFinger) {
+            second.startAt(7, centre(5, 6));
+            dispatcher->dispatchTouch(engine::EventTouch::Code::Began, &second);
+        }
+        std::array<std::array<int, isles::kColumns>, isles::kRows> colours{};
+        for (int r = 0; r < isles::kRows; ++r) {
+            for (int c = 0; c < isles::kColumns; ++c) {
+                colours[r][c] = colourAt(r, c);
+            }
+        }
+        const int moves = GameScene::movesLeft();
+        if (k.bySecondFinger) {
+            second.setTouchInfo(7, centre(5, 6) + engine::Vec2(k.dx, k.dy));
+            dispatcher->dispatchTouch(engine::EventTouch::Code::Moved, &second);
+            dispatcher->dispatchTouch(engine::EventTouch::Code::Ended, &second);
+        } else if (k.dx != 0 || k.dy != 0) {
+            harness->drag(k.dx, k.dy);
+        }
+        std::vector<model::Pos> changed;
+        for (int r = 0; r < isles::kRows; ++r) {
+            for (int c = 0; c < isles::kColumns; ++c) {
+                if (colourAt(r, c) != colours[r][c]) {
+                    changed.push_back(model::at(r, c));
+                }
+            }
+        }
+        if (!k.swapped) {
+            EXPECT_TRUE(changed.empty());
+            EXPECT_EQ(GameScene::movesLeft(), moves);
+        } else {
+            ASSERT_EQ(changed, (std::vector<model::Pos>{k.swapped->first, k.swapped->second}));
+            const auto [a, b] = *k.swapped;
+            EXPECT_EQ(colourAt(a.row, a.column), colours[b.row][b.column]);
+            EXPECT_EQ(GameScene::movesLeft(), moves - 1);
+        }
+        // Whatever took the touch, the next case starts with no gesture, no listener of
+        // its own and every picture on its cell.
+        harness->release();
+        dispatcher->cancelAllTouches();
+        GameScene::endGesture();
+        for (engine::Node* parent :
+             {static_cast<engine::Node*>(game->root),
+              static_cast<engine::Node*>(game->gamePanels->panelsLayer.get())}) {
+            while (engine::Node* taker = parent->getChildByName("touchTaker")) {
+                taker->removeFromParent();
+            }
+        }
+        harness->wait(0.5);
+        for (int r = 0; r < isles::kRows; ++r) {
+            for (int c = 0; c < isles::kColumns; ++c) {
+                if (MySprite* picture = at(r, c)->sprite.get()) {
+                    picture->setPosition(centre(r, c));
+                    if (zOf.count(picture) != 0) {
+                        picture->setLocalZOrder(zOf[picture]);
+                    }
+                }
+            }
+        }
+    }
 }
 
 // Remaining count of the counter of `kind`, or -1.

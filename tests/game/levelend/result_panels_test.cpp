@@ -269,7 +269,7 @@ TEST_F(ResultPanelTest, BoardIgnoresSwipesWhileTheWinPanelIsUp) {
     harness->wait(0.5);
     EXPECT_EQ(GameScene::candy_List[0][2]->color, below);
     EXPECT_EQ(GameScene::candy_List[1][2]->color, above);
-    EXPECT_EQ(GameScene::touchedRow, nullptr);
+    EXPECT_EQ(g->boardTouch().selected(), std::nullopt);
     EXPECT_EQ(GameScene::movesLeft(), 0);
     EXPECT_EQ(g->score, 1000);
 }

@@ -490,12 +490,11 @@ TEST_F(ClearedPieceTargets, ClearBooksBadgeSpecialAndColourThenEmptiesTheCell) {
 }
 
 TEST_F(MatchClearing, ClearingTheSelectedPieceDropsTheSelection) {
-    MySprite* sprite = at(2, 2)->sprite.get();
-    GameScene::touchedRow = &sprite->boardRow;
-    GameScene::touchedColumn = &sprite->boardColumn;
+    GameScene::setInputEnabled(true);
+    harness.touch(2, 2);
+    ASSERT_EQ(game->boardTouch().selected(), model::at(2, 2));
     game->checkRemovingCandy(at(2, 2));
-    EXPECT_EQ(GameScene::touchedRow, nullptr);
-    EXPECT_EQ(GameScene::touchedColumn, nullptr);
+    EXPECT_EQ(game->boardTouch().selected(), std::nullopt);
 }
 
 TEST_F(MatchClearing, HitOnACellWithoutPictureChangesNothing) {

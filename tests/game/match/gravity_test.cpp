@@ -356,10 +356,11 @@ TEST_F(Gravity, InputStaysOffFromDetectionUntilTheBoardHasSettled) {
 TEST_F(Gravity, SettleKeepsInputOffOnceTheLevelIsWon) {
     ASSERT_TRUE(harness.setPiece(0, 0, -1));
     game->score = LevelReadFromJson::target;
-    GameScene::moved = true;
+    game->boardTouch().lockSwap();
     game->objectFilling(nullptr);
     EXPECT_EQ(framesUntilInput(framesFor(0.3) + 5), -1);
-    EXPECT_FALSE(GameScene::moved) << "moves remain, so the swipe lock is still released";
+    EXPECT_FALSE(game->boardTouch().swapLocked())
+        << "moves remain, so the swipe lock is still released";
 
     game->resultPanelShown = true;
     GameScene::movesLeft() = 0;
@@ -368,15 +369,15 @@ TEST_F(Gravity, SettleKeepsInputOffOnceTheLevelIsWon) {
 }
 
 TEST_F(Gravity, SettleReleasesTheSelectionAndTheSwipeLock) {
-    MySprite* sprite = at(4, 4)->sprite.get();
-    GameScene::touchedRow = &sprite->boardRow;
-    GameScene::touchedColumn = &sprite->boardColumn;
-    GameScene::moved = true;
+    GameScene::setInputEnabled(true);
+    harness.touch(4, 4);
+    ASSERT_EQ(game->boardTouch().selected(), model::at(4, 4));
+    game->boardTouch().lockSwap();
+    GameScene::setInputEnabled(false);
     game->onBoardSettled();
     EXPECT_TRUE(GameScene::isInputEnabled());
-    EXPECT_EQ(GameScene::touchedRow, nullptr);
-    EXPECT_EQ(GameScene::touchedColumn, nullptr);
-    EXPECT_FALSE(GameScene::moved);
+    EXPECT_EQ(game->boardTouch().selected(), std::nullopt);
+    EXPECT_FALSE(game->boardTouch().swapLocked());
 }
 
 } // namespace

@@ -26,14 +26,14 @@ TEST_F(TargetIntroTest, IntroHoldsInputFor2point7SecondsThenReleasesIt) {
     while (now() - began < 2.7 - 2 * kFrame) {
         SCOPED_TRACE(now() - began);
         ASSERT_FALSE(GameScene::isInputEnabled());
-        ASSERT_TRUE(GameScene::moved);
+        ASSERT_TRUE(g->boardTouch().swapLocked());
         cameOnScreen = cameOnScreen || intro->getPositionX() == 0.0f;
         harness->step();
     }
     EXPECT_TRUE(cameOnScreen);
     harness->wait(3 * kFrame);
     EXPECT_TRUE(GameScene::isInputEnabled());
-    EXPECT_FALSE(GameScene::moved);
+    EXPECT_FALSE(g->boardTouch().swapLocked());
     EXPECT_TRUE(GameScene::hintCheck);
     EXPECT_EQ(intro->getParent(), nullptr); // the panel took itself away
     EXPECT_EQ(g->panelLayer, nullptr);
