@@ -3,7 +3,6 @@
 // the finger becomes the selection, drawn brightened until the finger moves or lifts.
 #include "game/core/effect_preload.h"
 #include "game/core/game_scene.h"
-#include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
 #include "platform/engine/director.h"
 
