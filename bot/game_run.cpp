@@ -4,7 +4,6 @@
 #include "bot/game_run.h"
 
 #include "game/core/game_scene.h"
-#include "game/core/level_read_from_json.h"
 #include "game/core/utility.h"
 #include "game/match/live_board.h"
 #include "game/objectives/special_target_sprite.h"

@@ -2,8 +2,7 @@
 // swap and resolve until the level's end check says won or lost.
 #include "bot/model_run.h"
 
-#include "game/core/game_scene.h"
-#include "game/core/level_read_from_json.h"
+#include "game/core/level_file_sequence.h"
 #include "game/level/play.h"
 #include "game/level/rules.h"
 #include "game/level/targets.h"
@@ -44,16 +43,16 @@ GameResult playOnModel(const GameSetup& setup) {
     const double cpuStart = cpuNow();
     // The starting colours come from the shared source, as when the game reads the file.
     engine::seedRandom(setup.seed);
-    GameScene::currentLevelNumber = setup.level;
-    if (!LevelReadFromJson::read_Json(setup.levelFile)) {
+    // Each game reads its file afresh: what it plays never depends on the game before.
+    LevelFileSequence files;
+    if (!files.read(setup.levelFile, setup.level)) {
         result.problem = "level " + std::to_string(setup.level) + " (" + setup.levelFile +
                          ") could not be loaded";
         result.cpuSeconds = cpuNow() - cpuStart;
         return result;
     }
     model::Level level;
-    level.start(LevelReadFromJson::levelStart(setup.level));
-    LevelReadFromJson::releaseUnadoptedTiles();
+    level.start(files.levelStart());
     level.ownRandom().seed(
         static_cast<std::uint32_t>(engine::randomInt(0, std::numeric_limits<int>::max())));
     result.loaded = true;

@@ -2,7 +2,7 @@
 // locked), the settings drop-down and the back key.
 #include "menus/island_page_view.h"
 
-#include "game/core/level_read_from_json.h"
+#include "game/core/utility.h"
 #include "game/levelend/progress_store.h"
 #include "menus/help_page.h"
 #include "menus/level_page_view.h"
@@ -268,6 +268,6 @@ void IslandPageView::onKeyReleased(engine::KeyCode key, engine::Event* event) {
     }
     event->stopPropagation();
     engine::Director::getInstance()->resume();
-    LevelReadFromJson::drawing_Gap = 0;
+    Utility::boardOffset = 0;
     engine::Host::callVoid("closeApp");
 }

@@ -5,7 +5,6 @@
 
 #include "game/core/constants.h"
 #include "game/core/controller.h"
-#include "game/core/level_read_from_json.h"
 #include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
 #include "game/levelend/progress_store.h"
@@ -194,7 +193,7 @@ void LevelPageView::onKeyReleased(engine::KeyCode key, engine::Event* event) {
     }
     event->stopPropagation();
     engine::Director::getInstance()->resume();
-    LevelReadFromJson::drawing_Gap = 0;
+    Utility::boardOffset = 0;
     engine::Director::getInstance()->replaceScene(
         engine::TransitionFade::create(kBackFade, IslandPageView::createScene()));
 }

@@ -5,7 +5,6 @@
 #include "game/core/constants.h"
 #include "game/core/controller.h"
 #include "game/core/game_scene.h"
-#include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
 #include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
@@ -295,7 +294,8 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
     }
 
     // Game state that lives for the process starts each harness from scratch.
-    LevelReadFromJson::drawing_Gap = 0;
+    Utility::boardOffset = 0;
+    Controller::levelFiles = LevelFileSequence{};
     Utility::fill_Matrix = false;
     IslandPageView::soundVolume = true;
     RirevIzova::no_of_stars.fill(0);
@@ -321,7 +321,6 @@ LevelHarness::~LevelHarness() {
         return;
     }
     engine::Director::reset();
-    LevelReadFromJson::releaseUnadoptedTiles();
     engine::AutoreleasePool::drain();
     engine::Audio::install(std::make_unique<engine::HeadlessAudio>());
     engine::Host::install(std::make_unique<engine::StandInHost>());
@@ -683,11 +682,11 @@ std::string LevelHarness::dumpJson() {
     w.Int(GameScene::currentLevelNumber);
     w.Key("moves");
     // Before the level's scene exists (its fade in), what the level file said.
-    w.Int(g ? GameScene::movesLeft() : LevelReadFromJson::moves);
+    w.Int(g ? GameScene::movesLeft() : Controller::levelFiles.levelStart().moves);
     w.Key("score");
     w.Int(g ? g->score : 0);
     w.Key("target");
-    w.Int(LevelReadFromJson::target);
+    w.Int(Controller::levelFiles.levelStart().targetScore);
     w.Key("active");
     w.Bool(g && g->isLevelActive);
     w.Key("input");

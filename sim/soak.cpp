@@ -5,7 +5,6 @@
 
 #include "game/core/constants.h"
 #include "game/core/game_scene.h"
-#include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
 #include "game/core/utility.h"
 #include "game/level/rules.h"
@@ -104,7 +103,7 @@ std::vector<SoakSwipe> legalSwipes(bool specials) {
 
 bool levelWon() {
     const GameScene* game = GameScene::current;
-    if (game == nullptr || game->score < LevelReadFromJson::target) {
+    if (game == nullptr || game->score < game->level().targetScore) {
         return false;
     }
     return std::all_of(game->targetSlots.begin(), game->targetSlots.end(),

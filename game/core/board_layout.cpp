@@ -2,7 +2,6 @@
 // hole, the checkerboard and frame, the pieces, level items, stones, collect badges,
 // ice and locks, the item arrows and the tutorial of the first four levels.
 #include "game/core/game_scene.h"
-#include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
 #include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
@@ -174,7 +173,7 @@ void GameScene::scene_draw() {
         engine::log("board layout: no gameplay layer to draw the board on");
         return;
     }
-    showTargetCounters(LevelReadFromJson::target_Values.data());
+    showTargetCounters(start_.counts.data());
 
     for (int r = 0; r < isles::kRows; ++r) {
         for (int c = 0; c < isles::kColumns; ++c) {

@@ -6,8 +6,8 @@
 
 #include "game/core/effect_preload.h"
 #include "game/core/game_scene.h"
-#include "game/core/level_read_from_json.h"
 #include "game/core/navigation.h"
+#include "game/core/utility.h"
 #include "platform/assets/texture_cache.h"
 #include "platform/base/log.h"
 #include "platform/engine/director.h"
@@ -17,6 +17,7 @@
 #include <new>
 
 int Controller::levelNo = 0;
+LevelFileSequence Controller::levelFiles;
 Controller* Controller::latest_ = nullptr;
 
 namespace {
@@ -44,12 +45,18 @@ Controller::Controller() {
     char path[64];
     std::snprintf(path, sizeof path, "%s%d.json", "Level/", levelNo);
     GameScene::currentLevelNumber = levelNo;
-    // A level still on screen (fading out) must not resolve its board against the
-    // level state being read now.
+    // A level still on screen (fading out) stops resolving its board: the next level's
+    // file is read now, and its board offset takes effect at once.
     if (GameScene::current) {
         GameScene::current->stopTick();
     }
-    levelLoaded_ = LevelReadFromJson::read_Json(path);
+    if (const std::optional<LevelFile> file = levelFiles.read(path, levelNo)) {
+        // A file without an offset keeps the one in effect.
+        if (file->boardOffset) {
+            Utility::boardOffset = *file->boardOffset;
+        }
+        levelStart_ = levelFiles.levelStart();
+    }
     latest_ = this;
 }
 
@@ -65,7 +72,7 @@ Controller::~Controller() {
     // take that level's board offset away.
     if (latest_ == this) {
         latest_ = nullptr;
-        LevelReadFromJson::drawing_Gap = 0;
+        Utility::boardOffset = 0;
     }
 }
 
@@ -97,8 +104,8 @@ void Controller::onEnterTransitionDidFinish() {
         return; // the board is built once
     }
     engine::Director* director = engine::Director::getInstance();
-    if (!levelLoaded_) {
-        // No tile records exist for this level: there is no board to build.
+    if (!levelStart_) {
+        // Nothing was read for this level: there is no board to build.
         engine::logf("Level %d could not be loaded; back to level selection", levelNo);
         director->replaceScene(engine::TransitionFade::create(
             kUnreadableLevelFade, isles::sceneFor(isles::Destination::LevelSelection)));
@@ -106,7 +113,8 @@ void Controller::onEnterTransitionDidFinish() {
     }
     engine::TextureCache::getInstance()->removeUnusedTextures();
     const std::vector<engine::Texture2D*> effects = isles::preloadLevelEffects();
-    boardScene = new GameScene(this);
+    boardScene = new GameScene(this, *levelStart_);
+    levelFiles.dropBoard();
     engine::log("Game ...........");
     boardScene->scene_draw();
     // The board's pictures and the effects' are decoded now, side by side, rather than
@@ -121,7 +129,7 @@ void Controller::onKeyReleased(engine::KeyCode key, engine::Event* event) {
         return;
     }
     event->stopPropagation();
-    LevelReadFromJson::drawing_Gap = 0;
+    Utility::boardOffset = 0;
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(
         kBackFade, isles::sceneFor(isles::Destination::LevelSelection)));
 }

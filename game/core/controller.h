@@ -3,8 +3,11 @@
 // finished, owns the touch and key listeners, and answers the back key.
 #pragma once
 
+#include "game/core/level_file_sequence.h"
 #include "platform/engine/events.h"
 #include "platform/engine/node.h"
+
+#include <optional>
 
 class GameScene;
 
@@ -26,16 +29,20 @@ public:
 
     // Whether the level file of this root was read; a root whose level could not be
     // read builds no board and returns to level selection.
-    bool levelLoaded() const { return levelLoaded_; }
+    bool levelLoaded() const { return levelStart_.has_value(); }
 
     GameScene* boardScene = nullptr; // owned (one reference)
     engine::Vec2 touchStart;
     engine::Vec2 touchCurrent;
 
     static int levelNo;
+    // The level files the gameplay roots have read, one after another: a file keeps what
+    // it leaves out from the ones before it.
+    static LevelFileSequence levelFiles;
 
 private:
-    bool levelLoaded_ = false;
+    // What this root's level starts from (nothing when its file could not be read).
+    std::optional<model::LevelStart> levelStart_;
     // The root that read the level file last.
     static Controller* latest_;
 };

@@ -4,7 +4,6 @@
 #include "game/core/game_scene.h"
 
 #include "game/core/controller.h"
-#include "game/core/level_read_from_json.h"
 #include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
 #include "game/objectives/game_play_panels.h"
@@ -72,8 +71,8 @@ template <typename T> void releaseOwned(std::vector<T*>& owned, BoardGrid<T*>& g
 
 } // namespace
 
-GameScene::GameScene(Controller* rootNode)
-    : level_(std::make_shared<model::Level>()), root(rootNode), score(level_->score),
+GameScene::GameScene(Controller* rootNode, const model::LevelStart& start)
+    : level_(std::make_shared<model::Level>()), start_(start), root(rootNode), score(level_->score),
       swapMade(level_->swapMade), bombColor(level_->bombColour), starPending(level_->starPending),
       moveBonusActive(level_->moveBonusActive) {
     engine::Layer::init();
@@ -100,7 +99,7 @@ GameScene::GameScene(Controller* rootNode)
     root->addChild(effectLayer, kEffectLayerZ);
     root->addChild(panelLayer, kPanelLayerZ);
 
-    gamePanels = adopt(new GamePlayPanels());
+    gamePanels = adopt(new GamePlayPanels(start_.counts, start_.targetScore));
     if (gamePanels->panelsLayer) {
         root->addChild(gamePanels->panelsLayer.get(), kPanelsZ);
     }
@@ -118,20 +117,16 @@ GameScene::GameScene(Controller* rootNode)
     // decorations drawing from the shared source (particles) never change the play.
     level_->ownRandom().seed(
         static_cast<std::uint32_t>(engine::randomInt(0, std::numeric_limits<int>::max())));
-    // The level starts from what the level file said (the reader's colours, the cell
-    // codes of the tile records it made, the blocker codes, the counts); the scene's
-    // records are made as views of its cells.
-    level_->start(LevelReadFromJson::levelStart(currentLevelNumber));
-    std::vector<Tiles*> readTiles = LevelReadFromJson::adoptTiles();
+    // The level starts from what its file said (the colours dealt as it was read, the
+    // cell codes, the blocker codes, the counts); the scene's records are made as views
+    // of its cells.
+    level_->start(start_);
     ownedTiles_.reserve(isles::kRows * isles::kColumns);
     for (int r = 0; r < isles::kRows; ++r) {
         for (int c = 0; c < isles::kColumns; ++c) {
             tile_Array[r][c] = new Tiles(level_, level_->cell(r, c).kind, r, c);
             ownedTiles_.push_back(tile_Array[r][c]);
         }
-    }
-    for (Tiles* read : readTiles) {
-        read->release();
     }
 
     ownedCandies_.reserve(isles::kRows * isles::kColumns);

@@ -46,6 +46,9 @@ public:
 class GameScene : public engine::Layer {
     // The level this scene plays, made first: the state members below are its.
     std::shared_ptr<model::Level> level_;
+    // What the level starts from: its file's target counts and score are what the
+    // target boards show.
+    model::LevelStart start_;
     // Hands the level's events to present().
     class Presenter : public model::EventSink {
     public:
@@ -59,8 +62,8 @@ class GameScene : public engine::Layer {
 
 public:
     // Builds the level's layers, panels, target intro, pieces and background on `root`
-    // and schedules the tick.
-    explicit GameScene(Controller* root);
+    // for a level starting from `start`, and schedules the tick.
+    GameScene(Controller* root, const model::LevelStart& start);
     ~GameScene() override;
 
     // --- tick -------------------------------------------------------------------------

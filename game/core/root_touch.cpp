@@ -5,7 +5,6 @@
 #include "game/core/constants.h"
 #include "game/core/controller.h"
 #include "game/core/game_scene.h"
-#include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
 
 namespace {

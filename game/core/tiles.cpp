@@ -3,8 +3,6 @@
 
 #include <utility>
 
-Tiles::Tiles(int kind_, int row_, int column_) : Tiles(nullptr, kind_, row_, column_) {}
-
 Tiles::Tiles(std::shared_ptr<model::Level> level, int kind_, int row_, int column_)
     : level_(std::move(level)), kind(level_ ? level_->cell(row_, column_).kind : ownKind_),
       row(row_), column(column_) {

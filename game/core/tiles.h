@@ -10,13 +10,12 @@
 #include <memory>
 
 class Tiles : public engine::Ref {
-    // The level whose cell this shows, or a cell code of its own (a record the level file
-    // reader made before any level took it).
+    // The level whose cell this shows, or a cell code of its own (a record made without
+    // a level).
     std::shared_ptr<model::Level> level_;
     int ownKind_ = 0;
 
 public:
-    Tiles(int kind, int row, int column);
     Tiles(std::shared_ptr<model::Level> level, int kind, int row, int column);
 
     int& kind;

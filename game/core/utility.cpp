@@ -4,7 +4,6 @@
 
 #include "game/core/constants.h"
 #include "game/core/game_scene.h"
-#include "game/core/level_read_from_json.h"
 #include "game/level/rules.h"
 #include "game/match/live_board.h"
 #include "platform/engine/director.h"
@@ -17,12 +16,14 @@ bool isVisibleCell(int row, int column) {
 
 } // namespace
 
+int Utility::boardOffset = 0;
+
 engine::Vec2 Utility::get_X_and_Y(int row, int column) {
     const engine::Director* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
     const engine::Vec2 origin = director->getVisibleOrigin();
     const float half = isles::kCellSize * 0.5f;
-    const float x = static_cast<float>(LevelReadFromJson::drawing_Gap) * isles::kCellSize * 0.5f +
+    const float x = static_cast<float>(boardOffset) * isles::kCellSize * 0.5f +
                     (visible.width - isles::kBoardSize) * 0.5f +
                     static_cast<float>(column) * isles::kCellSize + half + origin.x;
     const float y = (visible.height - isles::kBoardSize) * 0.3f +

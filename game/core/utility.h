@@ -30,4 +30,7 @@ public:
     static engine::Vec2 get_X_and_Y(int row, int column);
 
     static bool fill_Matrix;
+    // The board's shift to the right, in half cells, of the level on screen: the "gap" of
+    // the last level file that gave one. Leaving a level puts it back to 0.
+    static int boardOffset;
 };

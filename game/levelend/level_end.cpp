@@ -3,7 +3,6 @@
 // and the firing of every special left before the win panel.
 #include "game/core/effect_preload.h"
 #include "game/core/game_scene.h"
-#include "game/core/level_read_from_json.h"
 #include "game/levelend/level_end_helpers.h"
 #include "game/objectives/game_play_panels.h"
 #include "game/objectives/special_target_sprite.h"

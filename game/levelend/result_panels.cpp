@@ -1,9 +1,9 @@
 // The win and fail panels that slide in over the board at the end of a level: score,
 // stars, fireworks, and the buttons back to the world map or level selection.
 #include "game/core/game_scene.h"
-#include "game/core/level_read_from_json.h"
 #include "game/core/navigation.h"
 #include "game/core/rirev_izova.h"
+#include "game/core/utility.h"
 #include "game/levelend/level_end_helpers.h"
 #include "game/levelend/progress_store.h"
 #include "game/objectives/target_kinds.h"
@@ -177,13 +177,13 @@ engine::Scene* sceneAfter(Exit exit, int level) {
     case Exit::Home:
         return isles::sceneFor(isles::Destination::WorldMap);
     case Exit::Next:
-        LevelReadFromJson::drawing_Gap = 0;
+        Utility::boardOffset = 0;
         // The last level of an island leads back to the map.
         return level % isles::kLevelsPerIsland != 0
                    ? isles::sceneFor(isles::Destination::LevelSelection)
                    : isles::sceneFor(isles::Destination::WorldMap);
     case Exit::Retry:
-        LevelReadFromJson::drawing_Gap = 0;
+        Utility::boardOffset = 0;
         return isles::sceneFor(isles::Destination::LevelSelection);
     }
     return isles::sceneFor(isles::Destination::WorldMap);

@@ -3,7 +3,6 @@
 // diagonal slides past blocked cells, jumps across gaps), then animates every moved
 // sprite together and hands the board back to the player when the longest fall lands.
 #include "game/core/game_scene.h"
-#include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
 #include "game/core/utility.h"
 #include "game/level/rules.h"
@@ -225,7 +224,7 @@ void GameScene::onBoardSettled() {
     }
     const bool targetsDone = std::all_of(targetSlots.begin(), targetSlots.end(),
                                          [](const auto& s) { return !s || s->remaining == 0; });
-    if (score >= LevelReadFromJson::target && targetsDone) {
+    if (score >= level().targetScore && targetsDone) {
         setInputEnabled(GameScene::movesLeft() == 0 && resultPanelShown);
     }
 }

@@ -1,7 +1,6 @@
 // Spending a move: the first accepted move takes the tutorial away, and every accepted
 // move counts one down on the moves board with a small pop of its label.
 #include "game/core/game_scene.h"
-#include "game/core/level_read_from_json.h"
 #include "platform/engine/actions.h"
 
 #include <string>

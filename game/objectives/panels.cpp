@@ -1,6 +1,5 @@
 // The three boards at the top of the gameplay screen and the target counter record.
 #include "game/core/game_scene.h"
-#include "game/core/level_read_from_json.h"
 #include "game/objectives/game_play_panels.h"
 #include "game/objectives/special_target_sprite.h"
 #include "game/objectives/target_kinds.h"
@@ -56,12 +55,15 @@ void SpecialTargetSprite::makePictures(int iconNumber, int count) {
     }
 }
 
-GamePlayPanels::GamePlayPanels() {
+GamePlayPanels::GamePlayPanels(const std::array<int, isles::kTargetKinds>& targetCounts,
+                               int targetScore) {
     panelsLayer = engine::Layer::create();
-    addPanelsOnLayer(panelsLayer.get());
+    addPanelsOnLayer(panelsLayer.get(), targetCounts, targetScore);
 }
 
-void GamePlayPanels::addPanelsOnLayer(engine::Layer* layer) {
+void GamePlayPanels::addPanelsOnLayer(engine::Layer* layer,
+                                      const std::array<int, isles::kTargetKinds>& targetCounts,
+                                      int targetScore) {
     if (!layer) {
         return;
     }
@@ -88,11 +90,11 @@ void GamePlayPanels::addPanelsOnLayer(engine::Layer* layer) {
         }
     }
 
-    const auto& values = LevelReadFromJson::target_Values;
-    const bool scoreOnly = std::all_of(values.begin(), values.end(), [](int v) { return v == 0; });
+    const bool scoreOnly =
+        std::all_of(targetCounts.begin(), targetCounts.end(), [](int v) { return v == 0; });
     if (scoreOnly) {
-        engine::Label* label = engine::Label::createWithBMFont(
-            std::string(isles::kScoreFont), std::to_string(LevelReadFromJson::target));
+        engine::Label* label = engine::Label::createWithBMFont(std::string(isles::kScoreFont),
+                                                               std::to_string(targetScore));
         if (label) {
             label->setPosition(at({0.8f, 0.96f}));
             // A long target (six digits and more) would run off the right edge: it

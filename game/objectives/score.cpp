@@ -1,7 +1,6 @@
 // The score step for every cleared piece, the stars it lights on the progress bar,
 // and the building of the score label, the moves label and the bar.
 #include "game/core/game_scene.h"
-#include "game/core/level_read_from_json.h"
 #include "game/core/rirev_izova.h"
 #include "game/objectives/game_play_panels.h"
 #include "game/objectives/score_rules.h"

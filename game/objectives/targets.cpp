@@ -2,7 +2,6 @@
 // when a level starts, booking one collected thing (with its icon flying to the
 // counter), and collecting level items that reached the bottom row.
 #include "game/core/game_scene.h"
-#include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
 #include "game/core/utility.h"
 #include "game/objectives/game_play_panels.h"
@@ -144,7 +143,7 @@ void GameScene::targetPanelLayer(engine::Layer* layer) {
         }
     }
 
-    targetdraw(LevelReadFromJson::target_Values.data(), layer);
+    targetdraw(start_.counts.data(), layer);
 
     const engine::Vec2 away(kIntroOffscreen * visible.width, 0.0f);
     layer->setPosition(away);
@@ -212,7 +211,7 @@ void GameScene::targetdraw(const int* values, engine::Layer* layer) {
 
     if (targets == 0) {
         if (engine::Label* label = engine::Label::createWithBMFont(
-                std::string(isles::kScoreFont), std::to_string(LevelReadFromJson::target))) {
+                std::string(isles::kScoreFont), std::to_string(start_.targetScore))) {
             label->setPosition(origin + engine::Vec2(visible.width * 0.5f, visible.height * 0.35f));
             label->setScale(0.6f);
             layer->addChild(label);

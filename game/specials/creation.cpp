@@ -2,7 +2,6 @@
 // or without one (a ray's conversion, the move bonus), the burst and lasting glow, the
 // new level item dropped into the top row, and the star sparkle.
 #include "game/core/game_scene.h"
-#include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
 #include "game/core/utility.h"
 #include "game/objectives/special_target_sprite.h"

@@ -5,8 +5,8 @@
 #include "menu_fixture.h"
 
 #include "game/core/controller.h"
-#include "game/core/level_read_from_json.h"
 #include "game/core/rirev_izova.h"
+#include "game/core/utility.h"
 #include "menus/level_page_view.h"
 #include "platform/nodes/label.h"
 #include "platform/nodes/sprite.h"
@@ -260,10 +260,10 @@ TEST_F(LevelSelectionTest, BackKeyFadesToTheWorldMapWithTheGapCleared) {
     h().step(2);
     EXPECT_EQ(h().sceneName(), "levelselect") << "only the back key counts";
 
-    LevelReadFromJson::drawing_Gap = 1;
+    Utility::boardOffset = 1;
     engine::Director::getInstance()->pause();
     h().keyBack();
-    EXPECT_EQ(LevelReadFromJson::drawing_Gap, 0);
+    EXPECT_EQ(Utility::boardOffset, 0);
     EXPECT_FALSE(engine::Director::getInstance()->isPaused());
     h().step(1);
     EXPECT_EQ(h().sceneName(), "worldmap");

@@ -4,7 +4,7 @@
 // host buttons and the back key.
 #include "menu_fixture.h"
 
-#include "game/core/level_read_from_json.h"
+#include "game/core/utility.h"
 #include "menus/help_page.h"
 #include "menus/level_page_view.h"
 #include "platform/host/host_bridge.h"
@@ -302,10 +302,10 @@ TEST_F(WorldMapTest, BackKeyResumesTheLoopClearsTheGapAndAsksTheHostToClose) {
     EXPECT_TRUE(h().takeEvents().empty()) << "only the back key counts";
 
     engine::Director::getInstance()->pause();
-    LevelReadFromJson::drawing_Gap = 2;
+    Utility::boardOffset = 2;
     h().keyBack();
     EXPECT_FALSE(engine::Director::getInstance()->isPaused());
-    EXPECT_EQ(LevelReadFromJson::drawing_Gap, 0);
+    EXPECT_EQ(Utility::boardOffset, 0);
     EXPECT_EQ(h().takeEvents(), (std::vector<std::string>{"host closeApp"}));
 }
 

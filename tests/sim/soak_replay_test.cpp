@@ -2,7 +2,6 @@
 // for a break replays, in the scenario runner, the very board the break was found on.
 #include "game/core/constants.h"
 #include "game/core/game_scene.h"
-#include "game/core/level_read_from_json.h"
 #include "sim/level_harness.h"
 #include "sim/script.h"
 #include "sim/soak.h"

@@ -4,7 +4,6 @@
 // menus, a board no deal can help, and a hint falling due while the board resolves.
 #include "game/core/constants.h"
 #include "game/core/game_scene.h"
-#include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
 #include "game/core/rirev_izova.h"
 #include "game/core/utility.h"

@@ -5,7 +5,6 @@
 
 #include "game/core/candy.h"
 #include "game/core/game_scene.h"
-#include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
 #include "game/core/tiles.h"
 #include "game/core/utility.h"

@@ -4,6 +4,7 @@
 #include "core_fixture.h"
 
 #include "game/core/controller.h"
+#include "game/core/utility.h"
 #include "platform/engine/director.h"
 
 namespace coretest {
@@ -62,9 +63,9 @@ TEST_F(ControllerTest, BackKeyLeavesForLevelSelectionAfterAHalfSecondFade) {
     EXPECT_EQ(harness->sceneName(), "gameplay");
     EXPECT_NE(harness->game(), nullptr);
 
-    LevelReadFromJson::drawing_Gap = 3;
+    Utility::boardOffset = 3;
     harness->keyBack();
-    EXPECT_EQ(LevelReadFromJson::drawing_Gap, 0);
+    EXPECT_EQ(Utility::boardOffset, 0);
     // Frame by frame: the fade runs 0.5 s (30 frames), then level selection is the scene.
     engine::Director* director = engine::Director::getInstance();
     harness->step(2);

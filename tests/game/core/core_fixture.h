@@ -1,9 +1,8 @@
 // Shared helpers of the gameplay-core tests: a harness per test, level files written
-// to a private folder, and snapshots of the level state for before/after checks.
+// to a private folder, log lines taken from the harness.
 #pragma once
 
 #include "game/core/game_scene.h"
-#include "game/core/level_read_from_json.h"
 #include "sim/level_harness.h"
 
 #include <gtest/gtest.h>
@@ -15,26 +14,6 @@
 #include <vector>
 
 namespace coretest {
-
-// Everything a level file can change.
-struct LevelState {
-    std::array<std::array<int, 8>, 16> levelArray;
-    int target, moves, gap;
-    std::array<int, 22> targets;
-    StoneGrid blockers;
-    BoardGrid<Tiles*> tiles;
-
-    static LevelState take() {
-        return {LevelReadFromJson::level_Array,
-                LevelReadFromJson::target,
-                LevelReadFromJson::moves,
-                LevelReadFromJson::drawing_Gap,
-                LevelReadFromJson::target_Values,
-                LevelReadFromJson::blockers,
-                GameScene::tile_Array};
-    }
-    bool operator==(const LevelState&) const = default;
-};
 
 class CoreTest : public ::testing::Test {
 protected:

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "game/core/game_scene.h"
-#include "game/core/level_read_from_json.h"
 #include "game/core/rirev_izova.h"
 #include "game/objectives/game_play_panels.h"
 #include "game/objectives/special_target_sprite.h"

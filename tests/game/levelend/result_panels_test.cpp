@@ -3,6 +3,7 @@
 // leaving by each button (next scene, interstitials from level 6, one exit per panel).
 #include "levelend_fixture.h"
 
+#include "game/core/utility.h"
 #include "platform/nodes/particle_system.h"
 
 #include <functional>
@@ -306,7 +307,7 @@ TEST_F(ResultPanelTest, EachButtonLeadsToItsSceneAndRequestsAnAdvertFromLevelSix
         }
         harness->wait(3.3); // in and input back on
         ASSERT_TRUE(GameScene::isInputEnabled());
-        LevelReadFromJson::drawing_Gap = 7;
+        Utility::boardOffset = 7;
         engine::ui::Button* button = panelButton(c.button);
         ASSERT_NE(button, nullptr);
         take("host ");
@@ -320,7 +321,7 @@ TEST_F(ResultPanelTest, EachButtonLeadsToItsSceneAndRequestsAnAdvertFromLevelSix
         EXPECT_EQ(count(take("host "), "showInterstitial"), c.interstitials);
         const bool clearsGap = std::string(c.button) != "target_home.png";
         if (clearsGap) {
-            EXPECT_EQ(LevelReadFromJson::drawing_Gap, 0);
+            EXPECT_EQ(Utility::boardOffset, 0);
         }
     }
 }

@@ -2,7 +2,6 @@
 // of a run lands, matched specials firing, and every blocker rule of a single hit.
 #include "tests/game/match/clearing_board_fixture.h"
 
-#include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
 #include "game/core/rirev_izova.h"
 #include "game/core/utility.h"

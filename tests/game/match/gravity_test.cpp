@@ -3,7 +3,6 @@
 // the settle call-back that hands input back, all frame by frame on the headless clock.
 #include "tests/game/match/clearing_board_fixture.h"
 
-#include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
 #include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
@@ -355,7 +354,7 @@ TEST_F(Gravity, InputStaysOffFromDetectionUntilTheBoardHasSettled) {
 
 TEST_F(Gravity, SettleKeepsInputOffOnceTheLevelIsWon) {
     ASSERT_TRUE(harness.setPiece(0, 0, -1));
-    game->score = LevelReadFromJson::target;
+    game->score = game->level().targetScore;
     game->boardTouch().lockSwap();
     game->objectFilling(nullptr);
     EXPECT_EQ(framesUntilInput(framesFor(0.3) + 5), -1);

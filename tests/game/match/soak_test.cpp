@@ -3,7 +3,6 @@
 // settle. ISLES_SOAK_SWIPES raises the number of swipes per seed for a longer run; the
 // long soak of every shipped level is isles-soak (docs/soak.md).
 #include "game/core/game_scene.h"
-#include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
 #include "game/core/rirev_izova.h"
 #include "game/core/utility.h"

@@ -1,6 +1,5 @@
 // The top boards, the score and moves labels and the progress bar as a level builds
 // them, and the moves board counting a spent move down with a pop of its label.
-#include "game/core/level_read_from_json.h"
 #include "objectives_fixture.h"
 
 #include <string>

@@ -1,6 +1,5 @@
 // The score step on a live level: points for swap and cascade pieces, the score label,
 // the bar, the stars lit on it and the best star count kept per level.
-#include "game/core/level_read_from_json.h"
 #include "game/core/rirev_izova.h"
 #include "objectives_fixture.h"
 

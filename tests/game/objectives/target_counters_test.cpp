@@ -1,7 +1,6 @@
 // Target counters on a live level: where they stand on the target board, how one
 // booked thing changes a counter and sends an icon flying, what completed counters
 // ignore, and that the three slots are never written past.
-#include "game/core/level_read_from_json.h"
 #include "game/core/utility.h"
 #include "objectives_fixture.h"
 

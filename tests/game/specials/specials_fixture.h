@@ -5,7 +5,6 @@
 
 #include "tests/game/match/clearing_board_fixture.h"
 
-#include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
 
 #include <array>

@@ -1,14 +1,11 @@
-// Reading a level file into the level state. The whole file is checked first and
-// applied only when it is a well-formed level, so a broken file never leaves a level
-// half loaded; every rejection is one log line naming the file and the problem.
-#include "game/core/level_read_from_json.h"
+// Reading a level file into what it says. The whole file is checked first and read
+// only when it is a well-formed level, so a broken file never yields half a level;
+// every rejection is one log line naming the file and the problem.
+#include "game/core/level_file.h"
 
-#include "game/core/game_scene.h"
 #include "game/core/level_bounds.h"
-#include "game/core/tiles.h"
 #include "platform/assets/file_utils.h"
 #include "platform/base/log.h"
-#include "platform/base/random.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -16,19 +13,10 @@
 #include <algorithm>
 #include <cstdint>
 
-std::array<std::array<int, isles::kColumns>, isles::kRows> LevelReadFromJson::level_Array{};
-int LevelReadFromJson::target = 0;
-int LevelReadFromJson::moves = 0;
-int LevelReadFromJson::drawing_Gap = 0;
-std::array<int, isles::kTargetKinds> LevelReadFromJson::target_Values{};
-std::array<std::array<int, isles::kColumns>, isles::kVisibleRows> LevelReadFromJson::blockers{};
-std::vector<Tiles*> LevelReadFromJson::unadoptedTiles_;
-
 namespace {
 
 using rapidjson::Value;
 
-constexpr int kFirstRandomLevel = 5; // levels 1..4 are hand-made tutorial boards
 using isles::kFewestMoves;
 using isles::kHighestBlockerCode;
 using isles::kHighestCellCode;
@@ -139,78 +127,23 @@ std::string checkLevel(const Value& doc, bool tutorial, bool boardAvailable) {
     return "";
 }
 
-// The starting colours are drawn from the shared random source (the runner's and the
-// bot's seed decides them).
-class SharedRandom : public model::RandomSource {
-public:
-    int uniform(int lo, int hi) override { return engine::randomInt(lo, hi); }
-    void shuffle(std::vector<int>& values) override {
-        std::shuffle(values.begin(), values.end(), engine::randomEngine());
-    }
-};
-
-int drawColour(int row, int column) {
-    SharedRandom random;
-    return model::dealStartColour(LevelReadFromJson::level_Array, row, column, random);
-}
-
 void reject(const std::string& path, const std::string& problem) {
     engine::log("Level file \"" + path + "\": " + problem + "; the level is not loaded");
 }
 
 } // namespace
 
-model::LevelStart LevelReadFromJson::levelStart(int number) {
-    model::LevelStart start;
-    start.number = number;
-    start.colours = level_Array;
-    for (int r = 0; r < isles::kRows; ++r) {
-        for (int c = 0; c < isles::kColumns; ++c) {
-            const Tiles* tile = GameScene::tile_Array[r][c];
-            start.kinds[r][c] = tile != nullptr ? tile->kind : 0;
-        }
-    }
-    start.blockers = blockers;
-    start.moves = moves;
-    start.targetScore = target;
-    start.counts = target_Values;
-    return start;
-}
-
-int LevelReadFromJson::createIntialArray(int row, int column) {
-    if (row < 0 || row >= isles::kRows || column < 0 || column >= isles::kColumns) {
-        return 1;
-    }
-    return drawColour(row, column);
-}
-
-std::vector<Tiles*> LevelReadFromJson::adoptTiles() {
-    std::vector<Tiles*> taken;
-    taken.swap(unadoptedTiles_);
-    return taken;
-}
-
-void LevelReadFromJson::releaseUnadoptedTiles() {
-    for (Tiles* tile : unadoptedTiles_) {
-        for (auto& row : GameScene::tile_Array) {
-            std::replace(row.begin(), row.end(), tile, static_cast<Tiles*>(nullptr));
-        }
-        tile->release();
-    }
-    unadoptedTiles_.clear();
-}
-
-bool LevelReadFromJson::read_Json(const std::string& path) {
+std::optional<LevelFile> readLevelFile(const std::string& path, LevelFileRules rules) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string full = files->fullPathForFilename(path);
     if (full.empty()) {
         reject(path, "the file does not exist");
-        return false;
+        return std::nullopt;
     }
     const std::optional<std::string> text = files->getStringFromFile(full);
     if (!text) {
         reject(path, "the file cannot be read");
-        return false;
+        return std::nullopt;
     }
     rapidjson::Document doc;
     // Iterative: a file of deeply nested brackets is a syntax error, not a stack overflow.
@@ -219,56 +152,47 @@ bool LevelReadFromJson::read_Json(const std::string& path) {
         reject(path, std::string("JSON syntax error at offset ") +
                          std::to_string(doc.GetErrorOffset()) + ": " +
                          rapidjson::GetParseError_En(doc.GetParseError()));
-        return false;
+        return std::nullopt;
     }
-    const bool tutorial = GameScene::currentLevelNumber < kFirstRandomLevel;
-    const bool boardAvailable = unadoptedTiles_.size() == isles::kRows * isles::kColumns;
-    const std::string problem = checkLevel(doc, tutorial, boardAvailable);
+    const std::string problem = checkLevel(doc, rules.tutorial, rules.earlierBoardToPlay);
     if (!problem.empty()) {
         reject(path, problem);
-        return false;
+        return std::nullopt;
     }
 
+    LevelFile file;
     if (doc.HasMember("target")) {
-        target = doc["target"].GetInt();
+        file.targetScore = doc["target"].GetInt();
     }
     if (doc.HasMember("gap")) {
-        drawing_Gap = doc["gap"].GetInt();
+        file.boardOffset = doc["gap"].GetInt();
     }
     if (doc.HasMember("move")) {
-        moves = doc["move"].GetInt();
+        file.moves = doc["move"].GetInt();
     }
     if (doc.HasMember("a")) {
-        releaseUnadoptedTiles();
         const Value& a = doc["a"];
-        for (int i = 0; i < isles::kRows; ++i) {
-            for (int j = 0; j < isles::kColumns; ++j) {
-                const int v =
+        CellCodeGrid& codes = file.cellCodes.emplace();
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            for (std::size_t j = 0; j < codes[i].size(); ++j) {
+                codes[i][j] =
                     a[static_cast<rapidjson::SizeType>(i)][static_cast<rapidjson::SizeType>(j)]
                         .GetInt();
-                level_Array[i][j] = v;
-                auto* tile = new Tiles(v, i, j);
-                GameScene::tile_Array[i][j] = tile;
-                unadoptedTiles_.push_back(tile);
-                if (v != 0 && (!tutorial || i >= isles::kVisibleRows)) {
-                    level_Array[i][j] = drawColour(i, j);
-                }
             }
         }
     }
     if (doc.HasMember("target_2")) {
-        const Value& t = doc["target_2"];
-        for (rapidjson::SizeType k = 0; k < t.Size(); ++k) {
-            target_Values[k] = t[k].GetInt();
+        for (const Value& count : doc["target_2"].GetArray()) {
+            file.targetCounts.push_back(count.GetInt());
         }
     }
     if (doc.HasMember("b")) {
-        const Value& b = doc["b"];
-        for (rapidjson::SizeType i = 0; i < b.Size(); ++i) {
-            for (rapidjson::SizeType j = 0; j < b[i].Size(); ++j) {
-                blockers[i][j] = b[i][j].GetInt();
+        for (const Value& row : doc["b"].GetArray()) {
+            std::vector<int>& codes = file.blockerRows.emplace_back();
+            for (const Value& code : row.GetArray()) {
+                codes.push_back(code.GetInt());
             }
         }
     }
-    return true;
+    return file;
 }

@@ -1,0 +1,36 @@
+// Level files read one after another, as a player goes from level to level: a file
+// gives some members and keeps the rest as the files before it left them. The starting
+// colours of each board are dealt as its file is read, from the shared random source.
+#pragma once
+
+#include "game/core/level_file.h"
+#include "game/level/level.h"
+#include "game/level/random.h"
+
+#include <optional>
+#include <string>
+
+// The starting colours of a board of cell codes, dealt cell by cell from the bottom row
+// up with the no-three-in-a-line rule: every cell with a code other than 0 (no piece)
+// draws one, except the visible rows of a tutorial board, which keep the file's colours.
+CellCodeGrid dealStartColours(const CellCodeGrid& codes, bool tutorial,
+                              model::RandomSource& random);
+
+class LevelFileSequence {
+public:
+    // Reads the file at `path` as level `number` over what the earlier files said:
+    // what the file gives replaces it (a short blocker grid or count list only as far as
+    // it reaches), a new board gets its colours dealt. A file without a board plays the
+    // last one again while no level has started from it. The file as read, or nothing
+    // (one log line, and nothing here changes) when it is not a level.
+    std::optional<LevelFile> read(const std::string& path, int number);
+
+    // What a level started from the files read so far begins with.
+    const model::LevelStart& levelStart() const { return start_; }
+    // A level has started from the last board: a later file must bring its own.
+    void dropBoard() { boardToPlay_ = false; }
+
+private:
+    model::LevelStart start_;
+    bool boardToPlay_ = false;
+};
