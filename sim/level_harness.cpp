@@ -7,9 +7,7 @@
 #include "game/core/game_scene.h"
 #include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
-#include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
-#include "menus/island_page_view.h"
 #include "menus/menu_scenes.h"
 #include "platform/assets/animation.h"
 #include "platform/assets/asset_check.h"
@@ -197,6 +195,8 @@ struct LevelHarness::Impl {
     bool touching = false;
     std::vector<std::string> baseSearchPaths;
     bool attached = false;
+    // Leaving a level goes to the real menus, as in the game.
+    std::unique_ptr<MenuScenes> menus;
 };
 
 namespace {
@@ -241,6 +241,12 @@ void LevelHarness::attach() {
 }
 
 LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_unique<Impl>()) {
+    if (options.progress != nullptr) {
+        progress_ = options.progress;
+    }
+    if (options.settings != nullptr) {
+        settings_ = options.settings;
+    }
     impl_->attached = options.attach;
     if (options.attach) {
         attach();
@@ -297,11 +303,7 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
     // Game state that lives for the process starts each harness from scratch.
     LevelReadFromJson::drawing_Gap = 0;
     Utility::fill_Matrix = false;
-    IslandPageView::soundVolume = true;
-    RirevIzova::no_of_stars.fill(0);
-    RirevIzova::bestScores.fill(0);
-    // Leaving a level goes to the real menus, as in the game.
-    installMenuScenes();
+    impl_->menus = std::make_unique<MenuScenes>(progress(), settings());
 
     engine::seedRandom(options.seed);
     director->runWithScene(engine::Scene::create());
@@ -323,6 +325,7 @@ LevelHarness::~LevelHarness() {
     engine::Director::reset();
     LevelReadFromJson::releaseUnadoptedTiles();
     engine::AutoreleasePool::drain();
+    impl_->menus.reset();
     engine::Audio::install(std::make_unique<engine::HeadlessAudio>());
     engine::Host::install(std::make_unique<engine::StandInHost>());
     engine::Host::setObserver(nullptr);
@@ -348,7 +351,7 @@ engine::StandInHost* LevelHarness::standInHost() const {
 
 bool LevelHarness::startLevel(int n) {
     Controller::levelNo = n;
-    engine::Scene* scene = Controller::createScene();
+    engine::Scene* scene = Controller::createScene(progress(), settings());
     engine::Director::getInstance()->replaceScene(
         engine::TransitionFade::create(kLevelFade, scene));
     return waitForEntry();
@@ -372,7 +375,7 @@ bool LevelHarness::startLevelJson(const std::string& json, int n) {
     // The level file is read while the gameplay root is made; the copy is gone before
     // any later level with the same number is started.
     Controller::levelNo = n;
-    engine::Scene* scene = Controller::createScene();
+    engine::Scene* scene = Controller::createScene(progress(), settings());
     files->setSearchPaths(impl_->baseSearchPaths);
     fs::remove(file, ec);
     engine::Director::getInstance()->replaceScene(

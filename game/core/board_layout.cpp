@@ -4,7 +4,6 @@
 #include "game/core/game_scene.h"
 #include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
-#include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
 #include "platform/base/log.h"
 #include "platform/engine/director.h"
@@ -310,7 +309,7 @@ void GameScene::showTutorial() {
     tutorialHint = nullptr;
     const int level = currentLevelNumber;
     if (level < 1 || level > kLastTutorialLevel || gamePlayLayer == nullptr ||
-        RirevIzova::no_of_stars[level - 1] != 0) {
+        progress.starsOf(level) != 0) {
         return;
     }
     const TutorialStep& step = kTutorial[level - 1];

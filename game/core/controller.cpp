@@ -26,9 +26,10 @@ constexpr float kUnreadableLevelFade = 0.2f;
 
 } // namespace
 
-engine::Scene* Controller::createScene() {
+engine::Scene* Controller::createScene(isles::PlayerProgress& progress,
+                                       isles::PlayerSettings& settings) {
     engine::Scene* scene = engine::Scene::create();
-    auto* rootNode = new (std::nothrow) Controller();
+    auto* rootNode = new (std::nothrow) Controller(progress, settings);
     if (!rootNode) {
         return scene;
     }
@@ -39,7 +40,8 @@ engine::Scene* Controller::createScene() {
     return scene;
 }
 
-Controller::Controller() {
+Controller::Controller(isles::PlayerProgress& progress, isles::PlayerSettings& settings)
+    : progress_(progress), settings_(settings) {
     boardScene = nullptr;
     char path[64];
     std::snprintf(path, sizeof path, "%s%d.json", "Level/", levelNo);
@@ -107,7 +109,7 @@ void Controller::onEnterTransitionDidFinish() {
     }
     engine::TextureCache::getInstance()->removeUnusedTextures();
     const std::vector<engine::Texture2D*> effects = isles::preloadLevelEffects();
-    boardScene = new GameScene(this);
+    boardScene = new GameScene(this, progress_, settings_);
     engine::log("Game ...........");
     boardScene->scene_draw();
     // The board's pictures and the effects' are decoded now, side by side, rather than

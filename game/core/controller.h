@@ -3,6 +3,7 @@
 // finished, owns the touch and key listeners, and answers the back key.
 #pragma once
 
+#include "game/core/player_state.h"
 #include "platform/engine/events.h"
 #include "platform/engine/node.h"
 
@@ -10,9 +11,11 @@ class GameScene;
 
 class Controller : public engine::Layer {
 public:
-    // A scene holding one set-up Controller; empty when set-up fails.
-    static engine::Scene* createScene();
-    Controller();
+    // A scene holding one set-up Controller; empty when set-up fails. The level plays
+    // with the player's progress and settings it is given (they outlive the scene).
+    static engine::Scene* createScene(isles::PlayerProgress& progress,
+                                      isles::PlayerSettings& settings);
+    Controller(isles::PlayerProgress& progress, isles::PlayerSettings& settings);
     ~Controller() override;
     bool init() override;
     void onEnterTransitionDidFinish() override;
@@ -35,6 +38,8 @@ public:
     static int levelNo;
 
 private:
+    isles::PlayerProgress& progress_;
+    isles::PlayerSettings& settings_;
     bool levelLoaded_ = false;
     // The root that read the level file last.
     static Controller* latest_;

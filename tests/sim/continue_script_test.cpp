@@ -120,7 +120,8 @@ TEST_F(ContinueScriptTest, TheSettingsMenuButtonsArePressedByName) {
     sim::ScriptRunner runner(harness, out, err);
     std::istringstream in("press settings\n");
     EXPECT_EQ(runner.run(in), sim::ScriptRunner::ScriptError) << "no world map yet";
-    engine::Director::getInstance()->replaceScene(IslandPageView::createScene());
+    engine::Director::getInstance()->replaceScene(
+        IslandPageView::createScene(harness.progress(), harness.settings()));
     harness.wait(1);
     std::istringstream menu(
         "press settings\nwait 1\npress rate\npress share\npress privacy\npress sound\ndump\n");

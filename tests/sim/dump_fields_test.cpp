@@ -14,8 +14,8 @@ namespace {
 TEST(DumpFields, DuringTheFadeInTheMovesAreTheLevelFilesAndThenTheLevels) {
     sim::LevelHarness harness;
     Controller::levelNo = 5; // 25 moves in its file
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(0.5f, Controller::createScene()));
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(
+        0.5f, Controller::createScene(harness.progress(), harness.settings())));
     harness.step(2);
     ASSERT_EQ(GameScene::current, nullptr) << "the board is built when the fade is over";
     rapidjson::Document d;

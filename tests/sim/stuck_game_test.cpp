@@ -6,7 +6,6 @@
 #include "game/core/game_scene.h"
 #include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
-#include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
 #include "game/levelend/progress_store.h"
 #include "game/objectives/game_play_panels.h"
@@ -206,10 +205,7 @@ class DirectStart : public ::testing::TestWithParam<StoredProgress> {};
 TEST_P(DirectStart, AWinOnlyImprovesWhatWasStored) {
     const StoredProgress& saved = GetParam();
     sim::LevelHarness harness;
-    // A fresh process: nothing of the save is in memory.
-    RirevIzova::no_of_stars.fill(0);
-    RirevIzova::bestScores.fill(0);
-    IslandPageView::unlockLevelNumber = 1;
+    // A fresh process: nothing of the save is in memory (the harness's progress is new).
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
     std::vector<std::string> stars(isles::kLevelCount, "0"), best(isles::kLevelCount, "0");
     stars[2] = std::to_string(saved.levelThreeStars);

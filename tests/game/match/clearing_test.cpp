@@ -4,7 +4,6 @@
 
 #include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
-#include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
 
 #include <cstdlib>

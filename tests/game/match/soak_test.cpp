@@ -5,7 +5,6 @@
 #include "game/core/game_scene.h"
 #include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
-#include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
 #include "game/objectives/special_target_sprite.h"
 #include "sim/level_harness.h"
@@ -94,7 +93,7 @@ TEST_P(Soak, RandomLegalSwipesKeepEveryCellAndSpriteConsistent) {
         // A tutorial's arrows bounce (untagged) until the first move, so its board
         // never looks still; one star in the level keeps the tutorial away.
         if (n >= 1 && n <= 4) {
-            RirevIzova::no_of_stars[static_cast<std::size_t>(n - 1)] = 1;
+            harness.progress().stars[static_cast<std::size_t>(n - 1)] = 1;
         }
         const bool ok = n == kFullBoardLevel ? harness.startLevelSpec(longFullBoard(), n)
                                              : harness.startLevel(n);
