@@ -7,8 +7,8 @@
 #include "game/core/game_scene.h"
 #include "game/core/level_read_from_json.h"
 #include "game/core/my_sprite.h"
+#include "game/core/navigation.h"
 #include "game/core/utility.h"
-#include "menus/menu_scenes.h"
 #include "platform/assets/animation.h"
 #include "platform/assets/asset_check.h"
 #include "platform/assets/file_utils.h"
@@ -195,8 +195,6 @@ struct LevelHarness::Impl {
     bool touching = false;
     std::vector<std::string> baseSearchPaths;
     bool attached = false;
-    // Leaving a level goes to the real menus, as in the game.
-    std::unique_ptr<MenuScenes> menus;
 };
 
 namespace {
@@ -212,6 +210,24 @@ void preloadFrames() {
             engine::AnimationCache::getInstance()->addAnimationsWithFile(file);
         }
     }
+}
+
+// An empty scene whose one layer bears a menu screen's name.
+engine::Scene* standIn(const char* name) {
+    engine::Scene* scene = engine::Scene::create();
+    engine::Layer* layer = engine::Layer::create();
+    layer->setName(name);
+    scene->addChild(layer);
+    return scene;
+}
+
+// Without the menus (the gameplay tests link none), a level left for one lands on its
+// stand-in, so sceneName() still says where the level went. A GameHarness installs the
+// real screens over these.
+void installStandInMenus() {
+    isles::installSceneFactory(isles::Destination::WorldMap, [] { return standIn("worldmap"); });
+    isles::installSceneFactory(isles::Destination::LevelSelection,
+                               [] { return standIn("levelselect"); });
 }
 
 // A private folder for level files given as text; empty when none could be made.
@@ -303,7 +319,7 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
     // Game state that lives for the process starts each harness from scratch.
     LevelReadFromJson::drawing_Gap = 0;
     Utility::fill_Matrix = false;
-    impl_->menus = std::make_unique<MenuScenes>(progress(), settings());
+    installStandInMenus();
 
     engine::seedRandom(options.seed);
     director->runWithScene(engine::Scene::create());
@@ -325,7 +341,6 @@ LevelHarness::~LevelHarness() {
     engine::Director::reset();
     LevelReadFromJson::releaseUnadoptedTiles();
     engine::AutoreleasePool::drain();
-    impl_->menus.reset();
     engine::Audio::install(std::make_unique<engine::HeadlessAudio>());
     engine::Host::install(std::make_unique<engine::StandInHost>());
     engine::Host::setObserver(nullptr);

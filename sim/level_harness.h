@@ -1,7 +1,9 @@
 // The level harness: boots the engine headlessly (no window, no sound card, a
 // throw-away key-value store), starts levels the way level selection does, drives
 // touches, keys and the clock frame by frame, edits cells by hand and dumps the state
-// as JSON. The scenario runner isles-sim and every gameplay test are built on it.
+// as JSON. The scenario runner isles-sim and every gameplay test are built on it. It
+// needs no menus: a level left for one lands on a stand-in scene bearing the menu's
+// name; sim::GameHarness (sim/game_harness.h) puts the real menus behind it.
 #pragma once
 
 #include "game/core/player_state.h"

@@ -2,8 +2,8 @@
 # The layers point one way. Every include of a project header is checked against the
 # tables below: a platform module includes only the modules under it, a top-level folder
 # only the folders under it, and the level model only itself and the standard library.
-# Also fails on a cycle among the platform modules and on SDL or GL headers in game,
-# menu, harness or bot code.
+# Also fails on a cycle among the platform modules, on SDL or GL headers in game, menu,
+# harness or bot code, and on gameplay tests including the menus or the runner.
 # Usage: include-layers.sh [build-dir]   (the build folder is not needed; reads sources)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -155,6 +155,17 @@ if [ -n "$edges" ]; then
         echo "$edges" | sed 's/^/  /'
         status=1
     fi
+fi
+
+# The gameplay tests build without the menus (isles_game_tests links the harness alone,
+# cmake/tests.cmake): of sim/ they include only the harness's headers, of menus/ nothing.
+harness_headers='sim/(level_harness|soak_checks|play_recorder)\.h'
+found="$(sources tests/game | xargs -r grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"(menus|sim)/' |
+    grep -vE "\"$harness_headers\"" || true)"
+if [ -n "$found" ]; then
+    echo "gameplay tests include the menus or the runner (they link the harness alone):"
+    echo "$found"
+    status=1
 fi
 
 found="$(echo "$includes" | grep -E '^(game|menus|sim|bot)/' |

@@ -5,6 +5,7 @@
 
 #include "menus/island_page_view.h"
 #include "menus/level_page_view.h"
+#include "sim/game_harness.h"
 #include "sim/level_harness.h"
 
 #include "platform/audio/audio.h"
@@ -22,7 +23,7 @@ namespace menus_test {
 
 class MenuTest : public ::testing::Test {
 protected:
-    void SetUp() override { harness_ = std::make_unique<sim::LevelHarness>(); }
+    void SetUp() override { harness_ = std::make_unique<sim::GameHarness>(); }
     void TearDown() override { harness_.reset(); }
 
     sim::LevelHarness& h() { return *harness_; }
@@ -83,7 +84,7 @@ protected:
     }
 
 private:
-    std::unique_ptr<sim::LevelHarness> harness_;
+    std::unique_ptr<sim::GameHarness> harness_;
 };
 
 } // namespace menus_test

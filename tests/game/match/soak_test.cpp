@@ -8,7 +8,7 @@
 #include "game/core/utility.h"
 #include "game/objectives/special_target_sprite.h"
 #include "sim/level_harness.h"
-#include "sim/soak.h"
+#include "sim/soak_checks.h"
 
 #include <gtest/gtest.h>
 
