@@ -33,9 +33,10 @@ struct ScratchStore {
 void save(benchmark::State& state, bool waitForTheDisk) {
     ScratchStore scratch;
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
+    isles::PlayerProgress progress;
     int level = 1;
     for (auto _ : state) {
-        isles::recordWin(level, 1000 + level);
+        isles::recordWin(progress, level, 1000 + level);
         level = level % 191 + 1;
         if (waitForTheDisk) {
             store->finishWrites();

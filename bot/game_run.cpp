@@ -9,6 +9,7 @@
 #include "game/objectives/special_target_sprite.h"
 #include "platform/assets/texture_cache.h"
 #include "platform/engine/director.h"
+#include "sim/game_harness.h"
 #include "sim/level_harness.h"
 
 #include <algorithm>
@@ -139,7 +140,7 @@ GameResult playGame(const GameSetup& setup) {
     sim::HarnessOptions options;
     options.seed = setup.seed;
     options.draw = setup.draw;
-    sim::LevelHarness harness(options);
+    sim::GameHarness harness(options);
     std::mt19937 rng(setup.seed);
 
     if (!harness.startLevelFile(setup.levelFile, setup.level)) {

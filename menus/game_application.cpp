@@ -4,7 +4,6 @@
 #include "game/levelend/progress_store.h"
 #include "menus/island_page_view.h"
 #include "menus/loading.h"
-#include "menus/menu_scenes.h"
 #include "platform/assets/file_utils.h"
 #include "platform/engine/director.h"
 #include "platform/store/key_value_store.h"
@@ -49,10 +48,7 @@ void appendSearchPath(const std::string& path) {
 
 } // namespace
 
-// Gameplay reaches the world map and level selection through the scenes installed here.
-GameApplication::GameApplication() {
-    installMenuScenes();
-}
+GameApplication::GameApplication() = default;
 GameApplication::~GameApplication() = default;
 
 void GameApplication::initGLContextAttrs() {
@@ -83,7 +79,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     appendSearchPath("res/panelccs");
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                       engine::ResolutionPolicy::NoBorder);
-    director->runWithScene(Loading::createScene());
+    director->runWithScene(Loading::createScene([this] { return createSceneAfterLoading(); }));
     return true;
 }
 
@@ -113,9 +109,9 @@ int GameApplication::getStartLevel() {
 engine::Scene* GameApplication::createSceneAfterLoading() {
     if (startLevel() > 0) {
         // Straight into play: the menus that load the saved progress are skipped.
-        isles::loadProgress();
+        isles::loadProgress(progress_);
         Controller::levelNo = startLevel();
-        return Controller::createScene();
+        return Controller::createScene(progress_, settings_);
     }
-    return IslandPageView::createScene();
+    return IslandPageView::createScene(progress_, settings_);
 }

@@ -1,8 +1,11 @@
-// The game's one application object: configures the drawing surface, frame rate,
-// asset search paths and design resolution at launch and opens the loading scene;
-// going to the background stops the frame loop, coming back starts it again.
+// The game's one application object: owns the player's progress and settings, which
+// every screen is handed; configures the drawing surface, frame rate, asset search
+// paths and design resolution at launch and opens the loading scene; going to the
+// background stops the frame loop, coming back starts it again.
 #pragma once
 
+#include "game/core/player_state.h"
+#include "menus/menu_scenes.h"
 #include "platform/engine/application.h"
 
 #include <functional>
@@ -21,6 +24,8 @@ public:
 
     GameApplication();
     ~GameApplication() override;
+    GameApplication(const GameApplication&) = delete;
+    GameApplication& operator=(const GameApplication&) = delete;
 
     void initGLContextAttrs() override;
     bool applicationDidFinishLaunching() override;
@@ -33,5 +38,17 @@ public:
     static void setStartLevel(int level);
     static int getStartLevel();
     // The scene the loading scene hands over to.
-    static engine::Scene* createSceneAfterLoading();
+    engine::Scene* createSceneAfterLoading();
+
+    // The player's progress and settings, for the whole run (a script played in the
+    // window plays with them too).
+    isles::PlayerProgress& progress() { return progress_; }
+    isles::PlayerSettings& settings() { return settings_; }
+
+private:
+    isles::PlayerProgress progress_;
+    isles::PlayerSettings settings_;
+    // Gameplay reaches the world map and level selection through these, made with the
+    // progress and settings above.
+    MenuScenes menuScenes_{progress_, settings_};
 };

@@ -2,7 +2,7 @@
 // the empty main page it leads to.
 #include "menus/help_page.h"
 
-#include "menus/island_page_view.h"
+#include "game/core/navigation.h"
 #include "platform/base/random.h"
 #include "platform/engine/director.h"
 #include "platform/nodes/sprite.h"
@@ -10,8 +10,6 @@
 
 #include <array>
 #include <cstdio>
-
-bool MainPage::soundVolume = true;
 
 namespace {
 
@@ -95,8 +93,8 @@ void HelpPage::onKeyReleased(engine::KeyCode key, engine::Event* event) {
         return;
     }
     event->stopPropagation();
-    engine::Scene* next =
-        backTo == BackTo::WorldMap ? IslandPageView::createScene() : MainPage::createScene();
+    engine::Scene* next = backTo == BackTo::WorldMap ? isles::sceneFor(isles::Destination::WorldMap)
+                                                     : MainPage::createScene();
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.0f, next));
 }
 

@@ -1,6 +1,7 @@
 // The help page: a horizontally scrolling strip of six pictures explaining matches of
 // three, four and five, the T/L shape, special pieces and ice. Opened from the world
-// map's settings its back key returns to the map; built on its own, to MainPage.
+// map's settings its back key returns to the map (the scene installed for it); built on
+// its own, to MainPage.
 #pragma once
 
 #include "platform/engine/events.h"
@@ -29,6 +30,4 @@ public:
     static engine::Scene* createScene();
     bool init() override;
     void goToPlayPage() {}
-
-    static bool soundVolume;
 };

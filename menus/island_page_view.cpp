@@ -85,9 +85,10 @@ engine::ui::Button* addMenuButton(engine::Node* parent, const std::string& image
 
 } // namespace
 
-IslandPageView::IslandPageView() {
+IslandPageView::IslandPageView(isles::PlayerProgress& progress, isles::PlayerSettings& settings)
+    : progress_(progress), settings_(settings) {
     // A damaged stored value comes back within 1..192 (and is logged).
-    unlockLevelNumber = isles::loadUnlockLevel();
+    progress_.unlockedLevel = isles::loadUnlockLevel();
 }
 
 IslandPageView::~IslandPageView() {
@@ -102,11 +103,14 @@ void IslandPageView::onEnterTransitionDidFinish() {
     engine::TextureCache::getInstance()->unloadPicturesNoNodeHolds({});
 }
 
-engine::Scene* IslandPageView::createScene() {
+engine::Scene* IslandPageView::createScene(isles::PlayerProgress& progress,
+                                           isles::PlayerSettings& settings) {
     engine::Scene* scene = engine::Scene::create();
-    if (auto* layer = engine::makeAutoreleased<IslandPageView>()) {
+    auto* layer = new IslandPageView(progress, settings);
+    if (layer->init()) {
         scene->addChild(layer);
     }
+    layer->release();
     return scene;
 }
 
@@ -125,7 +129,7 @@ bool IslandPageView::init() {
     keys->onKeyReleased = [this](engine::KeyCode k, engine::Event* e) { onKeyReleased(k, e); };
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
-    isLandOpenValue = openIslandFor(unlockLevelNumber);
+    highestOpenIsland = openIslandFor(progress_.unlockedLevel);
 
     const engine::Size visible = director->getVisibleSize();
     const engine::Vec2 origin = director->getVisibleOrigin();
@@ -154,7 +158,7 @@ bool IslandPageView::init() {
         island->setScale(kIslandScale);
         island->setPosition(kIslandAt[static_cast<std::size_t>(i)]);
         island->addClickEventListener([this, i](engine::Ref*) { islandClicked(i); });
-        if (i > isLandOpenValue) {
+        if (i > highestOpenIsland) {
             if (engine::Sprite* cloud =
                     engine::Sprite::createWithSpriteFrameName("island_cloud.png")) {
                 cloud->setName("cloud");
@@ -176,7 +180,8 @@ bool IslandPageView::init() {
         }
     }
 
-    soundButton = addMenuButton(this, soundVolume ? "res/soundon.png" : "res/soundoff.png", 0);
+    soundButton =
+        addMenuButton(this, settings_.soundOn ? "res/soundon.png" : "res/soundoff.png", 0);
     if (soundButton != nullptr) {
         soundButton->addClickEventListener([this](engine::Ref*) { toggleSound(); });
     }
@@ -189,7 +194,7 @@ bool IslandPageView::init() {
         shareButton->addClickEventListener(
             [](engine::Ref*) { engine::Host::callVoid("shareApp"); });
     }
-    if (soundVolume) {
+    if (settings_.soundOn) {
         engine::Audio::get().playBackgroundMusic("res/sound/menu.mp3", true);
     }
     // Above the drop-down buttons, which hide under it while the menu is closed.
@@ -216,12 +221,12 @@ bool IslandPageView::init() {
 }
 
 void IslandPageView::islandClicked(int island) {
-    if (island < 0 || island >= kIslandCount || island > isLandOpenValue) {
+    if (island < 0 || island >= kIslandCount || island > highestOpenIsland) {
         return;
     }
-    levelNumberOpenValue = island * isles::kLevelsPerIsland;
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(kIslandFade, LevelPageView::createScene()));
+    progress_.levelsBeforeOpenIsland = island * isles::kLevelsPerIsland;
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(
+        kIslandFade, LevelPageView::createScene(progress_, settings_)));
 }
 
 void IslandPageView::moveBtns() {
@@ -243,14 +248,14 @@ void IslandPageView::openHelp() {
 
 void IslandPageView::toggleSound() {
     engine::AudioBackend& audio = engine::Audio::get();
-    if (soundVolume) {
+    if (settings_.soundOn) {
         if (soundButton != nullptr) {
             soundButton->loadTextureNormal("res/soundoff.png");
         }
         audio.pauseAllEffects();
         audio.pauseBackgroundMusic();
         audio.setEffectsVolume(0.0f);
-        soundVolume = false;
+        settings_.soundOn = false;
     } else {
         if (soundButton != nullptr) {
             soundButton->loadTextureNormal("res/soundon.png");
@@ -258,7 +263,7 @@ void IslandPageView::toggleSound() {
         audio.resumeAllEffects();
         audio.resumeBackgroundMusic();
         audio.setEffectsVolume(kSoundOnVolume);
-        soundVolume = true;
+        settings_.soundOn = true;
     }
 }
 

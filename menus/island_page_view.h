@@ -1,8 +1,9 @@
 // The world map: four islands of 48 levels on a vertically scrolling picture, the
 // settings drop-down with the sound switch, and the back key that closes the game.
-// Its statics are the shared unlock state and the sound switch.
+// It shows and updates the player's progress and settings it is given.
 #pragma once
 
+#include "game/core/player_state.h"
 #include "platform/engine/events.h"
 #include "platform/engine/node.h"
 #include "platform/ui/button.h"
@@ -15,11 +16,13 @@ class ScrollView;
 
 class IslandPageView : public engine::Layer {
 public:
-    static engine::Scene* createScene();
+    // A scene holding one set-up map; the progress and settings outlive it.
+    static engine::Scene* createScene(isles::PlayerProgress& progress,
+                                      isles::PlayerSettings& settings);
     bool init() override;
-    // Reads the highest unlocked level from the store, so a map built after a won
-    // level shows the islands it opened.
-    IslandPageView();
+    // Reads the highest unlocked level from the store into `progress`, so a map built
+    // after a won level shows the islands it opened.
+    IslandPageView(isles::PlayerProgress& progress, isles::PlayerSettings& settings);
     ~IslandPageView() override;
     // Once shown: the atlases of the screen left behind go back to their files.
     void onEnterTransitionDidFinish() override;
@@ -49,9 +52,10 @@ public:
     engine::ui::ScrollView* scrollView = nullptr;
     engine::ui::Button* settingsButton = nullptr;
     std::array<engine::ui::Button*, 4> islands{};
+    // The last island that may be entered, from the unlocked level (-1 when none).
+    int highestOpenIsland = 0;
 
-    static int unlockLevelNumber;
-    static int isLandOpenValue;
-    static int levelNumberOpenValue;
-    static bool soundVolume;
+private:
+    isles::PlayerProgress& progress_;
+    isles::PlayerSettings& settings_;
 };

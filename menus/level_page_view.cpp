@@ -5,7 +5,6 @@
 
 #include "game/core/constants.h"
 #include "game/core/controller.h"
-#include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
 #include "game/levelend/progress_store.h"
 #include "menus/island_page_view.h"
@@ -41,21 +40,29 @@ long pageOfHighestUnlocked(int unlocked) {
 
 } // namespace
 
-void LevelPageView::stringtoarrayforstars(const std::string& text) {
-    isles::parseProgressList(text, RirevIzova::no_of_stars, isles::kStarValuesKey);
+void LevelPageView::stringtoarrayforstars(const std::string& text,
+                                          isles::PlayerProgress& progress) {
+    isles::parseProgressList(text, progress.stars, isles::kStarValuesKey);
 }
 
-void LevelPageView::stringtoarrayforscores(const std::string& text) {
-    isles::parseProgressList(text, RirevIzova::bestScores, isles::kBestScoresKey);
+void LevelPageView::stringtoarrayforscores(const std::string& text,
+                                           isles::PlayerProgress& progress) {
+    isles::parseProgressList(text, progress.bestScores, isles::kBestScoresKey);
 }
 
-engine::Scene* LevelPageView::createScene() {
+engine::Scene* LevelPageView::createScene(isles::PlayerProgress& progress,
+                                          isles::PlayerSettings& settings) {
     engine::Scene* scene = engine::Scene::create();
-    if (auto* layer = engine::makeAutoreleased<LevelPageView>()) {
+    auto* layer = new LevelPageView(progress, settings);
+    if (layer->init()) {
         scene->addChild(layer);
     }
+    layer->release();
     return scene;
 }
+
+LevelPageView::LevelPageView(isles::PlayerProgress& progress, isles::PlayerSettings& settings)
+    : progress_(progress), settings_(settings) {}
 
 LevelPageView::~LevelPageView() {
     // No texture cache work while the engine itself goes away.
@@ -80,7 +87,7 @@ bool LevelPageView::init() {
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
     // Clears both arrays, then reads them back; damaged counts come back as 0.
-    isles::loadStarsAndScores();
+    isles::loadStarsAndScores(progress_);
 
     const engine::Size visible = director->getVisibleSize();
     const engine::Vec2 origin = director->getVisibleOrigin();
@@ -91,8 +98,8 @@ bool LevelPageView::init() {
     pageView->setContentSize(director->getWinSize());
     pageView->setBackGroundImage("res/worldbg.jpg");
 
-    const int first = IslandPageView::levelNumberOpenValue;
-    const int unlocked = IslandPageView::unlockLevelNumber;
+    const int first = progress_.levelsBeforeOpenIsland;
+    const int unlocked = progress_.unlockedLevel;
     int shownUnlocked = 0;
     for (int p = 0; p < kPages; ++p) {
         engine::Node* page = engine::Node::create();
@@ -103,8 +110,7 @@ bool LevelPageView::init() {
                 const bool open = n <= unlocked;
                 char frame[32];
                 if (open) {
-                    int stars =
-                        n >= 1 && n <= isles::kLevelCount ? RirevIzova::no_of_stars[n - 1] : 0;
+                    int stars = progress_.starsOf(n);
                     // Only frames for 0 to 3 stars exist.
                     if (stars < 0 || stars > isles::kMaxStars) {
                         stars = 0;
@@ -176,13 +182,13 @@ bool LevelPageView::init() {
 }
 
 void LevelPageView::levelClicked(int n) {
-    if (n > isles::kLevelCount || n > IslandPageView::unlockLevelNumber) {
+    if (n > isles::kLevelCount || n > progress_.unlockedLevel) {
         return;
     }
     Controller::levelNo = n;
     engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(kLevelFade, Controller::createScene()));
-    if (IslandPageView::soundVolume) {
+        engine::TransitionFade::create(kLevelFade, Controller::createScene(progress_, settings_)));
+    if (settings_.soundOn) {
         engine::Audio::get().playBackgroundMusic("res/sound/game.mp3", true);
     }
 }
@@ -194,6 +200,6 @@ void LevelPageView::onKeyReleased(engine::KeyCode key, engine::Event* event) {
     event->stopPropagation();
     engine::Director::getInstance()->resume();
     Utility::boardOffset = 0;
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(kBackFade, IslandPageView::createScene()));
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(
+        kBackFade, IslandPageView::createScene(progress_, settings_)));
 }

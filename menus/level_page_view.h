@@ -3,6 +3,7 @@
 // stored progress.
 #pragma once
 
+#include "game/core/player_state.h"
 #include "platform/engine/events.h"
 #include "platform/engine/node.h"
 
@@ -19,17 +20,21 @@ class PageView;
 
 class LevelPageView : public engine::Layer {
 public:
-    static engine::Scene* createScene();
+    // A scene holding one set-up level selection for the island the progress names; the
+    // progress and settings outlive it.
+    static engine::Scene* createScene(isles::PlayerProgress& progress,
+                                      isles::PlayerSettings& settings);
+    LevelPageView(isles::PlayerProgress& progress, isles::PlayerSettings& settings);
     bool init() override;
     ~LevelPageView() override;
     // Once shown: the atlases of the screen left behind go back to their files.
     void onEnterTransitionDidFinish() override;
 
-    // Fill the progress arrays from their stored list texts ("3,0,2"): each piece
-    // between commas takes the next level, a piece without a number reads 0, entries
-    // without a piece keep their values and pieces past the last level are ignored.
-    static void stringtoarrayforstars(const std::string& text);
-    static void stringtoarrayforscores(const std::string& text);
+    // Fill the stars / best scores of `progress` from their stored list texts ("3,0,2"):
+    // each piece between commas takes the next level, a piece without a number reads 0,
+    // entries without a piece keep their values and pieces past the last level are ignored.
+    static void stringtoarrayforstars(const std::string& text, isles::PlayerProgress& progress);
+    static void stringtoarrayforscores(const std::string& text, isles::PlayerProgress& progress);
 
     // Click of the button of level n: an unlocked level starts.
     void levelClicked(int n);
@@ -48,4 +53,8 @@ public:
     std::array<engine::Sprite*, kPages> pageDots{};
     // Level buttons in level order (nullptr where the picture was missing).
     std::array<engine::ui::Button*, kPages * kButtonsPerPage> levelButtons{};
+
+private:
+    isles::PlayerProgress& progress_;
+    isles::PlayerSettings& settings_;
 };

@@ -1,6 +1,5 @@
 #include "menus/loading.h"
 
-#include "menus/game_application.h"
 #include "platform/assets/animation.h"
 #include "platform/assets/sprite_frame.h"
 #include "platform/engine/director.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/loading_bar.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -41,9 +41,10 @@ engine::Sprite* addPicture(engine::Node* parent, const char* file, const engine:
 
 } // namespace
 
-engine::Scene* Loading::createScene() {
+engine::Scene* Loading::createScene(NextScene next) {
     engine::Scene* scene = engine::Scene::create();
     if (auto* layer = engine::makeAutoreleased<Loading>()) {
+        layer->next_ = std::move(next);
         scene->addChild(layer);
     }
     return scene;
@@ -105,7 +106,8 @@ void Loading::update(float) {
     // restart the fade with a fresh world map each time, so the hand-over is asked once.
     if (progress == kFull && assetsLoaded && !leaving_) {
         leaving_ = true;
-        engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(
-            kFadeSeconds, GameApplication::createSceneAfterLoading()));
+        engine::Scene* next = next_ ? next_() : engine::Scene::create();
+        engine::Director::getInstance()->replaceScene(
+            engine::TransitionFade::create(kFadeSeconds, next));
     }
 }

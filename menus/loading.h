@@ -1,9 +1,12 @@
 // The loading scene: the title picture with a progress bar that fills one percent a
 // frame while every sprite-frame atlas and animation file is preloaded, then a fade
-// to the world map once the bar is full and the preload has finished.
+// to the next scene (the world map, or a level) once the bar is full and the preload
+// has finished.
 #pragma once
 
 #include "platform/engine/node.h"
+
+#include <functional>
 
 namespace engine {
 class Scene;
@@ -14,8 +17,10 @@ class LoadingBar;
 
 class Loading : public engine::Layer {
 public:
+    // Makes the scene the loading scene hands over to, when it does.
+    using NextScene = std::function<engine::Scene*()>;
     // A scene holding one set-up Loading layer; empty when the layer cannot be set up.
-    static engine::Scene* createScene();
+    static engine::Scene* createScene(NextScene next);
     bool init() override;
     void update(float dt) override;
     // Reads the atlases and animation files into the engine's caches, in order.
@@ -28,5 +33,6 @@ public:
     bool assetsLoaded = false;
 
 private:
+    NextScene next_;
     bool leaving_ = false;
 };

@@ -1,6 +1,23 @@
-// Hands the menus' scenes to gameplay: installs the world map and the level selection
-// as the scene factories behind gameplay's navigation seam. The application does it at
-// start-up; headless boots that play levels without the application do it too.
+// Hands the menus' scenes to gameplay: while a MenuScenes lives, the world map and the
+// level selection, made with the player's progress and settings it was given, are the
+// scene factories behind gameplay's navigation seam. The application holds one; headless
+// boots that play levels and leave them for the menus hold one too.
 #pragma once
 
-void installMenuScenes();
+#include "game/core/player_state.h"
+
+class MenuScenes {
+public:
+    MenuScenes(isles::PlayerProgress& progress, isles::PlayerSettings& settings);
+    // The scenes stop referring to this progress and settings: the newest MenuScenes
+    // still alive takes over, or no menu scene is installed.
+    ~MenuScenes();
+    MenuScenes(const MenuScenes&) = delete;
+    MenuScenes& operator=(const MenuScenes&) = delete;
+
+private:
+    void install();
+
+    isles::PlayerProgress& progress_;
+    isles::PlayerSettings& settings_;
+};

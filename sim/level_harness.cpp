@@ -6,10 +6,8 @@
 #include "game/core/controller.h"
 #include "game/core/game_scene.h"
 #include "game/core/my_sprite.h"
-#include "game/core/rirev_izova.h"
+#include "game/core/navigation.h"
 #include "game/core/utility.h"
-#include "menus/island_page_view.h"
-#include "menus/menu_scenes.h"
 #include "platform/assets/animation.h"
 #include "platform/assets/asset_check.h"
 #include "platform/assets/file_utils.h"
@@ -213,6 +211,24 @@ void preloadFrames() {
     }
 }
 
+// An empty scene whose one layer bears a menu screen's name.
+engine::Scene* standIn(const char* name) {
+    engine::Scene* scene = engine::Scene::create();
+    engine::Layer* layer = engine::Layer::create();
+    layer->setName(name);
+    scene->addChild(layer);
+    return scene;
+}
+
+// Without the menus (the gameplay tests link none), a level left for one lands on its
+// stand-in, so sceneName() still says where the level went. A GameHarness installs the
+// real screens over these.
+void installStandInMenus() {
+    isles::installSceneFactory(isles::Destination::WorldMap, [] { return standIn("worldmap"); });
+    isles::installSceneFactory(isles::Destination::LevelSelection,
+                               [] { return standIn("levelselect"); });
+}
+
 // A private folder for level files given as text; empty when none could be made.
 fs::path makeTempDir() {
     std::error_code ec;
@@ -240,6 +256,12 @@ void LevelHarness::attach() {
 }
 
 LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_unique<Impl>()) {
+    if (options.progress != nullptr) {
+        progress_ = options.progress;
+    }
+    if (options.settings != nullptr) {
+        settings_ = options.settings;
+    }
     impl_->attached = options.attach;
     if (options.attach) {
         attach();
@@ -297,11 +319,7 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
     Utility::boardOffset = 0;
     Controller::levelFiles = LevelFileSequence{};
     Utility::fill_Matrix = false;
-    IslandPageView::soundVolume = true;
-    RirevIzova::no_of_stars.fill(0);
-    RirevIzova::bestScores.fill(0);
-    // Leaving a level goes to the real menus, as in the game.
-    installMenuScenes();
+    installStandInMenus();
 
     engine::seedRandom(options.seed);
     director->runWithScene(engine::Scene::create());
@@ -347,7 +365,7 @@ engine::StandInHost* LevelHarness::standInHost() const {
 
 bool LevelHarness::startLevel(int n) {
     Controller::levelNo = n;
-    engine::Scene* scene = Controller::createScene();
+    engine::Scene* scene = Controller::createScene(progress(), settings());
     engine::Director::getInstance()->replaceScene(
         engine::TransitionFade::create(kLevelFade, scene));
     return waitForEntry();
@@ -371,7 +389,7 @@ bool LevelHarness::startLevelJson(const std::string& json, int n) {
     // The level file is read while the gameplay root is made; the copy is gone before
     // any later level with the same number is started.
     Controller::levelNo = n;
-    engine::Scene* scene = Controller::createScene();
+    engine::Scene* scene = Controller::createScene(progress(), settings());
     files->setSearchPaths(impl_->baseSearchPaths);
     fs::remove(file, ec);
     engine::Director::getInstance()->replaceScene(

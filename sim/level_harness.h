@@ -1,9 +1,12 @@
 // The level harness: boots the engine headlessly (no window, no sound card, a
 // throw-away key-value store), starts levels the way level selection does, drives
 // touches, keys and the clock frame by frame, edits cells by hand and dumps the state
-// as JSON. The scenario runner isles-sim and every gameplay test are built on it.
+// as JSON. The scenario runner isles-sim and every gameplay test are built on it. It
+// needs no menus: a level left for one lands on a stand-in scene bearing the menu's
+// name; sim::GameHarness (sim/game_harness.h) puts the real menus behind it.
 #pragma once
 
+#include "game/core/player_state.h"
 #include "platform/base/types.h"
 #include "platform/engine/headless_loop.h"
 
@@ -70,6 +73,10 @@ struct HarnessOptions {
     // Run the draw path every frame (a headless renderer counts what is drawn). Off,
     // frames only run timers and actions: what the runner and the bot want by default.
     bool draw = true;
+    // The player's progress and settings to play with (the application's, when
+    // attached); null: the harness's own, fresh ones.
+    isles::PlayerProgress* progress = nullptr;
+    isles::PlayerSettings* settings = nullptr;
 };
 
 class LevelHarness {
@@ -92,6 +99,10 @@ public:
     // The installed host when it is a stand-in (nullptr when another backend, such as
     // the desktop game's, answers the calls).
     engine::StandInHost* standInHost() const;
+
+    // The player's progress and settings every level and menu started here is given.
+    isles::PlayerProgress& progress() { return *progress_; }
+    isles::PlayerSettings& settings() { return *settings_; }
 
     // --- starting levels --------------------------------------------------------------
     // Sets Controller::levelNo, replaces the running scene with the gameplay scene
@@ -177,6 +188,10 @@ private:
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    isles::PlayerProgress ownProgress_;
+    isles::PlayerSettings ownSettings_;
+    isles::PlayerProgress* progress_ = &ownProgress_;
+    isles::PlayerSettings* settings_ = &ownSettings_;
     engine::HeadlessLoop loop_;
     std::vector<std::string> events_;
     // Events no dump took, dropped oldest first so a long run without dumps (the soak,

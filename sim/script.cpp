@@ -127,7 +127,8 @@ Status runLevel(const Line& l) {
     if (l.args() != 1 || !toInt(l.w[1], INT32_MIN, INT32_MAX, level)) {
         return l.usage("level N");
     }
-    isles::loadProgress(); // no menus on the way: the saved progress is loaded here
+    isles::loadProgress(
+        l.harness.progress()); // no menus on the way: the saved progress is loaded here
     if (!l.harness.startLevel(static_cast<int>(level))) {
         return l.fail(ScriptRunner::LevelNotLoaded, "level " + l.w[1] + " could not be loaded");
     }
@@ -148,7 +149,7 @@ Status runLevelFile(const Line& l) {
             return l.error("level file " + l.w[1] + " " + problem);
         }
     }
-    isles::loadProgress();
+    isles::loadProgress(l.harness.progress());
     if (!l.harness.startLevelFile(l.w[1], static_cast<int>(level))) {
         return l.fail(ScriptRunner::LevelNotLoaded,
                       "level file " + l.w[1] + " could not be loaded");

@@ -1,41 +1,28 @@
-// The soak's board checks and its play loop: each level from a fresh harness, driven by
-// the runner's commands, the frames between them counted so that the lines recorded
-// replay the run exactly in isles-sim.
+// The soak's play loop: each level from a fresh harness, driven by the runner's
+// commands, the frames between them counted so that the lines recorded replay the run
+// exactly in isles-sim. Its board checks are in soak_checks.cpp.
 #include "sim/soak.h"
 
 #include "game/core/constants.h"
 #include "game/core/game_scene.h"
-#include "game/core/my_sprite.h"
-#include "game/core/utility.h"
-#include "game/level/rules.h"
-#include "game/match/live_board.h"
-#include "game/objectives/special_target_sprite.h"
-#include "platform/assets/file_utils.h"
 #include "platform/engine/director.h"
+#include "sim/game_harness.h"
 #include "sim/script.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <random>
 #include <sstream>
-#include <tuple>
 
 namespace sim {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr double kGravityWait = 0.4; // past the 0.32 s a match waits for gravity
 constexpr double kStartSeconds = 20;
 constexpr double kSettleSeconds = 60; // a few-colour level can cascade for half a minute
 constexpr double kRedealSeconds = 10; // idle check, banner wait and the pieces' flight
 constexpr double kBonusSeconds = 6;   // idle check (1.6 s) and the 1.2 s banner, with room
 constexpr double kWinPanelSeconds = 240;
-
-std::string at(int r, int c) {
-    return " at " + std::to_string(r) + "," + std::to_string(c);
-}
 
 const char* directionWord(Direction d) {
     switch (d) {
@@ -57,164 +44,7 @@ std::string waitLine(long frames) {
     return text;
 }
 
-long framesSoFar() {
-    return static_cast<long>(engine::Director::getInstance()->getTotalFrames());
-}
-
-// Runs frames until `done` holds, at most `seconds`; counts them into `frames`.
-bool runFor(LevelHarness& harness, double seconds, long& frames,
-            const std::function<bool()>& done) {
-    const long start = framesSoFar();
-    const bool ok = harness.loop().runUntil(done, seconds);
-    frames += framesSoFar() - start;
-    return ok;
-}
-
 } // namespace
-
-std::vector<SoakSwipe> legalSwipes(bool specials) {
-    // The level's own swap rules decide; the order (each cell's right, then upper
-    // neighbour, bottom row first) is the soak's, so its draws pick what they always did.
-    const model::Board board = model::liveBoard();
-    std::vector<SoakSwipe> out;
-    for (int r = 0; r < isles::kVisibleRows; ++r) {
-        for (int c = 0; c < isles::kColumns; ++c) {
-            for (const auto& [dr, dc, dir] :
-                 {std::tuple{0, 1, Direction::Right}, std::tuple{1, 0, Direction::Up}}) {
-                const int r2 = r + dr, c2 = c + dc;
-                if (r2 >= isles::kVisibleRows || c2 >= isles::kColumns) {
-                    continue;
-                }
-                const model::SwapKind kind =
-                    model::classifySwap(board, model::at(r, c), model::at(r2, c2));
-                const bool plainPair = model::isPlainColour(board[r][c].color) &&
-                                       model::isPlainColour(board[r2][c2].color);
-                const bool take =
-                    specials ? model::isLegalSwap(board, model::at(r, c), model::at(r2, c2))
-                             : kind == model::SwapKind::Match && plainPair;
-                if (take) {
-                    out.push_back({r, c, dir});
-                }
-            }
-        }
-    }
-    return out;
-}
-
-bool levelWon() {
-    const GameScene* game = GameScene::current;
-    if (game == nullptr || game->score < game->level().targetScore) {
-        return false;
-    }
-    return std::all_of(game->targetSlots.begin(), game->targetSlots.end(),
-                       [](const auto& slot) { return !slot || slot->remaining == 0; });
-}
-
-bool boardStill() {
-    engine::Layer* layer = GameScene::gamePlayLayer;
-    if (layer == nullptr || (!GameScene::isInputEnabled() && !levelWon())) {
-        return false;
-    }
-    if (layer->getNumberOfRunningActions() >
-        layer->getNumberOfRunningActionsByTag(isles::kTagIdleWait)) {
-        return false;
-    }
-    for (engine::Node* child : layer->getChildren()) {
-        std::size_t moving = child->getNumberOfRunningActions();
-        for (const int tag : {isles::kTagHintFirst, isles::kTagHintSecond, isles::kTagTargetFlight,
-                              isles::kTagItemArrowBob}) {
-            moving -= std::min(moving, child->getNumberOfRunningActionsByTag(tag));
-        }
-        if (moving > 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool settleFully(LevelHarness& harness, double maxSeconds, long* frames) {
-    long spent = 0;
-    bool settled = false;
-    for (double waited = 0; waited < maxSeconds && !settled; waited += kGravityWait) {
-        if (!runFor(harness, maxSeconds, spent, boardStill)) {
-            break;
-        }
-        const long before = framesSoFar();
-        harness.wait(kGravityWait);
-        spent += framesSoFar() - before;
-        settled = boardStill();
-    }
-    if (frames != nullptr) {
-        *frames += spent;
-    }
-    return settled;
-}
-
-std::string gridInvariantBreak(bool fullBoard) {
-    for (int r = 0; r < isles::kRows; ++r) {
-        for (int c = 0; c < isles::kColumns; ++c) {
-            const Candy* piece = GameScene::candy_List[r][c];
-            if (piece == nullptr) {
-                return "no record" + at(r, c);
-            }
-            if (piece->row != r || piece->column != c) {
-                return "record names another cell" + at(r, c);
-            }
-            if (piece->color == isles::kColorEmpty && piece->sprite) {
-                return "empty cell keeps a picture" + at(r, c);
-            }
-            if (fullBoard && r < isles::kVisibleRows && piece->color == isles::kColorEmpty) {
-                return "visible cell left empty on a full board" + at(r, c);
-            }
-            // Every still tick refills the reservoir, so a settled one has no holes.
-            if (r >= isles::kVisibleRows && GameScene::tile_Array[r][c]->kind != 0 &&
-                piece->color < 1) {
-                return "reservoir cell left unfilled" + at(r, c);
-            }
-            if (!piece->sprite) {
-                continue;
-            }
-            if (piece->sprite->boardRow != r || piece->sprite->boardColumn != c) {
-                return "sprite names another cell" + at(r, c);
-            }
-            if (piece->sprite->getParent() != GameScene::gamePlayLayer) {
-                return "sprite is not on the gameplay layer" + at(r, c);
-            }
-            const engine::Vec2 centre = Utility::get_X_and_Y(r, c);
-            if (r < isles::kVisibleRows &&
-                (std::fabs(piece->sprite->getPositionX() - centre.x) > 0.5f ||
-                 std::fabs(piece->sprite->getPositionY() - centre.y) > 0.5f)) {
-                return "sprite is not on its cell" + at(r, c);
-            }
-        }
-    }
-    return "";
-}
-
-std::string settledBoardBreak() {
-    if (const auto hole = model::holeUnderFallingPiece(model::liveBoard())) {
-        return "hole under a piece free to fall" + at(hole->row, hole->column);
-    }
-    model::Matches lines;
-    model::findMatches(model::liveBoard(), lines);
-    for (const auto* found : {&lines.horizontal, &lines.vertical}) {
-        if (!found->empty()) {
-            return "line of three left standing" + at(found->front().row, found->front().column);
-        }
-    }
-    return "";
-}
-
-std::vector<int> shippedLevels() {
-    std::vector<int> out;
-    const engine::FileUtils* files = engine::FileUtils::getInstance();
-    for (int n = 1; n <= isles::kLevelCount; ++n) {
-        if (files->isFileExist("Level/" + std::to_string(n) + ".json")) {
-            out.push_back(n);
-        }
-    }
-    return out;
-}
 
 namespace {
 
@@ -391,7 +221,7 @@ private:
     const SoakOptions& options_;
     SoakReport& report_;
     std::mt19937& pick_;
-    LevelHarness harness_;
+    GameHarness harness_;
     std::ostringstream sink_;
     ScriptRunner runner_;
     std::vector<std::string> lines_;
@@ -407,7 +237,7 @@ SoakReport runSoak(const SoakOptions& options) {
     SoakReport report;
     std::vector<int> levels = options.levels;
     if (levels.empty()) {
-        LevelHarness probe;
+        GameHarness probe;
         levels = shippedLevels();
     }
     if (levels.empty() || options.seeds.empty()) {

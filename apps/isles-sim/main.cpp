@@ -9,6 +9,7 @@
 #include "platform/base/memory_policy.h"
 #include "platform/engine/director.h"
 #include "platform/engine/frame_recorder.h"
+#include "sim/game_harness.h"
 #include "sim/level_harness.h"
 #include "sim/script.h"
 
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
         std::cerr << "isles-sim: " << assetError << "\n";
         return 1;
     }
-    sim::LevelHarness harness(options);
+    sim::GameHarness harness(options);
     // The frames are drawn by the headless renderer, which batches as the desktop does,
     // so the draw counters are the desktop game's.
     engine::FrameRecorder recorder;

@@ -380,6 +380,8 @@ int main() {
     });
     sim::HarnessOptions attach;
     attach.attach = true;
+    attach.progress = &g.app->progress();
+    attach.settings = &g.app->settings();
     g.harness = std::make_unique<sim::LevelHarness>(attach);
     g.lastSeconds = emscripten_get_now() / 1000.0;
     EM_ASM({ Module.islesStarted(); });

@@ -314,8 +314,9 @@ std::string openProgressStore(const std::string& requested) {
 
 // Plays the --script scenario in the window, frame by frame on game time. With
 // --screenshot the frame after the script is saved and the game exits (the status);
-// otherwise -1: the player goes on from where the script left the game.
-int playScript(Game& game) {
+// otherwise -1: the player goes on from where the script left the game. The script plays
+// with the application's progress and settings.
+int playScript(Game& game, GameApplication& app) {
     std::ifstream in(game.options.script);
     if (!in) {
         std::fprintf(stderr, "sweet-isles: cannot read the script \"%s\"\n",
@@ -324,6 +325,8 @@ int playScript(Game& game) {
     }
     sim::HarnessOptions options;
     options.attach = true;
+    options.progress = &app.progress();
+    options.settings = &app.settings();
     sim::LevelHarness harness(options);
     sim::ScriptRunner runner(harness, std::cout, std::cerr);
     const sim::ScriptRunner::Status status = runner.run(in);
@@ -451,9 +454,10 @@ int main(int argc, char** argv) {
             if (!game.options.record.empty()) {
                 const std::uint32_t seed =
                     game.options.seed ? *game.options.seed : std::random_device{}();
-                status = recording.begin(game.options.record, seed, game.options.level) ? -1 : 2;
+                status =
+                    recording.begin(game.options.record, seed, game.options.level, app) ? -1 : 2;
             } else {
-                status = game.options.script.empty() ? -1 : playScript(game);
+                status = game.options.script.empty() ? -1 : playScript(game, app);
             }
             if (status < 0) {
                 status = run(game, app);

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <iostream>
 
-bool PlayRecording::begin(const std::string& path, std::uint32_t seed, int level) {
+bool PlayRecording::begin(const std::string& path, std::uint32_t seed, int level,
+                          GameApplication& app) {
     path_ = path;
     file_.open(path, std::ios::out | std::ios::trunc);
     if (!file_) {
@@ -14,6 +15,8 @@ bool PlayRecording::begin(const std::string& path, std::uint32_t seed, int level
     }
     sim::HarnessOptions options;
     options.attach = true;
+    options.progress = &app.progress();
+    options.settings = &app.settings();
     harness_ = std::make_unique<sim::LevelHarness>(options);
     recorder_ = std::make_unique<sim::PlayRecorder>(file_);
     recorder_->writeHeader(seed, level);

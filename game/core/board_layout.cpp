@@ -3,7 +3,6 @@
 // ice and locks, the item arrows and the tutorial of the first four levels.
 #include "game/core/game_scene.h"
 #include "game/core/my_sprite.h"
-#include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
 #include "platform/base/log.h"
 #include "platform/engine/director.h"
@@ -309,7 +308,7 @@ void GameScene::showTutorial() {
     tutorialHint = nullptr;
     const int level = currentLevelNumber;
     if (level < 1 || level > kLastTutorialLevel || gamePlayLayer == nullptr ||
-        RirevIzova::no_of_stars[level - 1] != 0) {
+        progress.starsOf(level) != 0) {
         return;
     }
     const TutorialStep& step = kTutorial[level - 1];

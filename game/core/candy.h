@@ -90,3 +90,6 @@ public:
     ShownPicture<MySprite> sprite;
     ShownPicture<engine::Sprite> collectMarker;
 };
+
+// An ordered run of pieces (plain references to the board's records).
+using CandyRun = std::vector<Candy*>;

@@ -27,9 +27,10 @@ constexpr float kUnreadableLevelFade = 0.2f;
 
 } // namespace
 
-engine::Scene* Controller::createScene() {
+engine::Scene* Controller::createScene(isles::PlayerProgress& progress,
+                                       isles::PlayerSettings& settings) {
     engine::Scene* scene = engine::Scene::create();
-    auto* rootNode = new (std::nothrow) Controller();
+    auto* rootNode = new (std::nothrow) Controller(progress, settings);
     if (!rootNode) {
         return scene;
     }
@@ -40,7 +41,8 @@ engine::Scene* Controller::createScene() {
     return scene;
 }
 
-Controller::Controller() {
+Controller::Controller(isles::PlayerProgress& progress, isles::PlayerSettings& settings)
+    : progress_(progress), settings_(settings) {
     boardScene = nullptr;
     char path[64];
     std::snprintf(path, sizeof path, "%s%d.json", "Level/", levelNo);
@@ -113,7 +115,7 @@ void Controller::onEnterTransitionDidFinish() {
     }
     engine::TextureCache::getInstance()->removeUnusedTextures();
     const std::vector<engine::Texture2D*> effects = isles::preloadLevelEffects();
-    boardScene = new GameScene(this, *levelStart_);
+    boardScene = new GameScene(this, *levelStart_, progress_, settings_);
     levelFiles.dropBoard();
     engine::log("Game ...........");
     boardScene->scene_draw();

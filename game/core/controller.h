@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/core/level_file_sequence.h"
+#include "game/core/player_state.h"
 #include "platform/engine/events.h"
 #include "platform/engine/node.h"
 
@@ -13,9 +14,11 @@ class GameScene;
 
 class Controller : public engine::Layer {
 public:
-    // A scene holding one set-up Controller; empty when set-up fails.
-    static engine::Scene* createScene();
-    Controller();
+    // A scene holding one set-up Controller; empty when set-up fails. The level plays
+    // with the player's progress and settings it is given (they outlive the scene).
+    static engine::Scene* createScene(isles::PlayerProgress& progress,
+                                      isles::PlayerSettings& settings);
+    Controller(isles::PlayerProgress& progress, isles::PlayerSettings& settings);
     ~Controller() override;
     bool init() override;
     void onEnterTransitionDidFinish() override;
@@ -43,6 +46,8 @@ public:
 private:
     // What this root's level starts from (nothing when its file could not be read).
     std::optional<model::LevelStart> levelStart_;
+    isles::PlayerProgress& progress_;
+    isles::PlayerSettings& settings_;
     // The root that read the level file last.
     static Controller* latest_;
 };

@@ -4,11 +4,9 @@
 #include "game/core/game_scene.h"
 
 #include "game/core/controller.h"
-#include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
 #include "game/objectives/game_play_panels.h"
 #include "game/objectives/special_target_sprite.h"
-#include "menus/island_page_view.h"
 #include "platform/audio/audio.h"
 #include "platform/base/random.h"
 #include "platform/engine/director.h"
@@ -71,8 +69,10 @@ template <typename T> void releaseOwned(std::vector<T*>& owned, BoardGrid<T*>& g
 
 } // namespace
 
-GameScene::GameScene(Controller* rootNode, const model::LevelStart& start)
-    : level_(std::make_shared<model::Level>()), start_(start), root(rootNode), score(level_->score),
+GameScene::GameScene(Controller* rootNode, const model::LevelStart& start,
+                     isles::PlayerProgress& playerProgress, isles::PlayerSettings& playerSettings)
+    : level_(std::make_shared<model::Level>()), start_(start), root(rootNode),
+      progress(playerProgress), settings(playerSettings), score(level_->score),
       swapMade(level_->swapMade), bombColor(level_->bombColour), starPending(level_->starPending),
       moveBonusActive(level_->moveBonusActive) {
     engine::Layer::init();
@@ -253,8 +253,8 @@ void GameScene::endGesture() {
     }
 }
 
-void GameScene::playEffect(const std::string& file) {
-    if (!IslandPageView::soundVolume) {
+void GameScene::playEffect(const isles::PlayerSettings& settings, const std::string& file) {
+    if (!settings.soundOn) {
         return;
     }
     engine::Audio::get().playEffect(file, false, 1.0f, 1.0f, 1.0f);

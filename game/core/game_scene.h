@@ -10,6 +10,7 @@
 #include "game/core/candy.h"
 #include "game/core/constants.h"
 #include "game/core/hint_candy.h"
+#include "game/core/player_state.h"
 #include "game/core/tiles.h"
 #include "game/level/level.h"
 #include "platform/engine/actions.h"
@@ -62,8 +63,10 @@ class GameScene : public engine::Layer {
 
 public:
     // Builds the level's layers, panels, target intro, pieces and background on `root`
-    // for a level starting from `start`, and schedules the tick.
-    GameScene(Controller* root, const model::LevelStart& start);
+    // for a level starting from `start`, and schedules the tick. The level reads and raises
+    // the player's `progress` and plays its sounds by `settings`; both outlive the scene.
+    GameScene(Controller* root, const model::LevelStart& start, isles::PlayerProgress& progress,
+              isles::PlayerSettings& settings);
     ~GameScene() override;
 
     // --- tick -------------------------------------------------------------------------
@@ -247,6 +250,9 @@ public:
 
     // The gameplay root that built this level.
     Controller* root = nullptr;
+    // The player's progress (stars raised as they are earned, a win recorded) and settings.
+    isles::PlayerProgress& progress;
+    isles::PlayerSettings& settings;
     // The level is being played (not yet won or lost).
     bool isLevelActive = true;
     // Row 0 shows arrows under which the level items are collected.
@@ -314,9 +320,11 @@ public:
     // The end of a gesture on the level being played: the selected piece is let go and
     // the one-swap lock opens, so the next touch starts afresh.
     static void endGesture();
-    // Whether sound effects play (IslandPageView::soundVolume), and the one way the
-    // gameplay plays an effect: once, not looping, pitch 1, pan 1, gain 1.
-    static void playEffect(const std::string& file);
+    // The one way the gameplay plays an effect, when the settings' sound is on: once,
+    // not looping, pitch 1, pan 1, gain 1. The second form is for call-backs that may
+    // run after the scene has gone.
+    void playEffect(const std::string& file) const { playEffect(settings, file); }
+    static void playEffect(const isles::PlayerSettings& settings, const std::string& file);
 
 private:
     // What this level owns, so that a level ending while the next one is being set up

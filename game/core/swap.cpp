@@ -7,7 +7,6 @@
 #include "game/core/my_sprite.h"
 #include "game/core/utility.h"
 #include "game/objectives/target_kinds.h"
-#include "menus/island_page_view.h"
 #include "platform/engine/actions.h"
 
 #include <memory>
@@ -71,9 +70,7 @@ void GameScene::swap(int rowDelta, int columnDelta) {
         CommonActions::animateSprite(a, b);
         return;
     case model::SwapKind::NoMatch:
-        if (IslandPageView::soundVolume) {
-            playEffect("sound/no_match.ogg");
-        }
+        playEffect("sound/no_match.ogg");
         CommonActions::reverseAnimate(a, b);
         return;
     }

@@ -2,8 +2,6 @@
 #include "game/levelend/progress_store.h"
 
 #include "game/core/game_scene.h"
-#include "game/core/rirev_izova.h"
-#include "menus/island_page_view.h"
 #include "platform/base/log.h"
 #include "platform/store/key_value_store.h"
 
@@ -98,16 +96,15 @@ void parseProgressList(const std::string& text, ProgressArray& out, const char* 
     }
 }
 
-void loadStarsAndScores() {
-    RirevIzova::no_of_stars.fill(0);
-    RirevIzova::bestScores.fill(0);
+void loadStarsAndScores(PlayerProgress& progress) {
+    progress.stars.fill(0);
+    progress.bestScores.fill(0);
     const engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
-    parseProgressList(store->getStringForKey(kStarValuesKey, ""), RirevIzova::no_of_stars,
-                      kStarValuesKey);
-    parseProgressList(store->getStringForKey(kBestScoresKey, ""), RirevIzova::bestScores,
+    parseProgressList(store->getStringForKey(kStarValuesKey, ""), progress.stars, kStarValuesKey);
+    parseProgressList(store->getStringForKey(kBestScoresKey, ""), progress.bestScores,
                       kBestScoresKey);
     bool badStars = false;
-    for (int& stars : RirevIzova::no_of_stars) {
+    for (int& stars : progress.stars) {
         if (stars < 0 || stars > kMaxStars) {
             stars = 0;
             badStars = true;
@@ -120,9 +117,9 @@ void loadStarsAndScores() {
     }
 }
 
-void loadProgress() {
-    loadStarsAndScores();
-    IslandPageView::unlockLevelNumber = loadUnlockLevel();
+void loadProgress(PlayerProgress& progress) {
+    loadStarsAndScores(progress);
+    progress.unlockedLevel = loadUnlockLevel();
 }
 
 int loadUnlockLevel() {
@@ -136,32 +133,33 @@ int loadUnlockLevel() {
     return stored;
 }
 
-void recordWin(int level, int score) {
+void recordWin(PlayerProgress& progress, int level, int score) {
     if (!validLevel(level)) {
         engine::logf("Progress: win of level %d not recorded (no such level)", level);
         return;
     }
-    if (level == IslandPageView::unlockLevelNumber) {
-        IslandPageView::unlockLevelNumber = level + 1;
+    const auto index = static_cast<std::size_t>(level - 1);
+    if (level == progress.unlockedLevel) {
+        progress.unlockedLevel = level + 1;
     }
-    if (score > RirevIzova::bestScores[level - 1]) {
-        RirevIzova::bestScores[level - 1] = score;
+    if (score > progress.bestScores[index]) {
+        progress.bestScores[index] = score;
     }
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
-    store->setStringForKey(
-        kStarValuesKey, GameScene::starValueToString(RirevIzova::no_of_stars.data(), kLevelCount));
-    store->setStringForKey(
-        kBestScoresKey, GameScene::starValueToString(RirevIzova::bestScores.data(), kLevelCount));
+    store->setStringForKey(kStarValuesKey,
+                           GameScene::starValueToString(progress.stars.data(), kLevelCount));
+    store->setStringForKey(kBestScoresKey,
+                           GameScene::starValueToString(progress.bestScores.data(), kLevelCount));
     // The last level unlocks nothing: the stored value stays at 192.
     if (store->getIntegerForKey(kUnlockValueKey, 0) <= level && level != kLevelCount) {
-        store->setIntegerForKey(kUnlockValueKey, IslandPageView::unlockLevelNumber);
+        store->setIntegerForKey(kUnlockValueKey, progress.unlockedLevel);
     }
     store->flush();
 }
 
-void recordFail(int level) {
-    if (validLevel(level) && level == IslandPageView::unlockLevelNumber) {
-        RirevIzova::no_of_stars[level - 1] = 0;
+void recordFail(PlayerProgress& progress, int level) {
+    if (validLevel(level) && level == progress.unlockedLevel) {
+        progress.stars[static_cast<std::size_t>(level - 1)] = 0;
     }
 }
 

@@ -3,14 +3,11 @@
 // integer, and the updates a won or a failed level makes to it.
 #pragma once
 
-#include "game/core/constants.h"
+#include "game/core/player_state.h"
 
-#include <array>
 #include <string>
 
 namespace isles {
-
-using ProgressArray = std::array<int, kLevelCount>;
 
 inline constexpr const char* kStarValuesKey = "StarValues";
 inline constexpr const char* kBestScoresKey = "BestScores";
@@ -24,22 +21,24 @@ inline constexpr int kLevelsPerIsland = 48;
 // that does not fit an int is logged and read as 0.
 void parseProgressList(const std::string& text, ProgressArray& out, const char* what = "list");
 
-// Clears both arrays and fills them from "StarValues" and "BestScores". A star count
-// outside 0..3 is logged and read as 0, so a damaged save can neither crash the star
-// pictures nor be written back; best scores are kept as stored, sign and all.
-void loadStarsAndScores();
+// Clears the stars and best scores of `progress` and fills them from "StarValues" and
+// "BestScores". A star count outside 0..3 is logged and read as 0, so a damaged save can
+// neither crash the star pictures nor be written back; best scores are kept as stored,
+// sign and all.
+void loadStarsAndScores(PlayerProgress& progress);
 // "unlockValue" with the default 1, kept within 1..192 (logged when it was not).
 int loadUnlockLevel();
 
 // Everything the menus load on the way to a level (stars, best scores, the unlocked
-// level). An entry that starts a level without the menus (a level given on the command
-// line, the runner) calls it first, so that a win only ever improves what was stored.
-void loadProgress();
+// level) into `progress`. An entry that starts a level without the menus (a level given
+// on the command line, the runner) calls it first, so that a win only ever improves what
+// was stored.
+void loadProgress(PlayerProgress& progress);
 
 // A won level n with this score: unlocks the next level if n was the newest, keeps the
-// better score, writes both lists and the unlocked level, flushes.
-void recordWin(int level, int score);
-// A failed level n: the newest level's stars are reset in memory; nothing is written.
-void recordFail(int level);
+// better score, writes both lists of `progress` and the unlocked level, flushes.
+void recordWin(PlayerProgress& progress, int level, int score);
+// A failed level n: the newest level's stars are reset in `progress`; nothing is written.
+void recordFail(PlayerProgress& progress, int level);
 
 } // namespace isles

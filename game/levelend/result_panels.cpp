@@ -2,12 +2,10 @@
 // stars, fireworks, and the buttons back to the world map or level selection.
 #include "game/core/game_scene.h"
 #include "game/core/navigation.h"
-#include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
 #include "game/levelend/level_end_helpers.h"
 #include "game/levelend/progress_store.h"
 #include "game/objectives/target_kinds.h"
-#include "menus/island_page_view.h"
 #include "platform/audio/audio.h"
 #include "platform/base/log.h"
 #include "platform/engine/actions.h"
@@ -45,15 +43,15 @@ constexpr const char* kButtonParticle = "res/particle2.plist";
 
 using isles::visibleCentre;
 
-void pauseSounds() {
-    if (IslandPageView::soundVolume) {
+void pauseSounds(const isles::PlayerSettings& settings) {
+    if (settings.soundOn) {
         engine::Audio::get().pauseBackgroundMusic();
         engine::Audio::get().pauseAllEffects();
     }
 }
 
-void resumeSounds() {
-    if (IslandPageView::soundVolume) {
+void resumeSounds(const isles::PlayerSettings& settings) {
+    if (settings.soundOn) {
         engine::Audio::get().resumeBackgroundMusic();
         engine::Audio::get().resumeAllEffects();
     }
@@ -216,7 +214,7 @@ void leaveResultPanel(GameScene* scene, engine::Layer* resultLayer, Exit exit) {
          engine::CallFunc::create([scene] { scene->callInterstitialAdd(nullptr); }),
          engine::RemoveSelf::create()}));
     leaving->setTag(kResultExitTag);
-    resumeSounds();
+    resumeSounds(scene->settings);
 }
 
 } // namespace
@@ -226,7 +224,7 @@ void GameScene::ResultPanel() {
     if (panels == nullptr) {
         return;
     }
-    pauseSounds();
+    pauseSounds(settings);
     engine::Layer* resultLayer = buildResultLayer();
     resultLayer->runAction(engine::Sequence::create(
         {engine::DelayTime::create(1.0f), addBackdrop(panels, kWinBackdropZ), entry(),
@@ -237,7 +235,7 @@ void GameScene::ResultPanel() {
          })}));
     panels->addChild(resultLayer, kResultLayerZ);
 
-    isles::recordWin(currentLevelNumber, score);
+    isles::recordWin(progress, currentLevelNumber, score);
 
     engine::Sprite* panel = buildPanel(resultLayer, score);
     if (panel == nullptr) {
@@ -271,8 +269,8 @@ void GameScene::ResultFailPanel() {
     if (panels == nullptr) {
         return;
     }
-    pauseSounds();
-    isles::recordFail(currentLevelNumber);
+    pauseSounds(settings);
+    isles::recordFail(progress, currentLevelNumber);
 
     engine::Layer* resultLayer = buildResultLayer();
     resultLayer->runAction(engine::Sequence::create(
@@ -338,8 +336,7 @@ void GameScene::drawStar(engine::Layer* layer, bool /*flag*/) {
         panel->addChild(stars[i], kOnPanelZ);
     }
     const int level = currentLevelNumber;
-    const int s =
-        level >= 1 && level <= isles::kLevelCount ? RirevIzova::no_of_stars[level - 1] : 0;
+    const int s = progress.starsOf(level);
     auto run = [&stars](int i, engine::FiniteTimeAction* action) {
         if (stars[i] != nullptr) {
             stars[i]->runAction(action);

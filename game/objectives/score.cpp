@@ -1,7 +1,6 @@
 // The score step for every cleared piece, the stars it lights on the progress bar,
 // and the building of the score label, the moves label and the bar.
 #include "game/core/game_scene.h"
-#include "game/core/rirev_izova.h"
 #include "game/objectives/game_play_panels.h"
 #include "game/objectives/score_rules.h"
 #include "game/objectives/target_kinds.h"
@@ -118,7 +117,7 @@ void GameScene::earnStar(int n) {
     }
     starPending[n - 1] = false;
     const int level = currentLevelNumber;
-    if (level >= 1 && level <= isles::kLevelCount && RirevIzova::no_of_stars[level - 1] < n) {
-        RirevIzova::no_of_stars[level - 1] = n;
+    if (level >= 1 && level <= isles::kLevelCount && progress.starsOf(level) < n) {
+        progress.stars[static_cast<std::size_t>(level - 1)] = n;
     }
 }

@@ -249,13 +249,13 @@ void GameScene::flyToCounter(std::size_t slotIndex, int kind, int row, int colum
     panels->addChild(flyer, kFlightZ);
 
     engine::RefPtr<SpecialTargetSprite> counter = slot;
-    auto arrival = [counter] {
+    auto arrival = [counter, &settings = settings] {
         if (engine::Label* label = counter->countLabel.get()) {
             label->setString(std::to_string(counter->remaining));
             label->runAction(engine::Sequence::create(
                 {engine::ScaleTo::create(0.07f, 0.3f), engine::ScaleTo::create(0.06f, 0.5f)}));
         }
-        playEffect(std::string(isles::kCollectSound));
+        playEffect(settings, std::string(isles::kCollectSound));
     };
     using namespace engine;
     Action* flight = Sequence::create({

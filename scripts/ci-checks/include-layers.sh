@@ -3,7 +3,7 @@
 # tables below: a platform module includes only the modules under it, a top-level folder
 # only the folders under it, and the level model only itself and the standard library.
 # Also fails on a cycle among the platform modules, on SDL or GL headers in game, menu,
-# harness or bot code, and on gameplay using the world map beyond its shared statics.
+# harness or bot code, and on gameplay tests including the menus or the runner.
 # Usage: include-layers.sh [build-dir]   (the build folder is not needed; reads sources)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -40,10 +40,9 @@ bench:  platform game menus sim bot tools
 tests:  platform game menus sim bot tools apps
 '
 
-# Single headers a folder may include from a folder above it: the world map's shared
-# statics that gameplay reads (their storage is in game/core/island_page_statics.cpp).
+# Single headers a folder may include from a folder above it, as "folder header" lines.
+# None today: gameplay is handed the player's progress and settings, it includes no menu.
 exceptions='
-game menus/island_page_view.h
 '
 
 # Folders sealed off from the rest: their files include only headers of the folder
@@ -158,20 +157,21 @@ if [ -n "$edges" ]; then
     fi
 fi
 
-found="$(echo "$includes" | grep -E '^(game|menus|sim|bot)/' |
-    grep -E ':[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL|GL/|GLES|EGL/|KHR/)' || true)"
+# The gameplay tests build without the menus (isles_game_tests links the harness alone,
+# cmake/tests.cmake): of sim/ they include only the harness's headers, of menus/ nothing.
+harness_headers='sim/(level_harness|soak_checks|play_recorder)\.h'
+found="$(sources tests/game | xargs -r grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"(menus|sim)/' |
+    grep -vE "\"$harness_headers\"" || true)"
 if [ -n "$found" ]; then
-    echo "game code includes SDL or GL:"
+    echo "gameplay tests include the menus or the runner (they link the harness alone):"
     echo "$found"
     status=1
 fi
 
-# Through the one menu header gameplay uses the shared statics only, not the world map.
-found="$(sources game | xargs -r grep -nE 'IslandPageView::' |
-    grep -vE 'IslandPageView::(unlockLevelNumber|isLandOpenValue|levelNumberOpenValue|soundVolume)\b' |
-    grep -vE '^[^:]+:[0-9]+:[[:space:]]*//' || true)"
+found="$(echo "$includes" | grep -E '^(game|menus|sim|bot)/' |
+    grep -E ':[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL|GL/|GLES|EGL/|KHR/)' || true)"
 if [ -n "$found" ]; then
-    echo "gameplay uses the world map beyond its shared statics:"
+    echo "game code includes SDL or GL:"
     echo "$found"
     status=1
 fi

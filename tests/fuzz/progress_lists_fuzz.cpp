@@ -3,7 +3,6 @@
 #include "fuzz_support.h"
 
 #include "game/core/game_scene.h"
-#include "game/core/rirev_izova.h"
 #include "game/levelend/progress_store.h"
 #include "menus/level_page_view.h"
 
@@ -12,8 +11,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::bootQuietly();
     const std::string text(reinterpret_cast<const char*>(data), size);
-    LevelPageView::stringtoarrayforstars(text);
-    LevelPageView::stringtoarrayforscores(text);
+    isles::PlayerProgress progress;
+    LevelPageView::stringtoarrayforstars(text, progress);
+    LevelPageView::stringtoarrayforscores(text, progress);
     isles::ProgressArray parsed{};
     isles::parseProgressList(text, parsed);
     const std::string written = GameScene::starValueToString(parsed.data(), isles::kLevelCount);

@@ -3,7 +3,6 @@
 // and flushed again.
 #include "fuzz_support.h"
 
-#include "game/core/rirev_izova.h"
 #include "game/levelend/progress_store.h"
 #include "platform/store/durable_file.h"
 #include "platform/store/key_value_store.h"
@@ -41,9 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
     store->setFileLayer(&files);
     store->open(path);
-    isles::loadStarsAndScores();
+    isles::PlayerProgress progress;
+    isles::loadStarsAndScores(progress);
     const int unlocked = isles::loadUnlockLevel();
-    for (int stars : RirevIzova::no_of_stars) {
+    for (int stars : progress.stars) {
         if (stars < 0 || stars > isles::kMaxStars) {
             std::abort(); // a damaged save must not reach the star pictures
         }

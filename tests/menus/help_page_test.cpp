@@ -86,7 +86,6 @@ TEST_F(HelpPageTest, BackKeyLeavesForTheEmptyMainPage) {
     auto* main = screen<MainPage>();
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->getChildren().empty());
-    EXPECT_TRUE(MainPage::soundVolume);
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "menu_fixture.h"
 
 #include "game/core/controller.h"
-#include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
 #include "menus/level_page_view.h"
 #include "platform/nodes/label.h"
@@ -20,9 +19,9 @@ namespace {
 class LevelSelectionTest : public MenuTest {
 protected:
     LevelPageView* openIsland(int firstLevelBefore, int unlocked) {
-        IslandPageView::levelNumberOpenValue = firstLevelBefore;
-        IslandPageView::unlockLevelNumber = unlocked;
-        show(LevelPageView::createScene());
+        h().progress().levelsBeforeOpenIsland = firstLevelBefore;
+        h().progress().unlockedLevel = unlocked;
+        show(levelSelectionScene());
         return screen<LevelPageView>();
     }
 
@@ -45,14 +44,14 @@ protected:
 // --- stored progress ---------------------------------------------------------------------
 
 TEST_F(LevelSelectionTest, StarListFillsOnlyTheStarsKeepingEntriesWithoutAPiece) {
-    RirevIzova::no_of_stars.fill(9);
-    RirevIzova::bestScores.fill(0);
-    LevelPageView::stringtoarrayforstars("3,,2");
-    EXPECT_EQ(RirevIzova::no_of_stars[0], 3);
-    EXPECT_EQ(RirevIzova::no_of_stars[1], 0);
-    EXPECT_EQ(RirevIzova::no_of_stars[2], 2);
-    EXPECT_EQ(RirevIzova::no_of_stars[3], 9);
-    for (int s : RirevIzova::bestScores) {
+    h().progress().stars.fill(9);
+    h().progress().bestScores.fill(0);
+    LevelPageView::stringtoarrayforstars("3,,2", h().progress());
+    EXPECT_EQ(h().progress().stars[0], 3);
+    EXPECT_EQ(h().progress().stars[1], 0);
+    EXPECT_EQ(h().progress().stars[2], 2);
+    EXPECT_EQ(h().progress().stars[3], 9);
+    for (int s : h().progress().bestScores) {
         ASSERT_EQ(s, 0) << "stars leaked into the scores";
     }
 }
@@ -62,27 +61,27 @@ TEST_F(LevelSelectionTest, PiecesPastTheLastLevelAreIgnoredAndScoresGoToTheirOwn
     for (int i = 1; i <= 200; ++i) {
         text += (i > 1 ? "," : "") + std::to_string(i);
     }
-    RirevIzova::no_of_stars.fill(0);
-    RirevIzova::bestScores.fill(0);
-    LevelPageView::stringtoarrayforscores(text);
-    EXPECT_EQ(RirevIzova::bestScores.front(), 1);
-    EXPECT_EQ(RirevIzova::bestScores.back(), 192);
-    for (int s : RirevIzova::no_of_stars) {
+    h().progress().stars.fill(0);
+    h().progress().bestScores.fill(0);
+    LevelPageView::stringtoarrayforscores(text, h().progress());
+    EXPECT_EQ(h().progress().bestScores.front(), 1);
+    EXPECT_EQ(h().progress().bestScores.back(), 192);
+    for (int s : h().progress().stars) {
         ASSERT_EQ(s, 0) << "scores leaked into the stars";
     }
 }
 
 TEST_F(LevelSelectionTest, BuildingReloadsStarsAndScoresFromTheStoreAfterClearingThem) {
-    RirevIzova::no_of_stars.fill(3);
-    RirevIzova::bestScores.fill(777);
+    h().progress().stars.fill(3);
+    h().progress().bestScores.fill(777);
     store()->setStringForKey("StarValues", "2,1");
     store()->setStringForKey("BestScores", "4500");
     openIsland(0, 1);
-    EXPECT_EQ(RirevIzova::no_of_stars[0], 2);
-    EXPECT_EQ(RirevIzova::no_of_stars[1], 1);
-    EXPECT_EQ(RirevIzova::no_of_stars[2], 0);
-    EXPECT_EQ(RirevIzova::bestScores[0], 4500);
-    EXPECT_EQ(RirevIzova::bestScores[1], 0);
+    EXPECT_EQ(h().progress().stars[0], 2);
+    EXPECT_EQ(h().progress().stars[1], 1);
+    EXPECT_EQ(h().progress().stars[2], 0);
+    EXPECT_EQ(h().progress().bestScores[0], 4500);
+    EXPECT_EQ(h().progress().bestScores[1], 0);
 }
 
 // --- what the pages show -------------------------------------------------------------------
@@ -246,7 +245,7 @@ TEST_F(LevelSelectionTest, LevelsPastTheLastOneNeverStartEvenWhenUnlocked) {
 }
 
 TEST_F(LevelSelectionTest, WithSoundOffALevelStartsSilently) {
-    IslandPageView::soundVolume = false;
+    h().settings().soundOn = false;
     openIsland(0, 1);
     h().tap(192.08f, 755.6f);
     EXPECT_EQ(h().sceneName(), "gameplay");

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "menus/island_page_view.h"
+#include "menus/level_page_view.h"
+#include "sim/game_harness.h"
 #include "sim/level_harness.h"
 
 #include "platform/audio/audio.h"
@@ -21,12 +23,7 @@ namespace menus_test {
 
 class MenuTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        harness_ = std::make_unique<sim::LevelHarness>();
-        IslandPageView::unlockLevelNumber = 1;
-        IslandPageView::isLandOpenValue = 0;
-        IslandPageView::levelNumberOpenValue = 0;
-    }
+    void SetUp() override { harness_ = std::make_unique<sim::GameHarness>(); }
     void TearDown() override { harness_.reset(); }
 
     sim::LevelHarness& h() { return *harness_; }
@@ -34,6 +31,14 @@ protected:
     static engine::KeyValueStore* store() { return engine::KeyValueStore::getInstance(); }
     static engine::HeadlessAudio* audio() {
         return dynamic_cast<engine::HeadlessAudio*>(&engine::Audio::get());
+    }
+
+    // The world map and the level selection on the harness's progress and settings.
+    engine::Scene* worldMapScene() {
+        return IslandPageView::createScene(h().progress(), h().settings());
+    }
+    engine::Scene* levelSelectionScene() {
+        return LevelPageView::createScene(h().progress(), h().settings());
     }
 
     // Puts the scene up at once (no fade) and runs the frame that shows it.
@@ -79,7 +84,7 @@ protected:
     }
 
 private:
-    std::unique_ptr<sim::LevelHarness> harness_;
+    std::unique_ptr<sim::GameHarness> harness_;
 };
 
 } // namespace menus_test

@@ -5,7 +5,6 @@
 
 #include "game/core/controller.h"
 #include "game/core/game_scene.h"
-#include "game/core/rirev_izova.h"
 #include "game/levelend/progress_store.h"
 #include "menus/help_page.h"
 #include "menus/level_page_view.h"
@@ -24,7 +23,7 @@ namespace {
 using MenuFlowTest = MenuTest;
 
 TEST_F(MenuFlowTest, MapToLevelOneAndBackToTheMapAndOut) {
-    show(IslandPageView::createScene());
+    show(worldMapScene());
     h().wait(0.6);
     h().tap(484, 351); // island 1
     h().wait(0.3);
@@ -75,18 +74,16 @@ TEST_F(MenuFlowTest, MapToLevelOneAndBackToTheMapAndOut) {
 }
 
 TEST_F(MenuFlowTest, WonLevelShowsItsStarsAndOpensTheNextAfterARestart) {
-    IslandPageView::unlockLevelNumber = 1;
-    RirevIzova::no_of_stars[0] = 2;
-    isles::recordWin(1, 5000);
+    h().progress().unlockedLevel = 1;
+    h().progress().stars[0] = 2;
+    isles::recordWin(h().progress(), 1, 5000);
     // A new run: nothing in memory but what the store's file gives back.
     ASSERT_FALSE(store()->path().empty());
     store()->open(store()->path());
-    RirevIzova::no_of_stars.fill(0);
-    RirevIzova::bestScores.fill(0);
-    IslandPageView::unlockLevelNumber = 1;
+    h().progress() = isles::PlayerProgress{};
 
-    show(IslandPageView::createScene());
-    EXPECT_EQ(IslandPageView::unlockLevelNumber, 2);
+    show(worldMapScene());
+    EXPECT_EQ(h().progress().unlockedLevel, 2);
     screen<IslandPageView>()->islandClicked(0);
     h().wait(0.3);
     auto* levels = screen<LevelPageView>();
@@ -96,7 +93,7 @@ TEST_F(MenuFlowTest, WonLevelShowsItsStarsAndOpensTheNextAfterARestart) {
     EXPECT_EQ(levels->levelButtons[1]->getRendererNormal()->getSpriteFrameName(),
               "levelpage_0.png");
     EXPECT_EQ(levels->levelButtons[2]->getRendererNormal()->getSpriteFrameName(), "lockbtn.png");
-    EXPECT_EQ(RirevIzova::bestScores[0], 5000);
+    EXPECT_EQ(h().progress().bestScores[0], 5000);
 }
 
 // Every asset gone (an empty asset root, empty caches) for the life of the object; the
@@ -131,9 +128,9 @@ private:
 };
 
 TEST_F(MenuFlowTest, WithoutAnyAssetTheScreensStillBuildAndLeadOn) {
-    IslandPageView::unlockLevelNumber = 1;
+    h().progress().unlockedLevel = 1;
     const NoAssets gone;
-    show(IslandPageView::createScene());
+    show(worldMapScene());
     auto* map = screen<IslandPageView>();
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->islands[0], nullptr);

@@ -30,7 +30,7 @@ protected:
         if (unlock) {
             store()->setIntegerForKey("unlockValue", *unlock);
         }
-        show(IslandPageView::createScene());
+        show(worldMapScene());
         h().wait(0.6);
         return screen<IslandPageView>();
     }
@@ -67,8 +67,8 @@ TEST_F(WorldMapTest, StoredUnlockedLevelDecidesWhichIslandsOpenAndWhichShowCloud
         IslandPageView* map = openMap(c.stored);
         const std::string label = c.stored ? std::to_string(*c.stored) : "absent";
         ASSERT_NE(map, nullptr) << label;
-        EXPECT_EQ(IslandPageView::unlockLevelNumber, std::min(c.stored.value_or(1), 192)) << label;
-        EXPECT_EQ(IslandPageView::isLandOpenValue, c.open) << label;
+        EXPECT_EQ(h().progress().unlockedLevel, std::min(c.stored.value_or(1), 192)) << label;
+        EXPECT_EQ(map->highestOpenIsland, c.open) << label;
         for (int i = 0; i < 4; ++i) {
             ASSERT_NE(map->islands[std::size_t(i)], nullptr) << label << " island " << i;
             EXPECT_EQ(clouded(map->islands[std::size_t(i)]), i > c.open)
@@ -78,9 +78,10 @@ TEST_F(WorldMapTest, StoredUnlockedLevelDecidesWhichIslandsOpenAndWhichShowCloud
 }
 
 TEST_F(WorldMapTest, BrokenStoredUnlockBelowOneStillOpensLevelOne) {
-    openMap(-7);
-    EXPECT_EQ(IslandPageView::unlockLevelNumber, 1);
-    EXPECT_EQ(IslandPageView::isLandOpenValue, 0);
+    const IslandPageView* map = openMap(-7);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(h().progress().unlockedLevel, 1);
+    EXPECT_EQ(map->highestOpenIsland, 0);
     EXPECT_TRUE(sawEvent("log Progress: unlockValue -7 is outside 1..192; using 1"));
 }
 
@@ -99,10 +100,10 @@ TEST_F(WorldMapTest, IslandsStandOnTheMapScrolledToTheBottom) {
 
 TEST_F(WorldMapTest, TapOnTheFirstIslandOpensItsLevelSelection) {
     openMap(1);
-    IslandPageView::levelNumberOpenValue = 99;
+    h().progress().levelsBeforeOpenIsland = 99;
     h().tap(484, 351);
     EXPECT_EQ(h().sceneName(), "levelselect");
-    EXPECT_EQ(IslandPageView::levelNumberOpenValue, 0);
+    EXPECT_EQ(h().progress().levelsBeforeOpenIsland, 0);
     // Through a fade of 0.2 s.
     h().wait(0.15);
     EXPECT_TRUE(engine::Director::getInstance()->isInTransition());
@@ -116,14 +117,14 @@ TEST_F(WorldMapTest, TapOnALockedIslandDoesNothing) {
     h().tap(284, 953);
     h().wait(1.0);
     EXPECT_EQ(h().sceneName(), "worldmap");
-    EXPECT_EQ(IslandPageView::levelNumberOpenValue, 0);
+    EXPECT_EQ(h().progress().levelsBeforeOpenIsland, 0);
 }
 
 TEST_F(WorldMapTest, SecondIslandOpensLevelsFrom49) {
     openMap(49);
     h().tap(284, 953);
     EXPECT_EQ(h().sceneName(), "levelselect");
-    EXPECT_EQ(IslandPageView::levelNumberOpenValue, 48);
+    EXPECT_EQ(h().progress().levelsBeforeOpenIsland, 48);
 }
 
 TEST_F(WorldMapTest, DragScrollsTheMapUpToTheThirdIslandWithoutClickingTheFirst) {
@@ -136,7 +137,7 @@ TEST_F(WorldMapTest, DragScrollsTheMapUpToTheThirdIslandWithoutClickingTheFirst)
     EXPECT_NEAR(third.y, 1556.0f - 700.0f, 1.0f) << "the map should follow the finger";
     h().tap(third.x, third.y);
     EXPECT_EQ(h().sceneName(), "levelselect");
-    EXPECT_EQ(IslandPageView::levelNumberOpenValue, 96);
+    EXPECT_EQ(h().progress().levelsBeforeOpenIsland, 96);
 }
 
 TEST_F(WorldMapTest, SettingsButtonDropsTheMenuDownStepByStepAndFoldsItBack) {
@@ -239,14 +240,14 @@ TEST_F(WorldMapTest, HelpButtonOpensBelowPrivacyAndLeadsToTheHelpPageAndBack) {
 
 TEST_F(WorldMapTest, MenuMusicStartsOnlyWithSoundOn) {
     store()->setIntegerForKey("unlockValue", 1);
-    engine::Director::getInstance()->replaceScene(IslandPageView::createScene());
+    engine::Director::getInstance()->replaceScene(worldMapScene());
     EXPECT_TRUE(sawEvent("music res/sound/menu.mp3"));
     EXPECT_TRUE(audio()->isBackgroundMusicPlaying());
     h().takeEvents();
 
     engine::Audio::get().stopBackgroundMusic();
-    IslandPageView::soundVolume = false;
-    engine::Director::getInstance()->replaceScene(IslandPageView::createScene());
+    h().settings().soundOn = false;
+    engine::Director::getInstance()->replaceScene(worldMapScene());
     h().step(1);
     EXPECT_FALSE(sawEvent("music res/sound/menu.mp3"));
 }
@@ -260,7 +261,7 @@ TEST_F(WorldMapTest, SoundSwitchPausesAndMutesThenResumesAtVolumeTen) {
     audio()->clear();
 
     h().tap(kMenuX, 950);
-    EXPECT_FALSE(IslandPageView::soundVolume);
+    EXPECT_FALSE(h().settings().soundOn);
     EXPECT_NE(imageOf(map->soundButton).find("soundoff.png"), std::string::npos);
     EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
     EXPECT_FLOAT_EQ(audio()->getEffectsVolume(), 0.0f);
@@ -272,7 +273,7 @@ TEST_F(WorldMapTest, SoundSwitchPausesAndMutesThenResumesAtVolumeTen) {
 
     audio()->clear();
     h().tap(kMenuX, 950);
-    EXPECT_TRUE(IslandPageView::soundVolume);
+    EXPECT_TRUE(h().settings().soundOn);
     EXPECT_NE(imageOf(map->soundButton).find("soundon.png"), std::string::npos);
     EXPECT_TRUE(audio()->isBackgroundMusicPlaying());
     EXPECT_FLOAT_EQ(audio()->getEffectsVolume(), 10.0f);
@@ -284,12 +285,12 @@ TEST_F(WorldMapTest, SoundSwitchPausesAndMutesThenResumesAtVolumeTen) {
 }
 
 TEST_F(WorldMapTest, SwitchingSoundOnDoesNotStartMusicThatNeverStarted) {
-    IslandPageView::soundVolume = false;
+    h().settings().soundOn = false;
     IslandPageView* map = openMap(1);
     EXPECT_NE(imageOf(map->soundButton).find("soundoff.png"), std::string::npos);
     EXPECT_FALSE(sawEvent("music res/sound/menu.mp3"));
     map->toggleSound();
-    EXPECT_TRUE(IslandPageView::soundVolume);
+    EXPECT_TRUE(h().settings().soundOn);
     EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
 }
 

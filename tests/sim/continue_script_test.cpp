@@ -4,6 +4,7 @@
 #include "menus/island_page_view.h"
 #include "platform/engine/director.h"
 #include "platform/host/host_bridge.h"
+#include "sim/game_harness.h"
 #include "sim/level_harness.h"
 #include "sim/script.h"
 
@@ -53,7 +54,7 @@ protected:
 
     // Starts the one-move level with the host's answer, plays its move, then `rest`.
     ScriptRun play(const std::string& answer, const std::string& rest) {
-        sim::LevelHarness harness;
+        sim::GameHarness harness;
         std::ostringstream out, err;
         sim::ScriptRunner runner(harness, out, err);
         std::istringstream in("host video " + answer + "\nlevel-file " + levelFile.string() +
@@ -115,12 +116,13 @@ TEST_F(ContinueScriptTest, WithoutAVideoOrWhenTheOfferIsClosedTheFailPanelComes)
 }
 
 TEST_F(ContinueScriptTest, TheSettingsMenuButtonsArePressedByName) {
-    sim::LevelHarness harness;
+    sim::GameHarness harness;
     std::ostringstream out, err;
     sim::ScriptRunner runner(harness, out, err);
     std::istringstream in("press settings\n");
     EXPECT_EQ(runner.run(in), sim::ScriptRunner::ScriptError) << "no world map yet";
-    engine::Director::getInstance()->replaceScene(IslandPageView::createScene());
+    engine::Director::getInstance()->replaceScene(
+        IslandPageView::createScene(harness.progress(), harness.settings()));
     harness.wait(1);
     std::istringstream menu(
         "press settings\nwait 1\npress rate\npress share\npress privacy\npress sound\ndump\n");
@@ -142,7 +144,7 @@ TEST(HostVideoCommand, IsRefusedWhenAnotherBackendAnswersTheCalls) {
             return true;
         }
     };
-    sim::LevelHarness harness;
+    sim::GameHarness harness;
     engine::Host::install(std::make_unique<OtherHost>());
     std::ostringstream out, err;
     sim::ScriptRunner runner(harness, out, err);

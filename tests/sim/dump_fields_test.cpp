@@ -4,6 +4,7 @@
 #include "game/core/controller.h"
 #include "game/core/game_scene.h"
 #include "platform/engine/director.h"
+#include "sim/game_harness.h"
 #include "sim/level_harness.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,10 @@
 namespace {
 
 TEST(DumpFields, DuringTheFadeInTheMovesAreTheLevelFilesAndThenTheLevels) {
-    sim::LevelHarness harness;
+    sim::GameHarness harness;
     Controller::levelNo = 5; // 25 moves in its file
-    engine::Director::getInstance()->replaceScene(
-        engine::TransitionFade::create(0.5f, Controller::createScene()));
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(
+        0.5f, Controller::createScene(harness.progress(), harness.settings())));
     harness.step(2);
     ASSERT_EQ(GameScene::current, nullptr) << "the board is built when the fade is over";
     rapidjson::Document d;

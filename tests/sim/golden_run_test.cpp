@@ -1,6 +1,7 @@
 // Golden runs: a fixed seed and script must leave the board, score, moves and targets
 // exactly as pinned here. Any change to the random draws (refills, shuffles, the order
 // of draws) or to the order in which the rules resolve a move shows up as a new hash.
+#include "sim/game_harness.h"
 #include "sim/level_harness.h"
 #include "sim/script.h"
 
@@ -36,7 +37,7 @@ std::string compact(const rapidjson::Value& value) {
 // Runs the script on a fresh harness and hashes what the last dump says of the game:
 // the cells, score, moves and targets (not the time, events or other dump fields).
 std::uint64_t boardHash(const std::string& script, std::string& errors) {
-    sim::LevelHarness harness;
+    sim::GameHarness harness;
     std::ostringstream dumps;
     std::ostringstream err;
     sim::ScriptRunner runner(harness, dumps, err);

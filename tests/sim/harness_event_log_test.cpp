@@ -1,6 +1,7 @@
 // The harness's event log between two takes is bounded: a long run that never dumps
 // (the soak, a bot) used to grow by every sound and log line of every swipe.
 #include "platform/base/log.h"
+#include "sim/game_harness.h"
 #include "sim/level_harness.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 namespace {
 
 TEST(HarnessEventLog, ALongRunWithoutTakesKeepsTheNewestAndSaysHowManyWent) {
-    sim::LevelHarness harness;
+    sim::GameHarness harness;
     harness.takeEvents();
     const std::size_t max = sim::LevelHarness::kMaxPendingEvents;
     const std::size_t total = max * 2 + 7;

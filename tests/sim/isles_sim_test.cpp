@@ -1,6 +1,7 @@
 // The scenario runner: a script that loads a level, dumps, waits and dumps again gives
 // two sensible JSON lines; bad lines and unreadable levels stop the run with the right
 // exit status and a message naming the line; the built program behaves the same.
+#include "sim/game_harness.h"
 #include "sim/level_harness.h"
 #include "sim/script.h"
 
@@ -26,7 +27,7 @@ struct ScriptResult {
 };
 
 ScriptResult runScript(const std::string& script) {
-    sim::LevelHarness harness;
+    sim::GameHarness harness;
     std::ostringstream out;
     std::ostringstream err;
     sim::ScriptRunner runner(harness, out, err);

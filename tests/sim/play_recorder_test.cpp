@@ -3,6 +3,7 @@
 // written for touches off the board, releases away from the last drag and the back key.
 #include "platform/base/random.h"
 #include "platform/engine/director.h"
+#include "sim/game_harness.h"
 #include "sim/level_harness.h"
 #include "sim/play_recorder.h"
 #include "sim/script.h"
@@ -93,7 +94,7 @@ Recorded recordPlay(const engine::Size& frame) {
     constexpr int kLevel = 10;
     std::ostringstream script;
     Recorded r;
-    sim::LevelHarness harness;
+    sim::GameHarness harness;
     engine::Director* director = engine::Director::getInstance();
     director->getOpenGLView()->setFrameSize(frame);
     director->updateDesignResolution();
@@ -146,7 +147,7 @@ TEST(PlayRecorder, RecordedPlayReplaysToTheSameFinalDump) {
 
         std::ostringstream dumps, errors;
         {
-            sim::LevelHarness harness;
+            sim::GameHarness harness;
             sim::ScriptRunner runner(harness, dumps, errors);
             std::istringstream in(recorded.script);
             ASSERT_EQ(runner.run(in), sim::ScriptRunner::Ok) << errors.str() << recorded.script;
@@ -163,7 +164,7 @@ TEST(PlayRecorder, RecordedPlayReplaysToTheSameFinalDump) {
 }
 
 TEST(PlayRecorder, WritesPressesOffTheBoardLateReleasesAndTheBackKey) {
-    sim::LevelHarness harness;
+    sim::GameHarness harness;
     ASSERT_TRUE(harness.startLevel(10));
     std::ostringstream script;
     sim::PlayRecorder recorder(script);

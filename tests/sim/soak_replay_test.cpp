@@ -2,6 +2,7 @@
 // for a break replays, in the scenario runner, the very board the break was found on.
 #include "game/core/constants.h"
 #include "game/core/game_scene.h"
+#include "sim/game_harness.h"
 #include "sim/level_harness.h"
 #include "sim/script.h"
 #include "sim/soak.h"
@@ -66,7 +67,7 @@ TEST_P(SoakReplay, TheBreaksScriptReplaysTheBoardItWasFoundOn) {
     EXPECT_NE(script.find("planted break"), std::string::npos);
     EXPECT_NE(script.find("level " + std::to_string(GetParam())), std::string::npos);
 
-    sim::LevelHarness harness;
+    sim::GameHarness harness;
     std::ostringstream dumps, errors;
     sim::ScriptRunner runner(harness, dumps, errors);
     std::istringstream in(script);

@@ -5,7 +5,6 @@
 #include "game/core/constants.h"
 #include "game/core/game_scene.h"
 #include "game/core/my_sprite.h"
-#include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
 #include "game/levelend/progress_store.h"
 #include "game/objectives/game_play_panels.h"
@@ -14,6 +13,7 @@
 #include "platform/engine/director.h"
 #include "platform/store/key_value_store.h"
 #include "platform/ui/button.h"
+#include "sim/game_harness.h"
 #include "sim/level_harness.h"
 #include "sim/script.h"
 
@@ -106,7 +106,7 @@ LevelPageView* levelSelection() {
 TEST(BackKey, AtAnyMomentOfALevelLeadsToALevelSelectionThatStillStartsLevels) {
     for (int tenths = 0; tenths <= 20; ++tenths) {
         SCOPED_TRACE("back key " + std::to_string(tenths * 0.1) + " s after the intro");
-        sim::LevelHarness harness;
+        sim::GameHarness harness;
         run(harness, "seed 5\nlevel 10\n");
         ASSERT_TRUE(introOver(harness));
         harness.wait(tenths * 0.1);
@@ -156,7 +156,7 @@ TEST_P(TouchDuringCombination, TheBoardAlwaysRefillsAndSettlesFull) {
             const double touchAt = twentieths * 0.05;
             SCOPED_TRACE(std::string(swipeAgain ? "swipe " : "touch ") + std::to_string(touchAt) +
                          " s after the swap");
-            sim::LevelHarness harness;
+            sim::GameHarness harness;
             run(harness, "seed 9\nlevel-file " + file + " as 150\nsettle\n");
             harness.setColors(sim::noRunColours());
             harness.setPiece(3, 3, combo.firstColor, combo.firstSpecial);
@@ -204,11 +204,8 @@ class DirectStart : public ::testing::TestWithParam<StoredProgress> {};
 // the win used to write the empty memory over the whole save.
 TEST_P(DirectStart, AWinOnlyImprovesWhatWasStored) {
     const StoredProgress& saved = GetParam();
-    sim::LevelHarness harness;
-    // A fresh process: nothing of the save is in memory.
-    RirevIzova::no_of_stars.fill(0);
-    RirevIzova::bestScores.fill(0);
-    IslandPageView::unlockLevelNumber = 1;
+    sim::GameHarness harness;
+    // A fresh process: nothing of the save is in memory (the harness's progress is new).
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
     std::vector<std::string> stars(isles::kLevelCount, "0"), best(isles::kLevelCount, "0");
     stars[2] = std::to_string(saved.levelThreeStars);
@@ -275,7 +272,7 @@ TEST(HopelessBoard, EndsTheLevelWithAFailPanelThatOffersARetry) {
     }
     const TempLevel level(spec, "isles-hopeless.json");
     const std::string& file = level.path;
-    sim::LevelHarness harness;
+    sim::GameHarness harness;
     run(harness, "seed 2\nlevel-file " + file + " as 10\n");
     ASSERT_TRUE(introOver(harness));
     for (int c = 0; c < 5; ++c) {
@@ -336,7 +333,7 @@ TEST_P(HintDueWhileResolving, TheBoardGoesOnToItsEnd) {
     spec.move = 3; // a short move bonus
     const TempLevel level(spec, "isles-hint-due.json");
     const std::string& file = level.path;
-    sim::LevelHarness harness;
+    sim::GameHarness harness;
     ASSERT_TRUE(startWithHintPending(harness, file));
     harness.wait(3.9);
     // A line appears without a touch (as a cascade brings one): input goes off while it
@@ -363,7 +360,7 @@ TEST(HintDueWithInputOn, WhileACellWaitsForGravityLeavesNoHole) {
     spec.target = 10000000;
     const TempLevel level(spec, "isles-hint-due-input-on.json");
     const std::string& file = level.path;
-    sim::LevelHarness harness;
+    sim::GameHarness harness;
     ASSERT_TRUE(startWithHintPending(harness, file));
     harness.wait(3.95);
     // A cleared cell whose pieces above are still landing, gravity's go-ahead up, input on.

@@ -8,7 +8,6 @@
 #include "game/core/my_sprite.h"
 #include "game/core/tiles.h"
 #include "game/core/utility.h"
-#include "menus/island_page_view.h"
 #include "platform/engine/director.h"
 #include "platform/nodes/sprite.h"
 #include "sim/level_harness.h"
@@ -104,10 +103,7 @@ inline std::vector<engine::Node*> layerChildrenAtZ(int z) {
 
 class BoardTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        IslandPageView::soundVolume = true;
-        harness = std::make_unique<sim::LevelHarness>();
-    }
+    void SetUp() override { harness = std::make_unique<sim::LevelHarness>(); }
     void TearDown() override { harness.reset(); }
 
     // Starts `spec` as level n and waits out the target intro. With `paint`, the

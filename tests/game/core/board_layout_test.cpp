@@ -2,7 +2,6 @@
 // level's gap, the background's hole and the frame around the board, stones, badges,
 // items and ice from the level file, the item arrows and the tutorial boards.
 #include "board_fixture.h"
-#include "game/core/rirev_izova.h"
 #include "platform/nodes/clipping_node.h"
 
 #include <map>
@@ -312,8 +311,8 @@ TEST_F(BoardLayoutTest, TutorialShowsOnlyOnItsLevelsUntilAStarIsEarned) {
     for (const TutorialCase& k : kTutorials) {
         for (int stars : {0, 1}) {
             SCOPED_TRACE(::testing::Message() << "level " << k.level << " stars " << stars);
-            RirevIzova::no_of_stars.fill(0);
-            RirevIzova::no_of_stars[k.level - 1] = stars;
+            harness->progress().stars.fill(0);
+            harness->progress().stars[k.level - 1] = stars;
             // The bouncing arrows keep the board busy: no settling, just the intro's time.
             ASSERT_TRUE(harness->startLevelSpec(tutorialBoard(false), k.level));
             harness->wait(3.0);
@@ -368,8 +367,8 @@ TEST_F(BoardLayoutTest, TutorialHoldsTheBoardUntilTheFirstMove) {
     const TutorialCase& level3 = kTutorials[2];
     for (int stars : {0, 1}) {
         SCOPED_TRACE(::testing::Message() << "stars " << stars);
-        RirevIzova::no_of_stars.fill(0);
-        RirevIzova::no_of_stars[2] = stars;
+        harness->progress().stars.fill(0);
+        harness->progress().stars[2] = stars;
         ASSERT_TRUE(harness->startLevelSpec(tutorialBoard(true), 3));
         harness->wait(5.0); // well past the target intro
         if (stars != 0) {

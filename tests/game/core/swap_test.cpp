@@ -235,7 +235,7 @@ TEST_F(SwapTest, AcceptedExchangeUpdatesTheModelAtOnceAndHoldsInputFor015Seconds
 TEST_F(SwapTest, RefusedExchangeSoundsOnceAndGoesThereAndBack) {
     for (bool soundOn : {true, false}) {
         SCOPED_TRACE(soundOn ? "sound on" : "sound off");
-        IslandPageView::soundVolume = soundOn;
+        harness->settings().soundOn = soundOn;
         reset({});
         Candy* a = at(3, 3);
         Candy* b = at(3, 4);
@@ -610,7 +610,6 @@ TEST(SwapTargetTest, TwoSpecialsSwappedBookTheirCombinationKind) {
     };
     for (const SpecialPair& k : cases) {
         SCOPED_TRACE(k.name);
-        IslandPageView::soundVolume = false;
         sim::LevelHarness harness;
         sim::LevelSpec spec;
         spec.target = 1000000;

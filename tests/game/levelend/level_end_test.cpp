@@ -352,7 +352,7 @@ protected:
 };
 
 TEST_F(PlayedLevelTest, WonLevelRunsTheBonusAndShowsTheWinPanelWithItsStars) {
-    IslandPageView::unlockLevelNumber = kLevel; // the newest level
+    harness->progress().unlockedLevel = kLevel; // the newest level
     GameScene* g = startPlayable(3, 100);
     ASSERT_NE(g, nullptr);
     harness->swipe(1, 2, sim::Direction::Down);
@@ -363,7 +363,7 @@ TEST_F(PlayedLevelTest, WonLevelRunsTheBonusAndShowsTheWinPanelWithItsStars) {
     const int scoreAfterSwap = g->score;
     EXPECT_GE(scoreAfterSwap, 210);
     EXPECT_EQ(GameScene::movesLeft(), 2);
-    EXPECT_EQ(RirevIzova::no_of_stars[kLevel - 1], 3) << "the bar passed all three marks";
+    EXPECT_EQ(harness->progress().stars[kLevel - 1], 3) << "the bar passed all three marks";
     EXPECT_FALSE(GameScene::isInputEnabled());
 
     // The bonus turns the two moves left (plus one) into specials, 800 points each.
@@ -389,9 +389,10 @@ TEST_F(PlayedLevelTest, WonLevelRunsTheBonusAndShowsTheWinPanelWithItsStars) {
     const std::string stars = store->getStringForKey("StarValues", "");
     const std::string scores = store->getStringForKey("BestScores", "");
     EXPECT_EQ(storedEntry(stars, kLevel - 1), "3");
-    EXPECT_EQ(storedEntry(scores, kLevel - 1), std::to_string(RirevIzova::bestScores[kLevel - 1]));
-    EXPECT_GE(RirevIzova::bestScores[kLevel - 1], scoreAfterSwap + 3 * 800);
-    EXPECT_EQ(IslandPageView::unlockLevelNumber, kLevel + 1);
+    EXPECT_EQ(storedEntry(scores, kLevel - 1),
+              std::to_string(harness->progress().bestScores[kLevel - 1]));
+    EXPECT_GE(harness->progress().bestScores[kLevel - 1], scoreAfterSwap + 3 * 800);
+    EXPECT_EQ(harness->progress().unlockedLevel, kLevel + 1);
     EXPECT_EQ(store->getIntegerForKey("unlockValue", 0), kLevel + 1);
     EXPECT_TRUE(g->resultPanelShown);
     EXPECT_TRUE(GameScene::isInputEnabled());

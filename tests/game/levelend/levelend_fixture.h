@@ -4,10 +4,8 @@
 #pragma once
 
 #include "game/core/game_scene.h"
-#include "game/core/rirev_izova.h"
 #include "game/objectives/game_play_panels.h"
 #include "game/objectives/special_target_sprite.h"
-#include "menus/island_page_view.h"
 #include "platform/engine/director.h"
 #include "platform/host/host_bridge.h"
 #include "platform/nodes/sprite.h"
@@ -55,11 +53,7 @@ inline std::string storedEntry(const std::string& list, int index) {
 
 class LevelEndTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        harness = std::make_unique<sim::LevelHarness>();
-        IslandPageView::soundVolume = true;
-        IslandPageView::unlockLevelNumber = 1;
-    }
+    void SetUp() override { harness = std::make_unique<sim::LevelHarness>(); }
     void TearDown() override { harness.reset(); }
 
     // Starts `level` with this many moves and target score; the tick is held and the

@@ -1,9 +1,7 @@
 // The stored progress: the list text both ways, loading a damaged save safely, and the
 // win and fail updates (unlocking, best scores kept, stars never lowered, level 192).
 #include "game/core/game_scene.h"
-#include "game/core/rirev_izova.h"
 #include "game/levelend/progress_store.h"
-#include "menus/island_page_view.h"
 #include "platform/base/log.h"
 #include "platform/store/key_value_store.h"
 
@@ -30,9 +28,6 @@ protected:
         store = engine::KeyValueStore::getInstance();
         store->open("");
         store->clear();
-        RirevIzova::no_of_stars.fill(0);
-        RirevIzova::bestScores.fill(0);
-        IslandPageView::unlockLevelNumber = 1;
         sink = engine::addLogSink([this](const std::string& line) { logs.push_back(line); });
     }
     void TearDown() override {
@@ -54,6 +49,7 @@ protected:
     }
 
     engine::KeyValueStore* store = nullptr;
+    isles::PlayerProgress progress;
     std::vector<std::string> logs;
     int sink = 0;
 };
@@ -132,16 +128,16 @@ TEST_F(ProgressListText, AllLevelsRoundTrip) {
 TEST_F(ProgressStoreTest, LoadingADamagedSaveReadsSafeValuesAndLogs) {
     store->setStringForKey("StarValues", "3,7,-1,2,junk");
     store->setStringForKey("BestScores", "500,-20,99999999999999,40");
-    isles::loadStarsAndScores();
-    EXPECT_EQ(RirevIzova::no_of_stars[0], 3);
-    EXPECT_EQ(RirevIzova::no_of_stars[1], 0);
-    EXPECT_EQ(RirevIzova::no_of_stars[2], 0);
-    EXPECT_EQ(RirevIzova::no_of_stars[3], 2);
-    EXPECT_EQ(RirevIzova::no_of_stars[4], 0);
-    EXPECT_EQ(RirevIzova::bestScores[0], 500);
-    EXPECT_EQ(RirevIzova::bestScores[1], -20); // the list keeps its minus signs
-    EXPECT_EQ(RirevIzova::bestScores[2], 0);
-    EXPECT_EQ(RirevIzova::bestScores[3], 40);
+    isles::loadStarsAndScores(progress);
+    EXPECT_EQ(progress.stars[0], 3);
+    EXPECT_EQ(progress.stars[1], 0);
+    EXPECT_EQ(progress.stars[2], 0);
+    EXPECT_EQ(progress.stars[3], 2);
+    EXPECT_EQ(progress.stars[4], 0);
+    EXPECT_EQ(progress.bestScores[0], 500);
+    EXPECT_EQ(progress.bestScores[1], -20); // the list keeps its minus signs
+    EXPECT_EQ(progress.bestScores[2], 0);
+    EXPECT_EQ(progress.bestScores[3], 40);
     const auto mentions = [this](const std::string& word) {
         return std::count_if(logs.begin(), logs.end(), [&](const std::string& l) {
             return l.find(word) != std::string::npos;
@@ -152,13 +148,13 @@ TEST_F(ProgressStoreTest, LoadingADamagedSaveReadsSafeValuesAndLogs) {
 }
 
 TEST_F(ProgressStoreTest, LoadingClearsEntriesTheSaveDoesNotHold) {
-    RirevIzova::no_of_stars.fill(2);
-    RirevIzova::bestScores.fill(900);
+    progress.stars.fill(2);
+    progress.bestScores.fill(900);
     store->setStringForKey("StarValues", "1");
-    isles::loadStarsAndScores();
-    EXPECT_EQ(RirevIzova::no_of_stars[0], 1);
-    EXPECT_EQ(RirevIzova::no_of_stars[1], 0);
-    EXPECT_EQ(RirevIzova::bestScores[0], 0);
+    isles::loadStarsAndScores(progress);
+    EXPECT_EQ(progress.stars[0], 1);
+    EXPECT_EQ(progress.stars[1], 0);
+    EXPECT_EQ(progress.bestScores[0], 0);
 }
 
 TEST_F(ProgressStoreTest, UnlockedLevelOutsideTheLevelsIsKeptInRange) {
@@ -180,9 +176,9 @@ TEST_F(ProgressStoreTest, UnlockedLevelOutsideTheLevelsIsKeptInRange) {
 }
 
 TEST_F(ProgressStoreTest, FirstWinOfLevelOneStoresUnlockStarsAndScore) {
-    RirevIzova::no_of_stars[0] = 2; // raised during play
-    isles::recordWin(1, 4321);
-    EXPECT_EQ(IslandPageView::unlockLevelNumber, 2);
+    progress.stars[0] = 2; // raised during play
+    isles::recordWin(progress, 1, 4321);
+    EXPECT_EQ(progress.unlockedLevel, 2);
     EXPECT_EQ(store->getIntegerForKey("unlockValue", 0), 2);
     const auto stars = storedPieces("StarValues");
     const auto scores = storedPieces("BestScores");
@@ -195,62 +191,62 @@ TEST_F(ProgressStoreTest, FirstWinOfLevelOneStoresUnlockStarsAndScore) {
 }
 
 TEST_F(ProgressStoreTest, ReplayingAnOlderLevelLeavesTheUnlockAlone) {
-    IslandPageView::unlockLevelNumber = 9;
+    progress.unlockedLevel = 9;
     store->setIntegerForKey("unlockValue", 9);
-    isles::recordWin(5, 100);
-    EXPECT_EQ(IslandPageView::unlockLevelNumber, 9);
+    isles::recordWin(progress, 5, 100);
+    EXPECT_EQ(progress.unlockedLevel, 9);
     EXPECT_EQ(store->getIntegerForKey("unlockValue", 0), 9);
 }
 
 TEST_F(ProgressStoreTest, WinningTheLastLevelKeepsTheStoredUnlockAt192) {
-    IslandPageView::unlockLevelNumber = 192;
+    progress.unlockedLevel = 192;
     store->setIntegerForKey("unlockValue", 192);
-    isles::recordWin(192, 100);
-    EXPECT_EQ(IslandPageView::unlockLevelNumber, 193);
+    isles::recordWin(progress, 192, 100);
+    EXPECT_EQ(progress.unlockedLevel, 193);
     EXPECT_EQ(store->getIntegerForKey("unlockValue", 0), 192);
 }
 
 TEST_F(ProgressStoreTest, BestScoreIsReplacedOnlyByAStrictlyHigherOne) {
-    IslandPageView::unlockLevelNumber = 20;
+    progress.unlockedLevel = 20;
     const int scores[] = {500, 400, 500, 501};
     const int best[] = {500, 500, 500, 501};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(scores[i]);
-        isles::recordWin(7, scores[i]);
-        EXPECT_EQ(RirevIzova::bestScores[6], best[i]);
+        isles::recordWin(progress, 7, scores[i]);
+        EXPECT_EQ(progress.bestScores[6], best[i]);
         EXPECT_EQ(storedPieces("BestScores")[6], std::to_string(best[i]));
     }
 }
 
 TEST_F(ProgressStoreTest, AWeakerReplayKeepsTheStarsEarnedBefore) {
-    IslandPageView::unlockLevelNumber = 20;
+    progress.unlockedLevel = 20;
     store->setStringForKey("StarValues", "0,0,0,0,0,0,3");
     store->setStringForKey("BestScores", "0,0,0,0,0,0,9000");
-    isles::loadStarsAndScores();
+    isles::loadStarsAndScores(progress);
     // The replay's play raises stars only when higher (the score step), so a one-star
     // replay leaves the three stars in memory; the win writes them back unchanged.
-    isles::recordWin(7, 1200);
+    isles::recordWin(progress, 7, 1200);
     EXPECT_EQ(storedPieces("StarValues")[6], "3");
     EXPECT_EQ(storedPieces("BestScores")[6], "9000");
 }
 
 TEST_F(ProgressStoreTest, FailingClearsStarsOfTheNewestLevelOnly) {
-    IslandPageView::unlockLevelNumber = 12;
-    RirevIzova::no_of_stars[11] = 2;
-    RirevIzova::no_of_stars[4] = 3;
-    isles::recordFail(12);
-    isles::recordFail(5);
-    EXPECT_EQ(RirevIzova::no_of_stars[11], 0);
-    EXPECT_EQ(RirevIzova::no_of_stars[4], 3);
+    progress.unlockedLevel = 12;
+    progress.stars[11] = 2;
+    progress.stars[4] = 3;
+    isles::recordFail(progress, 12);
+    isles::recordFail(progress, 5);
+    EXPECT_EQ(progress.stars[11], 0);
+    EXPECT_EQ(progress.stars[4], 3);
     EXPECT_FALSE(store->hasKey("StarValues")) << "a failure writes nothing";
 }
 
 TEST_F(ProgressStoreTest, LevelNumbersOutsideTheLevelsTouchNothing) {
-    IslandPageView::unlockLevelNumber = 0;
-    isles::recordWin(0, 100);
-    isles::recordFail(0);
-    isles::recordWin(193, 100);
-    EXPECT_EQ(IslandPageView::unlockLevelNumber, 0);
+    progress.unlockedLevel = 0;
+    isles::recordWin(progress, 0, 100);
+    isles::recordFail(progress, 0);
+    isles::recordWin(progress, 193, 100);
+    EXPECT_EQ(progress.unlockedLevel, 0);
     EXPECT_FALSE(store->hasKey("BestScores"));
     EXPECT_FALSE(logs.empty());
 }

@@ -54,7 +54,7 @@ TEST_F(ResultPanelTest, WinPanelTimelineBackdropStarsInputAndFireworks) {
     GameScene* g = startHeld(0);
     ASSERT_NE(g, nullptr);
     g->score = 1234;
-    RirevIzova::no_of_stars[kLevel - 1] = 2;
+    harness->progress().stars[kLevel - 1] = 2;
     GameScene::setInputEnabled(false);
     g->ResultPanel();
     ASSERT_NE(resultLayer(), nullptr);
@@ -166,13 +166,13 @@ TEST_F(ResultPanelTest, EachButtonsSparkleStandsOnTheButtonsCentre) {
 }
 
 TEST_F(ResultPanelTest, FailPanelShowsWhoopsThenComesInAndGivesInputBack) {
-    IslandPageView::unlockLevelNumber = kLevel;
+    harness->progress().unlockedLevel = kLevel;
     GameScene* g = startHeld(0, 5000);
     ASSERT_NE(g, nullptr);
-    RirevIzova::no_of_stars[kLevel - 1] = 2;
+    harness->progress().stars[kLevel - 1] = 2;
     GameScene::setInputEnabled(false);
     g->ResultFailPanel();
-    EXPECT_EQ(RirevIzova::no_of_stars[kLevel - 1], 0) << "the newest level loses its stars";
+    EXPECT_EQ(harness->progress().stars[kLevel - 1], 0) << "the newest level loses its stars";
     harness->step(1);
     EXPECT_EQ(spritesWithFrame(panels(), "whoops.png").size(), 1u);
     const double backdropAt = timeUntil([&] { return backdrop(); });
@@ -188,12 +188,12 @@ TEST_F(ResultPanelTest, FailPanelShowsWhoopsThenComesInAndGivesInputBack) {
 }
 
 TEST_F(ResultPanelTest, FailingAnOlderLevelKeepsItsStars) {
-    IslandPageView::unlockLevelNumber = 30;
+    harness->progress().unlockedLevel = 30;
     GameScene* g = startHeld(0, 5000);
     ASSERT_NE(g, nullptr);
-    RirevIzova::no_of_stars[kLevel - 1] = 2;
+    harness->progress().stars[kLevel - 1] = 2;
     g->ResultFailPanel();
-    EXPECT_EQ(RirevIzova::no_of_stars[kLevel - 1], 2);
+    EXPECT_EQ(harness->progress().stars[kLevel - 1], 2);
 }
 
 struct StarCase {
@@ -218,8 +218,8 @@ TEST_F(ResultPanelTest, StarsPopAndSoundForEachCount) {
         SCOPED_TRACE(c.stars);
         GameScene* g = startHeld(0);
         ASSERT_NE(g, nullptr);
-        IslandPageView::soundVolume = false; // the star sounds ignore the switch
-        RirevIzova::no_of_stars[kLevel - 1] = c.stars;
+        harness->settings().soundOn = false; // the star sounds ignore the switch
+        harness->progress().stars[kLevel - 1] = c.stars;
         engine::Layer* layer = engine::Layer::create();
         engine::Sprite* panel = engine::Sprite::createWithSpriteFrameName("win_panel.png");
         ASSERT_NE(panel, nullptr);
@@ -297,7 +297,7 @@ TEST_F(ResultPanelTest, EachButtonLeadsToItsSceneAndRequestsAnAdvertFromLevelSix
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.level << " " << c.button);
-        IslandPageView::unlockLevelNumber = 192;
+        harness->progress().unlockedLevel = 192;
         GameScene* g = startHeld(0, c.win ? 0 : 5000, c.level);
         ASSERT_NE(g, nullptr);
         if (c.win) {

@@ -5,7 +5,6 @@
 
 #include "game/core/game_scene.h"
 #include "game/objectives/special_target_sprite.h"
-#include "menus/island_page_view.h"
 #include "sim/level_harness.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +33,6 @@ protected:
     virtual void shape(sim::LevelSpec& /*spec*/) {}
 
     void SetUp() override {
-        IslandPageView::soundVolume = true;
         sim::LevelSpec spec;
         spec.target = 1000000;
         shape(spec);

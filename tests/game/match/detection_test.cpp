@@ -2,9 +2,7 @@
 // and in what order, what breaks a run, and the small board helpers swap relies on.
 #include "game/core/game_scene.h"
 #include "game/core/my_sprite.h"
-#include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
-#include "menus/island_page_view.h"
 #include "sim/level_harness.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +113,7 @@ std::vector<std::string> rows(std::vector<std::pair<int, std::string>> given) {
 class DetectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        IslandPageView::soundVolume = false;
+        harness.settings().soundOn = false;
         ASSERT_TRUE(harness.startLevelSpec(sim::LevelSpec(), 60));
         ASSERT_TRUE(harness.settle(10));
         harness.holdTick(true);

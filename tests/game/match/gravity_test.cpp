@@ -4,7 +4,6 @@
 #include "tests/game/match/clearing_board_fixture.h"
 
 #include "game/core/my_sprite.h"
-#include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
 
 #include <cmath>

@@ -4,11 +4,10 @@
 // long soak of every shipped level is isles-soak (docs/soak.md).
 #include "game/core/game_scene.h"
 #include "game/core/my_sprite.h"
-#include "game/core/rirev_izova.h"
 #include "game/core/utility.h"
 #include "game/objectives/special_target_sprite.h"
 #include "sim/level_harness.h"
-#include "sim/soak.h"
+#include "sim/soak_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +92,7 @@ TEST_P(Soak, RandomLegalSwipesKeepEveryCellAndSpriteConsistent) {
         // A tutorial's arrows bounce (untagged) until the first move, so its board
         // never looks still; one star in the level keeps the tutorial away.
         if (n >= 1 && n <= 4) {
-            RirevIzova::no_of_stars[static_cast<std::size_t>(n - 1)] = 1;
+            harness.progress().stars[static_cast<std::size_t>(n - 1)] = 1;
         }
         const bool ok = n == kFullBoardLevel ? harness.startLevelSpec(longFullBoard(), n)
                                              : harness.startLevel(n);

@@ -6,7 +6,6 @@
 #include "game/core/game_scene.h"
 #include "game/objectives/game_play_panels.h"
 #include "game/objectives/special_target_sprite.h"
-#include "menus/island_page_view.h"
 #include "platform/engine/director.h"
 #include "sim/level_harness.h"
 
@@ -30,10 +29,7 @@ using Targets = std::initializer_list<std::pair<int, int>>;
 
 class ObjectivesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        harness = std::make_unique<sim::LevelHarness>();
-        IslandPageView::soundVolume = true;
-    }
+    void SetUp() override { harness = std::make_unique<sim::LevelHarness>(); }
     void TearDown() override { harness.reset(); }
 
     // Starts level kLevel with these target counts and target score; the 0.02 s tick

@@ -1,6 +1,5 @@
 // The score step on a live level: points for swap and cascade pieces, the score label,
 // the bar, the stars lit on it and the best star count kept per level.
-#include "game/core/rirev_izova.h"
 #include "objectives_fixture.h"
 
 #include <string>
@@ -70,21 +69,21 @@ TEST_F(ScoreStepTest, StarsLightExactlyAtTheirThresholds) {
         SCOPED_TRACE(c.scoreBefore + 120);
         g->score = c.scoreBefore;
         g->starPending = c.pending;
-        RirevIzova::no_of_stars[kLevel - 1] = 0;
+        harness->progress().stars[kLevel - 1] = 0;
         clearOne(false);
         EXPECT_EQ(g->progressPercent, c.percent);
         EXPECT_FLOAT_EQ(g->progressBarWidget->getPercent(), c.percent);
         for (int n = 1; n <= 3; ++n) {
             EXPECT_EQ(g->starPending[n - 1], c.pending[n - 1] && n != c.star) << "star " << n;
         }
-        EXPECT_EQ(RirevIzova::no_of_stars[kLevel - 1], c.star);
+        EXPECT_EQ(harness->progress().stars[kLevel - 1], c.star);
     }
 }
 
 TEST_F(ScoreStepTest, BigJumpEarnsOneStarPerClearHighestFirst) {
     GameScene* g = start({}, 1000);
     ASSERT_NE(g, nullptr);
-    RirevIzova::no_of_stars[kLevel - 1] = 0;
+    harness->progress().stars[kLevel - 1] = 0;
     g->score = 680;
     clearOne(false); // 800: p = 40
     EXPECT_EQ(g->progressPercent, 40.0f);
@@ -98,7 +97,7 @@ TEST_F(ScoreStepTest, BigJumpEarnsOneStarPerClearHighestFirst) {
         clearOne(false);
         EXPECT_FALSE(g->starPending[order[i] - 1]) << "clear " << i + 1;
         EXPECT_EQ(earnedCount(), i + 1);
-        EXPECT_EQ(RirevIzova::no_of_stars[kLevel - 1], 3);
+        EXPECT_EQ(harness->progress().stars[kLevel - 1], 3);
     }
     EXPECT_EQ(earnedStarsOnBar(), 3);
     EXPECT_EQ(g->progressBarWidget->getChildrenCount(), barChildren + 3);
@@ -106,17 +105,17 @@ TEST_F(ScoreStepTest, BigJumpEarnsOneStarPerClearHighestFirst) {
 }
 
 TEST_F(ScoreStepTest, EarlierBestStarCountIsNeverLowered) {
-    RirevIzova::no_of_stars[kLevel - 1] = 3;
+    harness->progress().stars[kLevel - 1] = 3;
     GameScene* g = start({}, 1000);
     ASSERT_NE(g, nullptr);
     g->score = 960;
     clearOne(false);
     EXPECT_FALSE(g->starPending[0]);
-    EXPECT_EQ(RirevIzova::no_of_stars[kLevel - 1], 3);
+    EXPECT_EQ(harness->progress().stars[kLevel - 1], 3);
 }
 
 TEST_F(ScoreStepTest, TargetScoreOfZeroNeverEarnsAStar) {
-    RirevIzova::no_of_stars[kLevel - 1] = 0;
+    harness->progress().stars[kLevel - 1] = 0;
     GameScene* g = start({}, 0);
     ASSERT_NE(g, nullptr);
     for (int i = 0; i < 50; ++i) {
@@ -125,7 +124,7 @@ TEST_F(ScoreStepTest, TargetScoreOfZeroNeverEarnsAStar) {
     EXPECT_EQ(g->score, 50 * 120);
     EXPECT_EQ(g->progressPercent, 0.0f);
     EXPECT_EQ(earnedCount(), 0);
-    EXPECT_EQ(RirevIzova::no_of_stars[kLevel - 1], 0);
+    EXPECT_EQ(harness->progress().stars[kLevel - 1], 0);
 }
 
 TEST_F(ScoreStepTest, EarnedStarSitsOnItsLockedMarker) {

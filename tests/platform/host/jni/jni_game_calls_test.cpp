@@ -4,6 +4,7 @@
 #include "tests/game/levelend/levelend_fixture.h"
 #include "tests/platform/host/jni/jvm_fixture.h"
 
+#include "menus/island_page_view.h"
 #include "platform/base/log.h"
 
 namespace {
@@ -86,7 +87,8 @@ TEST_F(JniGameCallsTest, TheInterstitialIsRequestedFromLevelSixOn) {
 }
 
 TEST_F(JniGameCallsTest, TheWorldMapsButtonsAndBackKeyReachTheirMethods) {
-    engine::Director::getInstance()->replaceScene(IslandPageView::createScene());
+    engine::Director::getInstance()->replaceScene(
+        IslandPageView::createScene(harness->progress(), harness->settings()));
     harness->wait(1.0);
     auto* map = dynamic_cast<IslandPageView*>(
         engine::Director::getInstance()->getRunningScene()->getChildren().front());
