@@ -32,14 +32,14 @@ void detectionPass(benchmark::State& state, const std::vector<std::string>& boar
         // drop the queued ones now and then so they do not pile up.
         if (++iterations % 1024 == 0) {
             state.PauseTiming();
-            GameScene::gamePlayLayer->stopAllActions();
+            GameScene::boardLayer()->stopAllActions();
             state.ResumeTiming();
         }
     }
     const model::Matches& found = GameScene::current->level().lastMatches();
     state.counters["matched"] =
         static_cast<double>(found.vertical.size() + found.horizontal.size());
-    GameScene::gamePlayLayer->stopAllActions();
+    GameScene::boardLayer()->stopAllActions();
     GameScene::setInputEnabled(true);
 }
 

@@ -24,7 +24,7 @@ void clearHole(sim::LevelHarness& harness, const Hole& hole) {
 // Puts the board back to full and still: the sprites stop and stand on their cells
 // again, the reservoir refills, and the frame's released objects are freed.
 void restore(sim::LevelHarness& harness, GameScene& game) {
-    for (const auto& line : GameScene::candy_List) {
+    for (const auto& line : GameScene::current->pieceRecords) {
         for (Candy* piece : line) {
             if (piece->sprite) {
                 piece->sprite->stopAllActions();
@@ -33,7 +33,7 @@ void restore(sim::LevelHarness& harness, GameScene& game) {
             }
         }
     }
-    GameScene::gamePlayLayer->stopAllActions();
+    GameScene::boardLayer()->stopAllActions();
     game.fillTopRow(0);
     harness.step(1);
 }

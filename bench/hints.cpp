@@ -47,19 +47,19 @@ void BM_ShuffleBoardWithoutMove(benchmark::State& state) {
     std::vector<int> colours;
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
-            colours.push_back(GameScene::candy_List[r][c]->color);
+            colours.push_back(GameScene::pieceAt(r, c)->color);
         }
     }
     for (auto _ : state) {
         state.PauseTiming();
         for (int r = 0; r < 8; ++r) {
             for (int c = 0; c < 8; ++c) {
-                GameScene::candy_List[r][c]->color = colours[static_cast<std::size_t>(r * 8 + c)];
+                GameScene::pieceAt(r, c)->color = colours[static_cast<std::size_t>(r * 8 + c)];
             }
         }
         // Drop the flights and trial call-backs of the previous round.
-        GameScene::gamePlayLayer->stopAllActions();
-        for (engine::Node* child : GameScene::gamePlayLayer->getChildren()) {
+        GameScene::boardLayer()->stopAllActions();
+        for (engine::Node* child : GameScene::boardLayer()->getChildren()) {
             child->stopAllActions();
         }
         state.ResumeTiming();

@@ -44,7 +44,7 @@ public:
         }
         ok_ = harness_.startLevelSpec(spec, kLevel);
         harness_.holdTick(true); // the board stays as built: no matches resolve
-        if (!ok_ || !particles || GameScene::gamePlayLayer == nullptr) {
+        if (!ok_ || !particles || GameScene::boardLayer() == nullptr) {
             return;
         }
         for (int r = 0; r < 8; ++r) {
@@ -57,7 +57,7 @@ public:
                 p->setDuration(-1.0f); // keep the frame equally heavy for every iteration
                 p->setPosition(harness_.cellCentre(r, c));
                 p->setScale(0.7f);
-                GameScene::gamePlayLayer->addChild(p, kSplashZ);
+                GameScene::boardLayer()->addChild(p, kSplashZ);
                 ++systems_;
             }
         }

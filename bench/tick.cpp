@@ -27,20 +27,19 @@ void tick(benchmark::State& state, bool busy) {
     game.isLevelActive = false;
     if (busy) {
         // The last child of the layer moves, so the walk visits every child.
-        engine::Node* last = GameScene::gamePlayLayer->getChildren().back();
+        engine::Node* last = GameScene::boardLayer()->getChildren().back();
         last->runAction(engine::RepeatForever::create(
             engine::Sequence::create({engine::MoveBy::create(1.0f, engine::Vec2(0, 5)),
                                       engine::MoveBy::create(1.0f, engine::Vec2(0, -5))})));
     }
     for (auto _ : state) {
         game.tick(0.02f);
-        benchmark::DoNotOptimize(GameScene::hintcounter);
-        if (GameScene::hintcounter > (1 << 30)) {
-            GameScene::hintcounter = 0;
+        benchmark::DoNotOptimize(GameScene::current->idleTicks);
+        if (GameScene::current->idleTicks > (1 << 30)) {
+            GameScene::current->idleTicks = 0;
         }
     }
-    state.counters["children"] =
-        static_cast<double>(GameScene::gamePlayLayer->getChildren().size());
+    state.counters["children"] = static_cast<double>(GameScene::boardLayer()->getChildren().size());
 }
 
 void BM_TickStillBoardNoMatch(benchmark::State& state) {

@@ -35,10 +35,10 @@ double cpuNow() {
 // A child of the gameplay layer runs an action the board waits for: the decorative
 // kinds, the hint rocking and the tutorial arrows do not count.
 bool boardBusy(const GameScene& g) {
-    if (!GameScene::gamePlayLayer) {
+    if (!GameScene::boardLayer()) {
         return false;
     }
-    for (const engine::Node* child : GameScene::gamePlayLayer->getChildren()) {
+    for (const engine::Node* child : GameScene::boardLayer()->getChildren()) {
         if (child == g.tutorialArrowA || child == g.tutorialArrowB) {
             continue;
         }
@@ -98,8 +98,8 @@ std::string stateOf(const GameScene* g) {
         return "no level";
     }
     int busy = 0;
-    if (GameScene::gamePlayLayer) {
-        for (const engine::Node* child : GameScene::gamePlayLayer->getChildren()) {
+    if (GameScene::boardLayer()) {
+        for (const engine::Node* child : GameScene::boardLayer()->getChildren()) {
             busy += child->getNumberOfRunningActions() > 0 ? 1 : 0;
         }
     }

@@ -482,18 +482,18 @@ void LevelHarness::holdTick(bool hold) {
 // --- cells ----------------------------------------------------------------------------------
 
 bool LevelHarness::setPiece(int r, int c, int color, int special) {
-    if (!inBoard(r, c) || !GameScene::gamePlayLayer || special < 0 || special > 4) {
+    if (!inBoard(r, c) || !GameScene::boardLayer() || special < 0 || special > 4) {
         return false;
     }
     const bool known = color == isles::kColorStone || color == isles::kColorEmpty ||
                        color == isles::kColorNone || (color >= 1 && color <= 8) ||
                        color == isles::kColorBomb;
-    Candy* piece = GameScene::candy_List[r][c];
+    Candy* piece = GameScene::pieceAt(r, c);
     if (!known || !piece) {
         return false;
     }
     // No piece ever stands on a gap; a painted board keeps the level's shape.
-    const Tiles* tile = GameScene::tile_Array[r][c];
+    const Tiles* tile = GameScene::cellAt(r, c);
     if (color != isles::kColorNone && (!tile || tile->kind == 0)) {
         return false;
     }
@@ -510,7 +510,7 @@ bool LevelHarness::setPiece(int r, int c, int color, int special) {
             return false;
         }
         sprite->initOptions(color, r, c);
-        GameScene::gamePlayLayer->addChild(sprite, kPieceZ);
+        GameScene::boardLayer()->addChild(sprite, kPieceZ);
         piece->sprite = sprite;
     } else {
         piece->sprite->setSpriteFrame(frame);
@@ -538,10 +538,10 @@ void LevelHarness::setColors(const std::vector<std::string>& rowsTopFirst) {
 }
 
 bool LevelHarness::setKind(int r, int c, int k) {
-    if (!inBoard(r, c) || !game() || !GameScene::tile_Array[r][c]) {
+    if (!inBoard(r, c) || !game() || !GameScene::cellAt(r, c)) {
         return false;
     }
-    GameScene::tile_Array[r][c]->kind = k;
+    GameScene::cellAt(r, c)->kind = k;
     game()->ice();
     return true;
 }
@@ -550,7 +550,7 @@ bool LevelHarness::setStone(int r, int c, int n) {
     if (!inBoard(r, c) || r >= isles::kVisibleRows || !game() || n < 0 || n > 30) {
         return false;
     }
-    Candy* piece = GameScene::candy_List[r][c];
+    Candy* piece = GameScene::pieceAt(r, c);
     GameScene::stones[r][c] = n;
     if (n == 0 && piece && piece->color == isles::kColorStone) {
         // The stone is gone; the cell keeps a plain piece (set another with setPiece).
@@ -715,8 +715,8 @@ std::string LevelHarness::dumpJson() {
         for (int r = 0; r < isles::kRows; ++r) {
             w.StartArray();
             for (int c = 0; c < isles::kColumns; ++c) {
-                const Candy* piece = GameScene::candy_List[r][c];
-                const Tiles* tile = GameScene::tile_Array[r][c];
+                const Candy* piece = GameScene::pieceAt(r, c);
+                const Tiles* tile = GameScene::cellAt(r, c);
                 w.StartArray();
                 w.Int(piece ? piece->color : 0);
                 w.Int(piece ? piece->specialType : 0);

@@ -143,8 +143,10 @@ private:
             return false;
         }
         if (game->tutorialArrowA != nullptr || game->tutorialArrowB != nullptr) {
-            if (!runFor(harness_, kStartSeconds, frames_,
-                        [] { return GameScene::hintCheck && GameScene::isInputEnabled(); })) {
+            if (!runFor(harness_, kStartSeconds, frames_, [] {
+                    return GameScene::current != nullptr && GameScene::current->idleCheckDue &&
+                           GameScene::isInputEnabled();
+                })) {
                 broke("the tutorial never let the player move");
                 return false;
             }

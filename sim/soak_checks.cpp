@@ -78,7 +78,7 @@ bool levelWon() {
 }
 
 bool boardStill() {
-    engine::Layer* layer = GameScene::gamePlayLayer;
+    engine::Layer* layer = GameScene::boardLayer();
     if (layer == nullptr || (!GameScene::isInputEnabled() && !levelWon())) {
         return false;
     }
@@ -120,7 +120,7 @@ bool settleFully(LevelHarness& harness, double maxSeconds, long* frames) {
 std::string gridInvariantBreak(bool fullBoard) {
     for (int r = 0; r < isles::kRows; ++r) {
         for (int c = 0; c < isles::kColumns; ++c) {
-            const Candy* piece = GameScene::candy_List[r][c];
+            const Candy* piece = GameScene::pieceAt(r, c);
             if (piece == nullptr) {
                 return "no record" + at(r, c);
             }
@@ -134,7 +134,7 @@ std::string gridInvariantBreak(bool fullBoard) {
                 return "visible cell left empty on a full board" + at(r, c);
             }
             // Every still tick refills the reservoir, so a settled one has no holes.
-            if (r >= isles::kVisibleRows && GameScene::tile_Array[r][c]->kind != 0 &&
+            if (r >= isles::kVisibleRows && GameScene::cellAt(r, c)->kind != 0 &&
                 piece->color < 1) {
                 return "reservoir cell left unfilled" + at(r, c);
             }
@@ -144,7 +144,7 @@ std::string gridInvariantBreak(bool fullBoard) {
             if (piece->sprite->boardRow != r || piece->sprite->boardColumn != c) {
                 return "sprite names another cell" + at(r, c);
             }
-            if (piece->sprite->getParent() != GameScene::gamePlayLayer) {
+            if (piece->sprite->getParent() != GameScene::boardLayer()) {
                 return "sprite is not on the gameplay layer" + at(r, c);
             }
             const engine::Vec2 centre = Utility::get_X_and_Y(r, c);

@@ -43,7 +43,7 @@ bool cellExists(int row, int column) {
     if (!inVisibleBoard(row, column)) {
         return false;
     }
-    const Tiles* tile = GameScene::tile_Array[row][column];
+    const Tiles* tile = GameScene::cellAt(row, column);
     return tile != nullptr && tile->kind != 0;
 }
 
@@ -67,7 +67,7 @@ int cornerCode(int j, int k) {
 }
 
 MySprite* pieceSprite(int row, int column) {
-    Candy* piece = GameScene::candy_List[row][column];
+    Candy* piece = GameScene::pieceAt(row, column);
     return piece != nullptr ? piece->sprite.get() : nullptr;
 }
 
@@ -99,7 +99,7 @@ constexpr std::array<TutorialStep, kLastTutorialLevel> kTutorial{{
 void placeTutorialArrow(engine::Sprite* arrow, const TutorialArrow& how) {
     arrow->setPosition(Utility::get_X_and_Y(how.row, how.column) + Vec2(how.xShift, 0));
     arrow->setRotation(how.rotation);
-    GameScene::gamePlayLayer->addChild(arrow, kZTutorialArrow);
+    GameScene::boardLayer()->addChild(arrow, kZTutorialArrow);
     // Untagged on purpose: while the arrows bounce the board counts as busy, so the
     // hand-made board waits for the player's first move.
     arrow->runAction(engine::RepeatForever::create(
@@ -131,7 +131,7 @@ void GameScene::createBackGroundTile() {
 
     for (int r = 0; r < isles::kVisibleRows; ++r) {
         for (int c = 0; c < isles::kColumns; ++c) {
-            Tiles* tile = tile_Array[r][c];
+            Tiles* tile = cellRecords[r][c];
             if (tile == nullptr || tile->kind == 0) {
                 continue;
             }
@@ -200,10 +200,10 @@ void GameScene::scene_draw() {
     progressBar();
     // The level has started with its blockers and items in place (Level::start): their
     // pictures follow.
-    if (currentLevelNumber >= kFirstBlockerLevel) {
+    if (levelNumber() >= kFirstBlockerLevel) {
         for (int r = 0; r < isles::kVisibleRows; ++r) {
             for (int c = 0; c < isles::kColumns; ++c) {
-                if (level().cell(r, c).badge && !candy_List[r][c]->collectMarker) {
+                if (level().cell(r, c).badge && !pieceRecords[r][c]->collectMarker) {
                     attachBadge(r, c);
                 }
             }
@@ -224,7 +224,7 @@ void GameScene::stone() {
 }
 
 void GameScene::attachBadge(int row, int column) {
-    Candy* piece = candy_List[row][column];
+    Candy* piece = pieceRecords[row][column];
     MySprite* sprite = piece != nullptr ? piece->sprite.get() : nullptr;
     if (sprite == nullptr) {
         return;
@@ -245,7 +245,7 @@ void GameScene::drawStones() {
     for (int r = 0; r < isles::kVisibleRows; ++r) {
         for (int c = 0; c < isles::kColumns; ++c) {
             const int code = stones[r][c];
-            const Candy* piece = candy_List[r][c];
+            const Candy* piece = pieceRecords[r][c];
             if (code <= 0 || piece == nullptr || !piece->sprite) {
                 continue;
             }
@@ -260,7 +260,7 @@ void GameScene::ice() {
     }
     for (int r = 0; r < isles::kVisibleRows; ++r) {
         for (int c = 0; c < isles::kColumns; ++c) {
-            Tiles* tile = tile_Array[r][c];
+            Tiles* tile = cellRecords[r][c];
             if (tile == nullptr || tile->kind == 0) {
                 continue;
             }
@@ -306,7 +306,7 @@ void GameScene::showTutorial() {
     tutorialArrowB = nullptr;
     tutorialShade = nullptr;
     tutorialHint = nullptr;
-    const int level = currentLevelNumber;
+    const int level = levelNumber();
     if (level < 1 || level > kLastTutorialLevel || gamePlayLayer == nullptr ||
         progress.starsOf(level) != 0) {
         return;

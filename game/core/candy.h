@@ -1,7 +1,7 @@
 // One piece record per board cell: the view of one cell of the level model. Its colour
 // and special are the model cell's own (references into it); it adds the moves its
 // sprite plays while the board settles, its sprite and its collect badge, and keeps the
-// cell's "shown" and "badge" flags in step with them. The grid GameScene::candy_List
+// cell's "shown" and "badge" flags in step with them. The grid GameScene::pieceRecords
 // holds one Candy per cell for the whole level.
 #pragma once
 

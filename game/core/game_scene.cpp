@@ -15,8 +15,6 @@
 #include <algorithm>
 #include <limits>
 
-BoardGrid<Candy*> GameScene::candy_List{};
-BoardGrid<Tiles*> GameScene::tile_Array{};
 BlockerCodes GameScene::stones{};
 
 int& BlockerCodes::Row::operator[](int column) const {
@@ -28,12 +26,28 @@ int& BlockerCodes::Row::operator[](int column) const {
     }
     return GameScene::current->level().cell(row, column).stone;
 }
-engine::Layer* GameScene::gamePlayLayer = nullptr;
 int GameScene::currentLevelNumber = 0;
-int GameScene::hintcounter = 0;
-bool GameScene::hintCheck = false;
-bool GameScene::_isVideoIsWatched_inthatLevel = false;
 GameScene* GameScene::current = nullptr;
+
+Candy* GameScene::pieceAt(int row, int column) {
+    if (current == nullptr || row < 0 || row >= isles::kRows || column < 0 ||
+        column >= isles::kColumns) {
+        return nullptr;
+    }
+    return current->pieceRecords[row][column];
+}
+
+Tiles* GameScene::cellAt(int row, int column) {
+    if (current == nullptr || row < 0 || row >= isles::kRows || column < 0 ||
+        column >= isles::kColumns) {
+        return nullptr;
+    }
+    return current->cellRecords[row][column];
+}
+
+engine::Layer* GameScene::boardLayer() {
+    return current != nullptr ? current->gamePlayLayer : nullptr;
+}
 
 int& GameScene::movesLeft() {
     if (current == nullptr) {
@@ -82,7 +96,7 @@ GameScene::GameScene(Controller* rootNode, const model::LevelStart& start,
     }
     current = this;
 
-    _isVideoIsWatched_inthatLevel = false;
+    continueWatched = false;
 
     gamePlayLayer = engine::Layer::create();
     ownLayer_ = gamePlayLayer;
@@ -104,8 +118,8 @@ GameScene::GameScene(Controller* rootNode, const model::LevelStart& start,
         root->addChild(gamePanels->panelsLayer.get(), kPanelsZ);
     }
 
-    hintcounter = 0;
-    hintCheck = false;
+    idleTicks = 0;
+    idleCheckDue = false;
     isLevelActive = true;
     showItemArrows = false;
     scoreLabel = nullptr;
@@ -124,16 +138,16 @@ GameScene::GameScene(Controller* rootNode, const model::LevelStart& start,
     ownedTiles_.reserve(isles::kRows * isles::kColumns);
     for (int r = 0; r < isles::kRows; ++r) {
         for (int c = 0; c < isles::kColumns; ++c) {
-            tile_Array[r][c] = new Tiles(level_, level_->cell(r, c).kind, r, c);
-            ownedTiles_.push_back(tile_Array[r][c]);
+            cellRecords[r][c] = new Tiles(level_, level_->cell(r, c).kind, r, c);
+            ownedTiles_.push_back(cellRecords[r][c]);
         }
     }
 
     ownedCandies_.reserve(isles::kRows * isles::kColumns);
     for (int r = 0; r < isles::kRows; ++r) {
         for (int c = 0; c < isles::kColumns; ++c) {
-            candy_List[r][c] = new Candy(level_, r, c);
-            ownedCandies_.push_back(candy_List[r][c]);
+            pieceRecords[r][c] = new Candy(level_, r, c);
+            ownedCandies_.push_back(pieceRecords[r][c]);
         }
     }
 
@@ -152,8 +166,8 @@ GameScene::~GameScene() {
     if (current == this) {
         current = nullptr;
     }
-    releaseOwned(ownedCandies_, candy_List);
-    releaseOwned(ownedTiles_, tile_Array);
+    releaseOwned(ownedCandies_, pieceRecords);
+    releaseOwned(ownedTiles_, cellRecords);
     if (gamePlayLayer == ownLayer_.get()) {
         gamePlayLayer = nullptr;
     }
@@ -186,7 +200,7 @@ bool layerBusy(const engine::Node* layer) {
 } // namespace
 
 bool GameScene::isBoardBusy() {
-    return layerBusy(gamePlayLayer);
+    return current != nullptr && layerBusy(current->gamePlayLayer);
 }
 
 void GameScene::stopTick() {
@@ -213,10 +227,10 @@ void GameScene::tick(float) {
         objectFilling(nullptr);
         Utility::fill_Matrix = false;
     }
-    ++hintcounter;
-    if (hintcounter == isles::kIdleTicksForCheck && isLevelActive) {
+    ++idleTicks;
+    if (idleTicks == isles::kIdleTicksForCheck && isLevelActive) {
         checkLevelEnd();
-        hintcounter = 0;
+        idleTicks = 0;
     }
 }
 

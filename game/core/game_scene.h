@@ -242,6 +242,14 @@ public:
     static std::string starValueToString(const int* values, int count);
 
     // --- per-level state --------------------------------------------------------------
+    // The number of the level this scene plays.
+    int levelNumber() const { return start_.number; }
+    // Ticks since the board was last touched or changed; at kIdleTicksForCheck the idle
+    // check runs (hint, re-deal, level end) when it is due.
+    int idleTicks = 0;
+    bool idleCheckDue = false;
+    // The player has taken the continue offer's extra moves in this level.
+    bool continueWatched = false;
     // The level model this scene plays; the piece and cell records are views of its cells.
     model::Level& level() { return *level_; }
     const model::Level& level() const { return *level_; }
@@ -299,20 +307,27 @@ public:
     bool refillPending = false;
     // The move bonus is turning moves into specials (each costs a move); the level's.
     bool& moveBonusActive;
+
+    // The records of the level's cells: its piece views (colour, special, picture) and
+    // its cell views (ground and covers), rows 0..15, and the layer the board is drawn in.
+    BoardGrid<Candy*> pieceRecords{};
+    BoardGrid<Tiles*> cellRecords{};
+    engine::Layer* gamePlayLayer = nullptr;
     // 70 per blasted piece since the last praise banner, which picks the banner.
     int praisePoints = 0;
 
     // --- board and shared game state --------------------------------------------------
-    static BoardGrid<Candy*> candy_List;
-    static BoardGrid<Tiles*> tile_Array;
     static BlockerCodes stones;
-    static engine::Layer* gamePlayLayer;
+    // The number of the level the latest gameplay root plays (a scene plays its own,
+    // levelNumber()).
     static int currentLevelNumber;
-    static int hintcounter;
-    static bool hintCheck;
-    static bool _isVideoIsWatched_inthatLevel;
     // The level being played (the one GameScene alive), or nullptr.
     static GameScene* current;
+    // The level being played's piece and cell records and its board layer; nullptr when
+    // no level is being played or the cell is off the board.
+    static Candy* pieceAt(int row, int column);
+    static Tiles* cellAt(int row, int column);
+    static engine::Layer* boardLayer();
 
     // Input switch for the whole application (the engine's single dispatcher).
     static void setInputEnabled(bool on);

@@ -27,22 +27,24 @@ void stopHintRocking(engine::Sprite* sprite) {
 bool Controller::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
     touchStart = touch->getLocation();
     touchCurrent = touchStart;
-    GameScene::hintCheck = true;
-    GameScene::hintcounter = 0;
+    if (GameScene* game = GameScene::current) {
+        game->idleCheckDue = true;
+        game->idleTicks = 0;
+    }
     for (int r = 0; r < isles::kVisibleRows; ++r) {
         for (int c = 0; c < isles::kColumns; ++c) {
-            const Candy* piece = GameScene::candy_List[r][c];
+            const Candy* piece = GameScene::pieceAt(r, c);
             if (piece != nullptr && piece->sprite) {
                 stopHintRocking(piece->sprite.get());
             }
         }
     }
-    if (GameScene::movesLeft() > 0 && GameScene::gamePlayLayer != nullptr) {
+    if (GameScene::movesLeft() > 0 && GameScene::boardLayer() != nullptr) {
         // The touch cancels a pending hint or re-deal. The layer's other pending steps
         // are the board's own settle work (gravity's go-ahead after an effect, the
         // settle and collect call-backs, a blast's shake): cancelled, they would leave
         // holes that nothing refills.
-        GameScene::gamePlayLayer->stopAllActionsByTag(isles::kTagIdleWait);
+        GameScene::boardLayer()->stopAllActionsByTag(isles::kTagIdleWait);
     }
     return true;
 }

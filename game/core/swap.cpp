@@ -18,10 +18,6 @@ namespace {
 
 constexpr float kSpecialSwapDelay = 0.15f;
 
-Candy* pieceAt(int row, int column) {
-    return GameScene::candy_List[row][column];
-}
-
 } // namespace
 
 void GameScene::swap(int rowDelta, int columnDelta) {

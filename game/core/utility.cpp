@@ -35,7 +35,7 @@ bool Utility::check_valid_RowColumn_Swap(int row, int column) {
     if (!isVisibleCell(row, column)) {
         return false;
     }
-    const Candy* piece = GameScene::candy_List[row][column];
+    const Candy* piece = GameScene::pieceAt(row, column);
     return piece && piece->sprite;
 }
 

@@ -25,7 +25,7 @@ void GameScene::WatchRewardVideo() {
 }
 
 void GameScene::callInterstitialAdd(engine::Ref* /*sender*/) {
-    if (currentLevelNumber < kFirstLevelWithAdverts) {
+    if (levelNumber() < kFirstLevelWithAdverts) {
         return;
     }
     engine::log("interstasital");

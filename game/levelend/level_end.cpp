@@ -105,13 +105,13 @@ void GameScene::checkLevelEnd() {
             }
         }
         praisePoints = 0;
-        if (hintCheck) {
+        if (idleCheckDue) {
             // The hint search runs the full detection pass on each trial swap: when a
             // trial matches, input goes off at once and the refill flag rises 0.32 s
             // later (a gravity pass on a board with nothing to fall), as after a move.
             hints();
             hint_or_shuffle();
-            hintCheck = false;
+            idleCheckDue = false;
         }
         return;
     }
@@ -121,7 +121,7 @@ void GameScene::checkLevelEnd() {
         startMoveBonus();
         return;
     }
-    if (isVideoAvailable() && !_isVideoIsWatched_inthatLevel) {
+    if (isVideoAvailable() && !continueWatched) {
         showContinueOffer();
     } else {
         ResultFailPanel();
@@ -175,7 +175,7 @@ void GameScene::showContinueOffer() {
         shade->removeFromParent();
         WatchRewardVideo();
         isLevelActive = true;
-        _isVideoIsWatched_inthatLevel = true;
+        continueWatched = true;
         level().addMoves(kContinueMoves);
         if (movesLabel != nullptr) {
             movesLabel->setString(std::to_string(GameScene::movesLeft()));
@@ -219,7 +219,7 @@ void GameScene::startMoveBonus() {
 void GameScene::fireNextBonusSpecial() {
     for (int r = 0; r < isles::kVisibleRows; ++r) {
         for (int c = 0; c < isles::kColumns; ++c) {
-            const Candy* piece = candy_List[r][c];
+            const Candy* piece = pieceRecords[r][c];
             if (piece == nullptr || piece->specialType <= 0) {
                 continue;
             }

@@ -199,7 +199,7 @@ void leaveResultPanel(GameScene* scene, engine::Layer* resultLayer, Exit exit) {
         return;
     }
     const float visibleHeight = engine::Director::getInstance()->getVisibleSize().height;
-    const int level = GameScene::currentLevelNumber;
+    const int level = scene->levelNumber();
     engine::Action* leaving = resultLayer->runAction(engine::Sequence::create(
         {engine::EaseBackInOut::create(engine::Sequence::create(
              {engine::DelayTime::create(0.5f),
@@ -235,7 +235,7 @@ void GameScene::ResultPanel() {
          })}));
     panels->addChild(resultLayer, kResultLayerZ);
 
-    isles::recordWin(progress, currentLevelNumber, score);
+    isles::recordWin(progress, levelNumber(), score);
 
     engine::Sprite* panel = buildPanel(resultLayer, score);
     if (panel == nullptr) {
@@ -270,7 +270,7 @@ void GameScene::ResultFailPanel() {
         return;
     }
     pauseSounds(settings);
-    isles::recordFail(progress, currentLevelNumber);
+    isles::recordFail(progress, levelNumber());
 
     engine::Layer* resultLayer = buildResultLayer();
     resultLayer->runAction(engine::Sequence::create(
@@ -335,7 +335,7 @@ void GameScene::drawStar(engine::Layer* layer, bool /*flag*/) {
         stars[i]->setName("star" + std::to_string(i + 1));
         panel->addChild(stars[i], kOnPanelZ);
     }
-    const int level = currentLevelNumber;
+    const int level = levelNumber();
     const int s = progress.starsOf(level);
     auto run = [&stars](int i, engine::FiniteTimeAction* action) {
         if (stars[i] != nullptr) {

@@ -28,11 +28,11 @@ void showIceBreak(int row, int column) {
         return;
     }
     engine::Sprite* shards = engine::Sprite::createWithSpriteFrameName("defaultsprite.png");
-    if (shards == nullptr || GameScene::gamePlayLayer == nullptr) {
+    if (shards == nullptr || GameScene::boardLayer() == nullptr) {
         return;
     }
     shards->setPosition(Utility::get_X_and_Y(row, column));
-    GameScene::gamePlayLayer->addChild(shards, kIceBreakZOrder);
+    GameScene::boardLayer()->addChild(shards, kIceBreakZOrder);
     shards->runAction(engine::Sequence::create(
         {engine::Animate::create(animation), engine::RemoveSelf::create()}));
 }
@@ -56,7 +56,7 @@ void GameScene::checkRemovingCandy(Candy* piece) {
 void GameScene::presentHit(const model::HitEvent& hit) {
     const int row = hit.at.row;
     const int column = hit.at.column;
-    Candy* piece = candy_List[row][column];
+    Candy* piece = pieceRecords[row][column];
     switch (hit.step) {
     case model::HitStep::ChainBroken:
         playEffect("sound/chainbreak.ogg");

@@ -33,7 +33,7 @@ Candy* cell(int row, int column) {
     if (row < 0 || row >= isles::kRows || column < 0 || column >= isles::kColumns) {
         return nullptr;
     }
-    return GameScene::candy_List[row][column];
+    return GameScene::pieceAt(row, column);
 }
 
 engine::FiniteTimeAction* stepMove(float seconds, float dx, float dy) {
@@ -47,10 +47,12 @@ void GameScene::allowGravity() {
 }
 
 void GameScene::allowGravityAfter(float seconds) {
-    if (gamePlayLayer == nullptr) {
+    // The go-ahead is the level being played's, whoever asks for it.
+    engine::Layer* layer = current != nullptr ? current->gamePlayLayer : nullptr;
+    if (layer == nullptr) {
         return;
     }
-    gamePlayLayer->runAction(engine::Sequence::create(
+    layer->runAction(engine::Sequence::create(
         {engine::DelayTime::create(seconds), engine::CallFunc::create([] { allowGravity(); })}));
 }
 
@@ -107,12 +109,12 @@ int GameScene::tileAtColumn(int row, int column) {
     if (row < 0 || row >= isles::kRows || column < 0 || column >= isles::kColumns) {
         return 0;
     }
-    const Tiles* tile = tile_Array[row][column];
+    const Tiles* tile = cellRecords[row][column];
     return tile != nullptr ? tile->kind : 0;
 }
 
 void GameScene::objectFilling(engine::Layer* /*unused*/) {
-    for (auto& line : candy_List) {
+    for (auto& line : pieceRecords) {
         for (Candy* piece : line) {
             if (piece != nullptr) {
                 piece->fallActions.clear();

@@ -45,7 +45,7 @@ constexpr int kMaxDeals = 100;
 std::vector<Candy*> dealtCells() {
     std::vector<Candy*> out;
     for (model::Pos p : model::dealtCells(model::liveBoard())) {
-        out.push_back(GameScene::candy_List[p.row][p.column]);
+        out.push_back(GameScene::pieceAt(p.row, p.column));
     }
     return out;
 }
@@ -120,8 +120,8 @@ void rebuildSprite(Candy* piece, const engine::Vec2& centre, BoardTouch& touch) 
     touch.pieceGone(model::at(piece->row, piece->column));
     piece->sprite = fresh;
     Utility::fill_Matrix = false;
-    if (GameScene::gamePlayLayer != nullptr) {
-        GameScene::gamePlayLayer->addChild(fresh, kFlightZOrder);
+    if (GameScene::boardLayer() != nullptr) {
+        GameScene::boardLayer()->addChild(fresh, kFlightZOrder);
     }
     if (badge) {
         fresh->addChild(badge.get());
@@ -137,7 +137,11 @@ void rebuildSprite(Candy* piece, const engine::Vec2& centre, BoardTouch& touch) 
                                 engine::RotateBy::create(kFlightStep, kFlightSpin),
                                 engine::ScaleTo::create(kFlightStep, 1.0f)}),
          engine::CallFunc::create([fresh] { fresh->setLocalZOrder(kPieceZOrder); }),
-         engine::CallFunc::create([] { GameScene::hintCheck = true; })}));
+         engine::CallFunc::create([] {
+             if (GameScene::current != nullptr) {
+                 GameScene::current->idleCheckDue = true;
+             }
+         })}));
 }
 
 } // namespace
@@ -159,8 +163,8 @@ HintCandy* GameScene::hints() {
             matches = Utility::detectOn(exchanged);
         }
         if (matches) {
-            auto* pair = new HintCandy(candy_List[trial.first.row][trial.first.column],
-                                       candy_List[trial.second.row][trial.second.column]);
+            auto* pair = new HintCandy(pieceRecords[trial.first.row][trial.first.column],
+                                       pieceRecords[trial.second.row][trial.second.column]);
             currentHint = pair;
             pair->release(); // the scene's reference is the only one
             level().hint = std::pair{trial.first, trial.second};
@@ -205,7 +209,7 @@ void GameScene::rockHint() {
     // and no cleared cell waiting for gravity. Otherwise the next idle check searches
     // again.
     if (!isLevelActive || levelComplete() || !isInputEnabled() || clearWaitingForGravity()) {
-        hintCheck = true;
+        idleCheckDue = true;
         return;
     }
     MySprite* first = currentHint->firstCandy->sprite.get();

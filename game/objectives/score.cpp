@@ -116,7 +116,7 @@ void GameScene::earnStar(int n) {
         }
     }
     starPending[n - 1] = false;
-    const int level = currentLevelNumber;
+    const int level = levelNumber();
     if (level >= 1 && level <= isles::kLevelCount && progress.starsOf(level) < n) {
         progress.stars[static_cast<std::size_t>(level - 1)] = n;
     }

@@ -109,7 +109,9 @@ void GameScene::targetPanelLayer(engine::Layer* layer) {
     };
     auto introEnd = [] {
         endGesture();
-        hintCheck = true;
+        if (GameScene::current != nullptr) {
+            GameScene::current->idleCheckDue = true;
+        }
     };
     // Nothing shows the intro's panel again: its picture goes back to its file.
     auto panelOff = [layer] {
@@ -276,7 +278,7 @@ void GameScene::specialcollect() {
 
 void GameScene::showItemCollected(const model::Event& collected) {
     allowGravityAfter(1.0f);
-    Candy* piece = candy_List[collected.at.row][collected.at.column];
+    Candy* piece = pieceRecords[collected.at.row][collected.at.column];
     if (piece->sprite) {
         piece->sprite->removeFromParent();
         boardTouch_.pieceGone(collected.at);

@@ -94,7 +94,7 @@ void GameScene::addSpecialGlow(engine::Sprite* sprite) {
 }
 
 void GameScene::showSpecialMade(const model::Event& made) {
-    Candy* piece = candy_List[made.at.row][made.at.column];
+    Candy* piece = pieceRecords[made.at.row][made.at.column];
     const std::string name = specialFrameName(made.special, made.colour);
     if (made.remade) {
         piece->dropSprite(); // in case the effect left the old picture behind
@@ -115,7 +115,7 @@ void GameScene::showSpecialMade(const model::Event& made) {
 }
 
 void GameScene::showSpecialGiven(const model::Event& given) {
-    Candy* piece = candy_List[given.at.row][given.at.column];
+    Candy* piece = pieceRecords[given.at.row][given.at.column];
     if (scoreLabel) {
         scoreLabel->setString(std::to_string(given.value));
     }
@@ -145,7 +145,7 @@ void GameScene::specialGenerate(int item) {
 void GameScene::showItemPlaced(const model::Event& placed) {
     const int row = placed.at.row;
     const int column = placed.at.column;
-    Candy* piece = candy_List[row][column];
+    Candy* piece = pieceRecords[row][column];
     piece->dropSprite();
     MySprite* sprite =
         MySprite::createWithFrameCache("target_" + std::to_string(placed.value) + ".png");

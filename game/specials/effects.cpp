@@ -75,11 +75,11 @@ void GameScene::sendRay(const model::Event& ray) {
     const auto mode = static_cast<model::RayMode>(ray.mode);
     // The ray lands on the piece it was sent to: a swipe while it flies takes the piece
     // (its picture, which plays the ray's scaling) to the neighbour's cell.
-    const MySprite* picture = candy_List[i][j]->sprite.get();
+    const MySprite* picture = pieceRecords[i][j]->sprite.get();
     auto arrival = engine::CallFunc::create([this, picture, sentTo, mode] {
         model::Pos now = sentTo;
         if (picture != nullptr) {
-            const Candy* holder = candy_List[picture->boardRow][picture->boardColumn];
+            const Candy* holder = pieceRecords[picture->boardRow][picture->boardColumn];
             if (holder != nullptr && holder->sprite == picture) {
                 now = model::at(picture->boardRow, picture->boardColumn);
             }
@@ -91,7 +91,7 @@ void GameScene::sendRay(const model::Event& ray) {
 
 void GameScene::animateRay(int targetRow, int targetColumn, int bombRow, int bombColumn,
                            engine::FiniteTimeAction* arrival) {
-    Candy* target = candy_List[targetRow][targetColumn];
+    Candy* target = pieceRecords[targetRow][targetColumn];
     if (!target->sprite) {
         return; // no ray, and the arrival never runs
     }

@@ -19,7 +19,7 @@ std::string boardPrint() {
     std::ostringstream out;
     for (int r = 0; r < isles::kRows; ++r) {
         for (int c = 0; c < isles::kColumns; ++c) {
-            const Candy* piece = GameScene::candy_List[r][c];
+            const Candy* piece = GameScene::pieceAt(r, c);
             out << piece->color << ':' << piece->specialType << ' ';
         }
     }

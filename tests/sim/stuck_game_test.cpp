@@ -60,8 +60,8 @@ struct TempLevel {
 std::string firstHole() {
     for (int r = 0; r < isles::kVisibleRows; ++r) {
         for (int c = 0; c < isles::kColumns; ++c) {
-            const Candy* piece = GameScene::candy_List[r][c];
-            if (GameScene::tile_Array[r][c]->kind != 0 && GameScene::stones[r][c] == 0 &&
+            const Candy* piece = GameScene::pieceAt(r, c);
+            if (GameScene::cellAt(r, c)->kind != 0 && GameScene::stones[r][c] == 0 &&
                 (piece->color < 1 || !piece->sprite)) {
                 return "hole at " + std::to_string(r) + "," + std::to_string(c);
             }
@@ -88,7 +88,7 @@ void tapNode(sim::LevelHarness& harness, const engine::Node* node) {
 // search run).
 bool introOver(sim::LevelHarness& harness) {
     return harness.loop().runUntil(
-        [] { return GameScene::hintCheck && GameScene::isInputEnabled(); }, 10.0);
+        [] { return GameScene::current->idleCheckDue && GameScene::isInputEnabled(); }, 10.0);
 }
 
 // --- the back key ---------------------------------------------------------------------
@@ -316,8 +316,7 @@ bool startWithHintPending(sim::LevelHarness& harness, const std::string& file) {
     harness.setPiece(1, 2, 4);
     return harness.loop().runUntil(
         [] {
-            return GameScene::gamePlayLayer->getNumberOfRunningActionsByTag(isles::kTagIdleWait) >
-                   0;
+            return GameScene::boardLayer()->getNumberOfRunningActionsByTag(isles::kTagIdleWait) > 0;
         },
         5.0);
 }
@@ -365,7 +364,7 @@ TEST(HintDueWithInputOn, WhileACellWaitsForGravityLeavesNoHole) {
     harness.wait(3.95);
     // A cleared cell whose pieces above are still landing, gravity's go-ahead up, input on.
     harness.setPiece(5, 5, isles::kColorEmpty);
-    GameScene::candy_List[7][7]->sprite->runAction(engine::DelayTime::create(0.2f));
+    GameScene::pieceAt(7, 7)->sprite->runAction(engine::DelayTime::create(0.2f));
     Utility::fill_Matrix = true;
     ASSERT_TRUE(GameScene::isInputEnabled());
     ASSERT_TRUE(harness.settle(10));

@@ -29,7 +29,7 @@ inline constexpr double kFrame = 1.0 / 60.0;
 inline constexpr int kPlainLevel = 60;
 
 inline Candy* at(int r, int c) {
-    return GameScene::candy_List[r][c];
+    return GameScene::pieceAt(r, c);
 }
 inline int colourAt(int r, int c) {
     return at(r, c)->color;
@@ -97,7 +97,7 @@ inline std::vector<engine::Node*> childrenWhere(const engine::Node* parent,
 }
 
 inline std::vector<engine::Node*> layerChildrenAtZ(int z) {
-    return childrenWhere(GameScene::gamePlayLayer,
+    return childrenWhere(GameScene::boardLayer(),
                          [z](engine::Node* n) { return n->getLocalZOrder() == z; });
 }
 

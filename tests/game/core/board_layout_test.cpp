@@ -14,7 +14,7 @@ namespace {
 using BoardLayoutTest = BoardTest;
 
 engine::ClippingNode* backgroundClipper() {
-    for (engine::Node* child : GameScene::gamePlayLayer->getChildren()) {
+    for (engine::Node* child : GameScene::boardLayer()->getChildren()) {
         if (auto* clipper = dynamic_cast<engine::ClippingNode*>(child)) {
             return clipper;
         }
@@ -83,7 +83,7 @@ TEST_F(BoardLayoutTest, CellsArePlacedForTheDisplaySizeAndTheLevelGap) {
         spec.gap = k.gap;
         ASSERT_NE(startBoard(spec, kPlainLevel, false), nullptr);
         const engine::Vec2 expected(k.x, k.y);
-        const Tiles* tile = GameScene::tile_Array[k.row][k.column];
+        const Tiles* tile = GameScene::cellAt(k.row, k.column);
         ASSERT_TRUE(tile->backgroundSprite);
         const engine::Vec2 square = tile->backgroundSprite->getPosition();
         const engine::Vec2 piece = at(k.row, k.column)->sprite->getPosition();
@@ -126,7 +126,7 @@ TEST_F(BoardLayoutTest, BackgroundHasAHoleExactlyOverTheExistingCells) {
     // The checkerboard: a square per existing cell only, alternating by r + c.
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
-            const Tiles* tile = GameScene::tile_Array[r][c];
+            const Tiles* tile = GameScene::cellAt(r, c);
             const bool exists =
                 std::find(cells.begin(), cells.end(), std::pair{r, c}) != cells.end();
             ASSERT_EQ(static_cast<bool>(tile->backgroundSprite), exists) << r << "," << c;
@@ -134,7 +134,7 @@ TEST_F(BoardLayoutTest, BackgroundHasAHoleExactlyOverTheExistingCells) {
                 EXPECT_EQ(frameOf(tile->backgroundSprite.get()),
                           (r + c) % 2 == 0 ? "tile.png" : "tile2.png");
                 EXPECT_EQ(tile->backgroundSprite->getLocalZOrder(), 0);
-                EXPECT_EQ(tile->backgroundSprite->getParent(), GameScene::gamePlayLayer);
+                EXPECT_EQ(tile->backgroundSprite->getParent(), GameScene::boardLayer());
                 EXPECT_TRUE(near(tile->backgroundSprite->getPosition(), centre(r, c)));
             }
         }
@@ -196,7 +196,7 @@ TEST_F(BoardLayoutTest, StonesBadgesItemsAndIceComeFromTheLevelFile) {
     EXPECT_EQ(colourAt(1, 1), 7);
     EXPECT_EQ(frameOf(at(1, 1)->sprite.get()), "special_7.png");
     EXPECT_EQ(at(1, 1)->sprite->getTag(), 7);
-    EXPECT_EQ(GameScene::tile_Array[1][1]->kind, 1);
+    EXPECT_EQ(GameScene::cellAt(1, 1)->kind, 1);
 
     struct IceCase {
         int row, column;
@@ -207,15 +207,15 @@ TEST_F(BoardLayoutTest, StonesBadgesItemsAndIceComeFromTheLevelFile) {
         {5, 5, "ice_3.png", 0}, {6, 6, "ice-1.png", 100}, {6, 7, "ice-2.png", 100}};
     for (const IceCase& k : ice) {
         SCOPED_TRACE(k.frame);
-        const Tiles* tile = GameScene::tile_Array[k.row][k.column];
+        const Tiles* tile = GameScene::cellAt(k.row, k.column);
         ASSERT_TRUE(tile->iceSprite);
         EXPECT_EQ(frameOf(tile->iceSprite.get()), k.frame);
         EXPECT_EQ(tile->iceSprite->getLocalZOrder(), k.z);
-        EXPECT_EQ(tile->iceSprite->getParent(), GameScene::gamePlayLayer);
+        EXPECT_EQ(tile->iceSprite->getParent(), GameScene::boardLayer());
         EXPECT_TRUE(near(tile->iceSprite->getPosition(), centre(k.row, k.column)));
     }
     // Plain cells carry no ice picture, and every piece is drawn at z 11.
-    EXPECT_FALSE(GameScene::tile_Array[0][0]->iceSprite);
+    EXPECT_FALSE(GameScene::cellAt(0, 0)->iceSprite);
     EXPECT_EQ(at(0, 0)->sprite->getLocalZOrder(), 11);
     EXPECT_EQ(at(12, 3)->sprite->getLocalZOrder(), 11);
 }
@@ -228,15 +228,15 @@ TEST_F(BoardLayoutTest, RedrawingIceAndStonesFollowsTheirCurrentCodes) {
     ASSERT_NE(startBoard(spec, kPlainLevel, false), nullptr);
     harness->holdTick(true);
 
-    engine::Sprite* underIce = GameScene::tile_Array[5][5]->iceSprite.get();
+    engine::Sprite* underIce = GameScene::cellAt(5, 5)->iceSprite.get();
     ASSERT_NE(underIce, nullptr);
     ASSERT_TRUE(harness->setKind(5, 5, 2)); // one layer broken: same sprite, new frame
-    EXPECT_EQ(GameScene::tile_Array[5][5]->iceSprite.get(), underIce);
+    EXPECT_EQ(GameScene::cellAt(5, 5)->iceSprite.get(), underIce);
     EXPECT_EQ(frameOf(underIce), "ice_2.png");
 
     at(6, 6)->sprite->setOpacity(120);
     ASSERT_TRUE(harness->setKind(6, 6, 1)); // ice over the piece gone
-    EXPECT_FALSE(GameScene::tile_Array[6][6]->iceSprite);
+    EXPECT_FALSE(GameScene::cellAt(6, 6)->iceSprite);
     EXPECT_EQ(at(6, 6)->sprite->getOpacity(), 255);
 
     ASSERT_TRUE(harness->setStone(2, 2, 1));
@@ -320,7 +320,7 @@ TEST_F(BoardLayoutTest, TutorialShowsOnlyOnItsLevelsUntilAStarIsEarned) {
             ASSERT_NE(g, nullptr);
             // The hand-made colours are kept and every cell is a plain cell.
             EXPECT_EQ(colourAt(4, 6), baseColour(4, 6));
-            EXPECT_EQ(GameScene::tile_Array[4][6]->kind, 1);
+            EXPECT_EQ(GameScene::cellAt(4, 6)->kind, 1);
 
             if (stars != 0) {
                 EXPECT_EQ(g->tutorialArrowA, nullptr);

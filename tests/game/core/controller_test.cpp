@@ -77,7 +77,7 @@ TEST_F(ControllerTest, BackKeyLeavesForLevelSelectionAfterAHalfSecondFade) {
     EXPECT_EQ(harness->sceneName(), "levelselect");
     // The level's board went with its scene.
     EXPECT_EQ(harness->game(), nullptr);
-    EXPECT_EQ(GameScene::gamePlayLayer, nullptr);
+    EXPECT_EQ(GameScene::boardLayer(), nullptr);
 }
 
 } // namespace

@@ -101,7 +101,7 @@ TEST_F(SwapTest, EveryRefusalSpendsNoMoveAndMovesNothing) {
         if (k.setup) {
             k.setup(*harness);
         }
-        const Records before = GameScene::candy_List;
+        const Records before = GameScene::current->pieceRecords;
         std::map<Candy*, int> colours;
         for (const auto& row : before) {
             for (Candy* piece : row) {
@@ -121,9 +121,9 @@ TEST_F(SwapTest, EveryRefusalSpendsNoMoveAndMovesNothing) {
         harness->step(1);
         // Not even an animation: no piece and not the layer itself runs anything.
         EXPECT_FALSE(anyPieceMoving());
-        EXPECT_EQ(GameScene::gamePlayLayer->getNumberOfRunningActions(), 0u);
+        EXPECT_EQ(GameScene::boardLayer()->getNumberOfRunningActions(), 0u);
         EXPECT_TRUE(GameScene::isInputEnabled());
-        EXPECT_TRUE(GameScene::candy_List == before);
+        EXPECT_TRUE(GameScene::current->pieceRecords == before);
         for (const auto& [piece, colour] : colours) {
             EXPECT_EQ(piece->color, colour);
         }
@@ -320,14 +320,14 @@ TEST_F(SwapTest, LineTestPicksBombColourFromTheLowestRowThenColumnZeroUpward) {
 TEST_F(SwapTest, TouchGoesThroughTheDispatcherToThePieceAndTheRoot) {
     reset(kStandingLine);
     MySprite* sprite = at(3, 3)->sprite.get();
-    GameScene::hintcounter = 50;
-    GameScene::hintCheck = false;
+    GameScene::current->idleTicks = 50;
+    GameScene::current->idleCheckDue = false;
     harness->touch(3, 3);
     // The piece's handler selected it and brightened it; the root's reset the idle count.
     EXPECT_EQ(game->boardTouch().selected(), model::at(3, 3));
     EXPECT_EQ(sprite->getBlendFunc(), engine::BlendFunc::additive());
-    EXPECT_EQ(GameScene::hintcounter, 0);
-    EXPECT_TRUE(GameScene::hintCheck);
+    EXPECT_EQ(GameScene::current->idleTicks, 0);
+    EXPECT_TRUE(GameScene::current->idleCheckDue);
     harness->drag(5, 0); // too short to swap, but the piece is drawn normally again
     EXPECT_EQ(sprite->getBlendFunc(), engine::BlendFunc::normal());
     harness->release();
@@ -386,7 +386,7 @@ TEST_F(SwapTest, ATouchPicksThePieceDrawnUnderItAndItsSwipeSwapsThatCell) {
     const auto cell = [](int r, int c) { return [r, c] { return centre(r, c); }; };
     const auto box = [](int r, int c) { return at(r, c)->sprite->getBoundingBox(); };
     const auto layerPoint = [](engine::Vec2 p) {
-        return GameScene::gamePlayLayer->convertToWorldSpace(p);
+        return GameScene::boardLayer()->convertToWorldSpace(p);
     };
     const auto offCell = [](int z) {
         return [z](sim::LevelHarness&, GameScene&) {

@@ -64,7 +64,7 @@ TEST_F(TickTest, BoardIsBusyOnlyWhileAChildRunsANonDecorativeAction) {
              other->runAction(forever(isles::kTagItemArrowBob));
          },
          true},
-        {"the gameplay layer's own delay", [] { GameScene::gamePlayLayer->runAction(forever(0)); },
+        {"the gameplay layer's own delay", [] { GameScene::boardLayer()->runAction(forever(0)); },
          false},
         {"a child of a piece moves (not a child of the layer)",
          [&] {
@@ -89,21 +89,21 @@ TEST_F(TickTest, BoardIsBusyOnlyWhileAChildRunsANonDecorativeAction) {
         // A busy tick neither looks for matches nor counts; a still one does both.
         harness->setColors(paintedRows({{0, 0, 2}, {0, 1, 2}, {0, 2, 2}}));
         GameScene::setInputEnabled(true);
-        GameScene::hintcounter = 40;
+        GameScene::current->idleTicks = 40;
         ticks(1);
-        EXPECT_EQ(GameScene::hintcounter, k.busy ? 40 : 41);
+        EXPECT_EQ(GameScene::current->idleTicks, k.busy ? 40 : 41);
         EXPECT_EQ(GameScene::isInputEnabled(), k.busy) << "detection switches input off";
 
         piece->stopAllActions();
         piece->removeAllChildren();
         other->stopAllActions();
-        GameScene::gamePlayLayer->stopAllActions();
+        GameScene::boardLayer()->stopAllActions();
         game->effectLayer->removeAllChildren();
         // Undo what a still tick resolved: a fresh painting, nothing pending.
         harness->wait(1.0);
         harness->holdTick(true);
         harness->setColors(paintedRows());
-        GameScene::gamePlayLayer->stopAllActions();
+        GameScene::boardLayer()->stopAllActions();
         for (int r = 0; r < isles::kRows; ++r) {
             for (int c = 0; c < isles::kColumns; ++c) {
                 if (at(r, c)->sprite) {
@@ -121,56 +121,56 @@ TEST_F(TickTest, BoardIsBusyOnlyWhileAChildRunsANonDecorativeAction) {
 TEST_F(TickTest, IdleCheckRunsEvery80StillTicksWhileTheLevelIsActive) {
     // The check resets the counter; no check, no reset.
     game->isLevelActive = false;
-    GameScene::hintcounter = 0;
+    GameScene::current->idleTicks = 0;
     ticks(200);
-    EXPECT_EQ(GameScene::hintcounter, 200) << "an ended level is never checked";
+    EXPECT_EQ(GameScene::current->idleTicks, 200) << "an ended level is never checked";
 
     game->isLevelActive = true;
-    GameScene::hintcounter = 0;
+    GameScene::current->idleTicks = 0;
     ticks(79);
-    EXPECT_EQ(GameScene::hintcounter, 79);
+    EXPECT_EQ(GameScene::current->idleTicks, 79);
     ticks(1);
-    EXPECT_EQ(GameScene::hintcounter, 0);
+    EXPECT_EQ(GameScene::current->idleTicks, 0);
 }
 
 TEST_F(TickTest, ATouchRestartsTheIdleCount) {
-    GameScene::hintcounter = 0;
+    GameScene::current->idleTicks = 0;
     ticks(79);
     harness->touch(0, 0);
     harness->release();
-    EXPECT_EQ(GameScene::hintcounter, 0);
-    EXPECT_TRUE(GameScene::hintCheck);
+    EXPECT_EQ(GameScene::current->idleTicks, 0);
+    EXPECT_TRUE(GameScene::current->idleCheckDue);
     ticks(79);
-    EXPECT_EQ(GameScene::hintcounter, 79) << "no check one tick after the touch";
+    EXPECT_EQ(GameScene::current->idleTicks, 79) << "no check one tick after the touch";
     ticks(1);
-    EXPECT_EQ(GameScene::hintcounter, 0);
+    EXPECT_EQ(GameScene::current->idleTicks, 0);
 }
 
 TEST_F(TickTest, BusyTicksNeitherCountNorReset) {
-    GameScene::hintcounter = 79;
+    GameScene::current->idleTicks = 79;
     at(2, 2)->sprite->runAction(forever(0));
     ticks(30);
-    EXPECT_EQ(GameScene::hintcounter, 79);
+    EXPECT_EQ(GameScene::current->idleTicks, 79);
     at(2, 2)->sprite->stopAllActions();
     ticks(1);
-    EXPECT_EQ(GameScene::hintcounter, 0);
+    EXPECT_EQ(GameScene::current->idleTicks, 0);
 }
 
 TEST_F(TickTest, ScheduledTickRunsEvery002SecondsOfGameTime) {
     game->isLevelActive = false; // nothing but counting
-    GameScene::hintcounter = 0;
+    GameScene::current->idleTicks = 0;
     harness->holdTick(false);
     // First call 0.02 s after scheduling: 1 frame (0.0167 s) is too early.
     harness->step(1);
-    EXPECT_EQ(GameScene::hintcounter, 0);
+    EXPECT_EQ(GameScene::current->idleTicks, 0);
     harness->step(1);
-    EXPECT_EQ(GameScene::hintcounter, 1);
+    EXPECT_EQ(GameScene::current->idleTicks, 1);
     // Frames of 1/60 s carry 50 ticks a second between them.
     harness->step(58);
-    EXPECT_NEAR(GameScene::hintcounter, 50, 1);
+    EXPECT_NEAR(GameScene::current->idleTicks, 50, 1);
     harness->holdTick(true);
     harness->step(30);
-    EXPECT_NEAR(GameScene::hintcounter, 50, 1);
+    EXPECT_NEAR(GameScene::current->idleTicks, 50, 1);
 }
 
 // Every record sits in the slot of its own cell and every sprite knows that cell.
@@ -185,7 +185,7 @@ void expectGridInvariant() {
                 EXPECT_EQ(piece->sprite->boardRow, r) << r << "," << c;
                 EXPECT_EQ(piece->sprite->boardColumn, c) << r << "," << c;
             }
-            ASSERT_NE(GameScene::tile_Array[r][c], nullptr);
+            ASSERT_NE(GameScene::cellAt(r, c), nullptr);
         }
     }
 }

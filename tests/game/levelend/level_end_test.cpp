@@ -116,15 +116,15 @@ TEST_F(LevelEndCheckTest, IdleCheckLooksForAHintOnlyWhenFlagged) {
         ASSERT_NE(g, nullptr);
         std::array<int, 64> before{};
         for (int i = 0; i < 64; ++i) {
-            before[i] = GameScene::candy_List[i / 8][i % 8]->color;
+            before[i] = GameScene::pieceAt(i / 8, i % 8)->color;
         }
-        GameScene::hintCheck = flagged;
+        GameScene::current->idleCheckDue = flagged;
         g->checkLevelEnd();
-        EXPECT_FALSE(GameScene::hintCheck);
+        EXPECT_FALSE(GameScene::current->idleCheckDue);
         harness->wait(5.0);
         int changed = 0;
         for (int i = 0; i < 64; ++i) {
-            changed += GameScene::candy_List[i / 8][i % 8]->color != before[i];
+            changed += GameScene::pieceAt(i / 8, i % 8)->color != before[i];
         }
         EXPECT_EQ(changed > 0, flagged);
     }
@@ -201,7 +201,7 @@ TEST_F(LevelEndCheckTest, BonusDrawsLandOnlyOnPlainPieces) {
     harness->setColors(rows);
     g->startMoveBonus();
     harness->wait(0.6 + 2 * kFrame);
-    EXPECT_GT(GameScene::candy_List[3][3]->specialType, 0);
+    EXPECT_GT(GameScene::pieceAt(3, 3)->specialType, 0);
     EXPECT_EQ(specialsOnBoard(), 1) << "no level item is turned into a special";
     EXPECT_EQ(GameScene::movesLeft(), 0) << "each conversion still costs a move";
 }
@@ -249,12 +249,12 @@ TEST_F(LevelEndCheckTest, FiringLastSpecialLeadsToNiceBannerThenWinPanel) {
 TEST_F(LevelEndCheckTest, UnknownSpecialKindIsNotFiredButScannedAgainAfterTwoSeconds) {
     GameScene* g = startHeld(0);
     ASSERT_NE(g, nullptr);
-    GameScene::candy_List[0][0]->specialType = 9;
+    GameScene::pieceAt(0, 0)->specialType = 9;
     g->fireNextBonusSpecial();
     harness->wait(1.9);
-    EXPECT_EQ(GameScene::candy_List[0][0]->specialType, 9);
+    EXPECT_EQ(GameScene::pieceAt(0, 0)->specialType, 9);
     EXPECT_TRUE(spritesWithFrame(panels(), "nice.png").empty());
-    GameScene::candy_List[0][0]->specialType = 0; // the next pass finds nothing left
+    GameScene::pieceAt(0, 0)->specialType = 0; // the next pass finds nothing left
     harness->wait(0.2);
     EXPECT_EQ(spritesWithFrame(panels(), "nice.png").size(), 1u);
 }
@@ -299,7 +299,7 @@ TEST_F(LevelEndCheckTest, ContinueIsOfferedOnceAndWatchingGivesFiveMoves) {
     EXPECT_EQ(continueOffer(), nullptr);
     EXPECT_EQ(take("host "), (std::vector<std::string>{"showRewardVideo"}));
     EXPECT_TRUE(g->isLevelActive);
-    EXPECT_TRUE(GameScene::_isVideoIsWatched_inthatLevel);
+    EXPECT_TRUE(GameScene::current->continueWatched);
     EXPECT_EQ(GameScene::movesLeft(), 5);
     EXPECT_EQ(g->movesLabel->getString(), "5");
 

@@ -68,7 +68,7 @@ protected:
         harness->holdTick(true);
         harness->wait(3.0); // the target intro, which ends by switching input on
         harness->setColors(stillRows());
-        GameScene::hintCheck = false;
+        GameScene::current->idleCheckDue = false;
         harness->takeEvents();
         return harness->game();
     }
@@ -122,7 +122,7 @@ protected:
         int n = 0;
         for (int r = 0; r < 8; ++r) {
             for (int c = 0; c < 8; ++c) {
-                const Candy* p = GameScene::candy_List[r][c];
+                const Candy* p = GameScene::pieceAt(r, c);
                 n += p && p->specialType > 0 ? 1 : 0;
             }
         }

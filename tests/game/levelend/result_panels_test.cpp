@@ -264,12 +264,12 @@ TEST_F(ResultPanelTest, BoardIgnoresSwipesWhileTheWinPanelIsUp) {
     g->ResultPanel();
     harness->wait(3.0);
     ASSERT_TRUE(GameScene::isInputEnabled());
-    const int below = GameScene::candy_List[0][2]->color;
-    const int above = GameScene::candy_List[1][2]->color;
+    const int below = GameScene::pieceAt(0, 2)->color;
+    const int above = GameScene::pieceAt(1, 2)->color;
     harness->swipe(1, 2, sim::Direction::Down);
     harness->wait(0.5);
-    EXPECT_EQ(GameScene::candy_List[0][2]->color, below);
-    EXPECT_EQ(GameScene::candy_List[1][2]->color, above);
+    EXPECT_EQ(GameScene::pieceAt(0, 2)->color, below);
+    EXPECT_EQ(GameScene::pieceAt(1, 2)->color, above);
     EXPECT_EQ(g->boardTouch().selected(), std::nullopt);
     EXPECT_EQ(GameScene::movesLeft(), 0);
     EXPECT_EQ(g->score, 1000);

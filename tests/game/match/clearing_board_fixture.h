@@ -18,10 +18,10 @@ namespace matchtest {
 using sim::noRunColours;
 
 inline Candy* at(int r, int c) {
-    return GameScene::candy_List[r][c];
+    return GameScene::pieceAt(r, c);
 }
 inline int kindAt(int r, int c) {
-    return GameScene::tile_Array[r][c]->kind;
+    return GameScene::cellAt(r, c)->kind;
 }
 
 class BoardTest : public ::testing::Test {

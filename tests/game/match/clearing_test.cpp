@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(Road, ScoreOfAThree,
 class BlockerHit : public matchtest::BoardTest {
 protected:
     static engine::Sprite* iceBreakSprite() {
-        for (engine::Node* child : GameScene::gamePlayLayer->getChildren()) {
+        for (engine::Node* child : GameScene::boardLayer()->getChildren()) {
             auto* sprite = dynamic_cast<engine::Sprite*>(child);
             if (sprite && sprite->getSpriteFrameName() == "defaultsprite.png") {
                 return sprite;

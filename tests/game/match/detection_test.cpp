@@ -19,7 +19,7 @@ using Line = std::vector<Cell>;
 using Lines = std::vector<Line>;
 
 Candy* at(int r, int c) {
-    return GameScene::candy_List[r][c];
+    return GameScene::pieceAt(r, c);
 }
 
 std::vector<int> colours() {
@@ -129,7 +129,7 @@ protected:
         GameScene::setInputEnabled(true);
         Utility::detectHorz_VertMatches();
         Lists out = taken();
-        GameScene::gamePlayLayer->stopAllActions();
+        GameScene::boardLayer()->stopAllActions();
         GameScene::setInputEnabled(true);
         return out;
     }
@@ -421,14 +421,14 @@ TEST_F(DetectionTest, AFoundRunSwitchesInputOffAndRaisesTheGravityFlag032Seconds
     for (const Timing& k : cases) {
         SCOPED_TRACE(k.name);
         harness.setColors(k.board);
-        GameScene::gamePlayLayer->stopAllActions();
+        GameScene::boardLayer()->stopAllActions();
         GameScene::setInputEnabled(true);
         Utility::fill_Matrix = false;
         const auto before = colours();
 
         Utility::detectHorz_VertMatches();
         EXPECT_EQ(GameScene::isInputEnabled(), !k.found);
-        EXPECT_EQ(GameScene::gamePlayLayer->getNumberOfRunningActions(), k.found ? 1u : 0u);
+        EXPECT_EQ(GameScene::boardLayer()->getNumberOfRunningActions(), k.found ? 1u : 0u);
         // 19 frames are 0.317 s, 20 frames 0.333 s.
         harness.step(19);
         EXPECT_FALSE(Utility::fill_Matrix);

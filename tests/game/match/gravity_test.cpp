@@ -91,7 +91,7 @@ TEST_P(StraightFall, ColumnShiftsDownAndInputReturnsAfterMTimesPointFifteenSecon
         ASSERT_TRUE(at(r, c)->sprite) << "reservoir row " << r << " not refilled";
         EXPECT_GE(at(r, c)->color, 1);
         EXPECT_LE(at(r, c)->color, 5);
-        EXPECT_EQ(at(r, c)->sprite->getParent(), GameScene::gamePlayLayer);
+        EXPECT_EQ(at(r, c)->sprite->getParent(), GameScene::boardLayer());
         EXPECT_EQ(at(r, c)->sprite->getLocalZOrder(), 11);
         EXPECT_EQ(at(r, c)->sprite->boardRow, r);
     }
@@ -123,7 +123,7 @@ TEST_F(Gravity, SpritesPlayTheirMovesAndLandOnTheirNewCells) {
 
 TEST_F(Gravity, PassThatMovesNothingSettlesOnTheNextFrame) {
     game->objectFilling(nullptr);
-    for (const auto& line : GameScene::candy_List) {
+    for (const auto& line : GameScene::current->pieceRecords) {
         for (const Candy* piece : line) {
             EXPECT_TRUE(piece->fallActions.empty());
         }
@@ -252,7 +252,7 @@ TEST_P(GapJump, PieceJumpsAGapOfTwoOrMoreCellsButNotASingleCell) {
 
     ASSERT_FALSE(isEmptyCell(2, 3));
     bool crossedAGap = false;
-    for (const auto& line : GameScene::candy_List) {
+    for (const auto& line : GameScene::current->pieceRecords) {
         for (const Candy* piece : line) {
             for (const auto& action : piece->fallActions) {
                 crossedAGap = crossedAGap || std::fabs(action->getDuration() - 0.01f) < 1e-6f;

@@ -41,9 +41,9 @@ class HintLifecycleTest : public matchtest::BoardTest {};
 
 TEST_F(HintLifecycleTest, BoardWithoutMoveIsDealtThenTheGuaranteedHintRocks) {
     // The board the fixture painted has no possible move; a search is due.
-    GameScene::gamePlayLayer->stopAllActions();
-    GameScene::hintcounter = 0;
-    GameScene::hintCheck = true;
+    GameScene::boardLayer()->stopAllActions();
+    GameScene::current->idleTicks = 0;
+    GameScene::current->idleCheckDue = true;
     harness.holdTick(false);
 
     // Frame by frame until the banner: 80 still ticks (1.6 s), then the 1 s wait.
@@ -56,7 +56,7 @@ TEST_F(HintLifecycleTest, BoardWithoutMoveIsDealtThenTheGuaranteedHintRocks) {
     }
     ASSERT_TRUE(bannerAt);
     EXPECT_NEAR(*bannerAt, 2.6, 0.05);
-    EXPECT_FALSE(GameScene::hintCheck);
+    EXPECT_FALSE(GameScene::current->idleCheckDue);
 
     // Landing (1.5 s), the next idle check and the hint's wait (4 s). The idle count
     // only stops while the pieces fly: the 1 s before the deal already counts towards

@@ -17,9 +17,9 @@ constexpr int kFramesPerSecond = 60;
 // Whatever the level's own idle check may have queued while the fixture settled (a hint
 // or a re-deal of the random starting board) must not act on the hand-made board.
 void forgetQueuedHints() {
-    GameScene::gamePlayLayer->stopAllActions();
-    GameScene::hintcounter = 0;
-    GameScene::hintCheck = false;
+    GameScene::boardLayer()->stopAllActions();
+    GameScene::current->idleTicks = 0;
+    GameScene::current->idleCheckDue = false;
 }
 
 class HintRockingTest : public matchtest::BoardTest {
@@ -30,7 +30,7 @@ protected:
         // One possible move: (0, 2) up into (1, 2).
         ASSERT_TRUE(harness.setPiece(0, 1, 1));
         harness.holdTick(false);
-        GameScene::hintCheck = false;
+        GameScene::current->idleCheckDue = false;
         ASSERT_NE(game->hints(), nullptr);
         game->hint_or_shuffle();
     }

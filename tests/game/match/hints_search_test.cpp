@@ -22,9 +22,9 @@ using Pair = std::pair<Cell, Cell>;
 // Whatever the level's own idle check may have queued while the fixture settled (a hint
 // or a re-deal of the random starting board) must not act on the hand-made board.
 void forgetQueuedHints() {
-    GameScene::gamePlayLayer->stopAllActions();
-    GameScene::hintcounter = 0;
-    GameScene::hintCheck = false;
+    GameScene::boardLayer()->stopAllActions();
+    GameScene::current->idleTicks = 0;
+    GameScene::current->idleCheckDue = false;
 }
 
 // The fixture's board has no possible move at all; each edit below opens exactly the
@@ -146,7 +146,7 @@ TEST_F(HintSearchTest, KeepsTheFirstPairOfTheLastRowOrColumnThatHasOne) {
         // Trial exchanges are undone and leave nothing for clearing to act on.
         EXPECT_EQ(colours(), before);
         EXPECT_FALSE(Utility::fill_Matrix);
-        GameScene::gamePlayLayer->stopAllActions();
+        GameScene::boardLayer()->stopAllActions();
         GameScene::setInputEnabled(true);
     }
 }

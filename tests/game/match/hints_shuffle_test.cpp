@@ -23,9 +23,9 @@ constexpr int kFramesPerSecond = 60;
 // Whatever the level's own idle check may have queued while the fixture settled (a hint
 // or a re-deal of the random starting board) must not act on the hand-made board.
 void forgetQueuedHints() {
-    GameScene::gamePlayLayer->stopAllActions();
-    GameScene::hintcounter = 0;
-    GameScene::hintCheck = false;
+    GameScene::boardLayer()->stopAllActions();
+    GameScene::current->idleTicks = 0;
+    GameScene::current->idleCheckDue = false;
 }
 
 std::vector<int> boardColours() {
@@ -87,7 +87,7 @@ protected:
         ASSERT_TRUE(harness.setKind(4, 0, -1));
         ASSERT_TRUE(harness.setKind(5, 7, -2));
         ASSERT_TRUE(harness.setKind(1, 1, 3));
-        GameScene::hintCheck = false;
+        GameScene::current->idleCheckDue = false;
         ASSERT_EQ(game->hints(), nullptr);
         before = boardColours();
     }
@@ -154,9 +154,9 @@ TEST_F(ShuffleTest, BoardWithoutMoveIsDealtIntoOneWithAMoveAndNoStandingLine) {
     EXPECT_NEAR(banner->getScale(), 0.7f, 0.01f);
 
     // The pieces are back on their cells 1.5 s after the deal, straight, under the rest.
-    EXPECT_FALSE(GameScene::hintCheck);
+    EXPECT_FALSE(GameScene::current->idleCheckDue);
     harness.wait(0.8);
-    EXPECT_TRUE(GameScene::hintCheck);
+    EXPECT_TRUE(GameScene::current->idleCheckDue);
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
             const MySprite* s = at(r, c)->sprite.get();
@@ -237,7 +237,7 @@ TEST_P(HopelessShuffleTest, GivesUpWithALogLineInsteadOfDealingForEver) {
     harness.setColors(GetParam().board);
     harness.takeEvents();
     const std::vector<int> start = boardColours();
-    GameScene::hintCheck = false;
+    GameScene::current->idleCheckDue = false;
 
     game->shuffle(true);
 
@@ -256,7 +256,7 @@ TEST_P(HopelessShuffleTest, GivesUpWithALogLineInsteadOfDealingForEver) {
         }
     }
     harness.wait(3.0);
-    EXPECT_FALSE(GameScene::hintCheck);
+    EXPECT_FALSE(GameScene::current->idleCheckDue);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -54,7 +54,7 @@ std::vector<int> starterLevels() {
 bool boardHasNoHoles() {
     for (int r = 0; r < isles::kRows; ++r) {
         for (int c = 0; c < isles::kColumns; ++c) {
-            if (GameScene::tile_Array[r][c]->kind == 0 ||
+            if (GameScene::cellAt(r, c)->kind == 0 ||
                 (r < isles::kVisibleRows && GameScene::stones[r][c] != 0)) {
                 return false;
             }

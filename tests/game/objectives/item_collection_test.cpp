@@ -11,7 +11,7 @@ using ItemCollectionTest = ObjectivesTest;
 int itemsInRow(int row, int item) {
     int n = 0;
     for (int c = 0; c < 8; ++c) {
-        n += GameScene::candy_List[row][c]->color == item ? 1 : 0;
+        n += GameScene::pieceAt(row, c)->color == item ? 1 : 0;
     }
     return n;
 }
@@ -38,17 +38,17 @@ TEST_F(ItemCollectionTest, ItemInRowZeroIsCollectedAfterTheBoardSettles) {
         ASSERT_TRUE(harness->loop().runUntil([] { return !Utility::fill_Matrix; }, 1.0));
         const double settled = now();
         ASSERT_TRUE(
-            harness->loop().runUntil([] { return GameScene::candy_List[0][3]->color != 6; }, 2.0));
+            harness->loop().runUntil([] { return GameScene::pieceAt(0, 3)->color != 6; }, 2.0));
         EXPECT_NEAR(now() - settled, 0.4, 3 * kFrame);
-        EXPECT_EQ(GameScene::candy_List[0][3]->color, -1);
-        EXPECT_FALSE(GameScene::candy_List[0][3]->sprite);
+        EXPECT_EQ(GameScene::pieceAt(0, 3)->color, -1);
+        EXPECT_FALSE(GameScene::pieceAt(0, 3)->sprite);
         EXPECT_EQ(slotOfKind(6)->remaining, c.count - 1);
         EXPECT_EQ(itemsInRow(7, 6), c.newItemsInTop);
 
         // A second later gravity fills the cell.
         harness->wait(1.0 + 2 * kFrame);
         ASSERT_TRUE(harness->settle());
-        EXPECT_GE(GameScene::candy_List[0][3]->color, 1);
+        EXPECT_GE(GameScene::pieceAt(0, 3)->color, 1);
     }
 }
 

@@ -61,12 +61,12 @@ TEST_F(PanelsLayoutTest, BoardsLabelsAndBarStandWhereTheLevelPutsThem) {
 
     // The bar and its back stand in design points, without the visible origin.
     ASSERT_NE(g->progressBack, nullptr);
-    EXPECT_EQ(g->progressBack->getParent(), GameScene::gamePlayLayer);
+    EXPECT_EQ(g->progressBack->getParent(), GameScene::boardLayer());
     expectAt(g->progressBack, {400.0f, 835.0f});
     EXPECT_EQ(g->progressBack->getLocalZOrder(), 103);
     engine::ui::LoadingBar* bar = g->progressBarWidget;
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->getParent(), GameScene::gamePlayLayer);
+    EXPECT_EQ(bar->getParent(), GameScene::boardLayer());
     expectAt(bar, {220.0f, 835.0f});
     EXPECT_EQ(bar->getAnchorPoint(), engine::Vec2(0.0f, 0.5f));
     EXPECT_EQ(bar->getLocalZOrder(), 103);

@@ -109,9 +109,9 @@ TEST_F(TargetCountersTest, ClearedColourBombCountsKind12Twice) {
     GameScene* g = start({{12, 2}});
     ASSERT_NE(g, nullptr);
     ASSERT_TRUE(harness->setPiece(3, 3, 12, 4));
-    g->checkRemovingCandy(GameScene::candy_List[3][3]);
+    g->checkRemovingCandy(GameScene::pieceAt(3, 3));
     EXPECT_EQ(slotOfKind(12)->remaining, 0);
-    EXPECT_EQ(GameScene::candy_List[3][3]->color, -1);
+    EXPECT_EQ(GameScene::pieceAt(3, 3)->color, -1);
 }
 
 TEST_F(TargetCountersTest, SwappedColourBombsBookKind22BeforeTheBombsFire) {

@@ -34,7 +34,7 @@ TEST_F(TargetIntroTest, IntroHoldsInputFor2point7SecondsThenReleasesIt) {
     harness->wait(3 * kFrame);
     EXPECT_TRUE(GameScene::isInputEnabled());
     EXPECT_FALSE(g->boardTouch().swapLocked());
-    EXPECT_TRUE(GameScene::hintCheck);
+    EXPECT_TRUE(GameScene::current->idleCheckDue);
     EXPECT_EQ(intro->getParent(), nullptr); // the panel took itself away
     EXPECT_EQ(g->panelLayer, nullptr);
     EXPECT_EQ(panels()->getChildByName("backScreen"), nullptr);

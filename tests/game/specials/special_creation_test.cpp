@@ -15,7 +15,7 @@ protected:
     // Lets the tick resolve what is on the board and waits for a special at (r, c).
     bool specialAppearsAt(int r, int c) {
         harness.holdTick(false);
-        return stepUntil([&] { return GameScene::candy_List[r][c]->specialType != 0; });
+        return stepUntil([&] { return GameScene::pieceAt(r, c)->specialType != 0; });
     }
 };
 
@@ -25,11 +25,11 @@ TEST_F(SpecialCreation, SwappedHorizontalFourBecomesColumnEliminatorOnTheSwapped
     harness.holdTick(false);
     harness.swipe(3, 2, sim::Direction::Down);
     ASSERT_TRUE(specialAppearsAt(2, 2));
-    const Candy* p = GameScene::candy_List[2][2];
+    const Candy* p = GameScene::pieceAt(2, 2);
     EXPECT_EQ(p->specialType, isles::kSpecialColumn);
     EXPECT_EQ(p->color, 3);
     EXPECT_EQ(frameAt(2, 2), "column3.png");
-    EXPECT_EQ(GameScene::candy_List[2][0]->specialType, 0) << "only one piece of the run";
+    EXPECT_EQ(GameScene::pieceAt(2, 0)->specialType, 0) << "only one piece of the run";
 }
 
 struct CascadeCase {
@@ -53,7 +53,7 @@ TEST_P(CascadeSpecial, RunFormedWithoutSwapMakesItsSpecialOnTheFirstPiece) {
     paint(k.colour, cells);
     game->swapMade = false;
     ASSERT_TRUE(specialAppearsAt(k.specialRow, k.specialColumn));
-    const Candy* p = GameScene::candy_List[k.specialRow][k.specialColumn];
+    const Candy* p = GameScene::pieceAt(k.specialRow, k.specialColumn);
     EXPECT_EQ(p->specialType, k.kind);
     EXPECT_EQ(p->color, k.colourAfter);
     EXPECT_EQ(frameAt(k.specialRow, k.specialColumn), k.frame);
@@ -105,7 +105,7 @@ TEST_F(SpecialCreation, TShapeMadeBySwapAtItsStemStillBombsTheCrossing) {
     harness.swipe(4, 0, sim::Direction::Right);
     harness.wait(0.2);
     ASSERT_TRUE(specialAppearsAt(2, 1));
-    EXPECT_EQ(GameScene::candy_List[2][1]->specialType, isles::kSpecialTL);
+    EXPECT_EQ(GameScene::pieceAt(2, 1)->specialType, isles::kSpecialTL);
     EXPECT_EQ(frameAt(2, 1), "tandl_3.png");
 }
 
@@ -116,9 +116,9 @@ TEST_F(SpecialCreation, FrozenFirstPieceOfACascadeFourIsNeverMadeSpecial) {
     harness.holdTick(false);
     ASSERT_TRUE(stepUntil([] { return isEmpty(2, 3); })) << "the run is cleared";
     for (int c = 0; c < 8; ++c) {
-        EXPECT_EQ(GameScene::candy_List[2][c]->specialType, 0) << "column " << c;
+        EXPECT_EQ(GameScene::pieceAt(2, c)->specialType, 0) << "column " << c;
     }
-    EXPECT_EQ(GameScene::candy_List[2][0]->color, 3) << "the frozen piece stays where it is";
+    EXPECT_EQ(GameScene::pieceAt(2, 0)->color, 3) << "the frozen piece stays where it is";
 }
 
 TEST_F(SpecialCreation, SpecialInARunFiresBeforeTheNewSpecialIsAsked) {
@@ -140,7 +140,7 @@ TEST_F(SpecialCreation, ConversionDuringPlayAddsEightHundredAndKeepsMoves) {
     GameScene::movesLeft() = 7;
     game->moveBonusActive = false;
     const int before = game->score;
-    Candy* p = GameScene::candy_List[4][4];
+    Candy* p = GameScene::pieceAt(4, 4);
     const int colour = p->color;
     game->level().giveSpecial(model::at(4, 4), isles::kSpecialRow, colour, game->events());
     EXPECT_EQ(game->score, before + 800);
@@ -159,7 +159,7 @@ TEST_F(SpecialCreation, MoveBonusConversionsTakeAMoveEachUntilNoneIsLeft) {
     const std::array<std::pair<int, int>, 3> cells{{{1, 1}, {4, 4}, {6, 6}}};
     const std::array<int, 3> movesAfter{1, 0, 0};
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        Candy* p = GameScene::candy_List[cells[i].first][cells[i].second];
+        Candy* p = GameScene::current->pieceRecords[cells[i].first][cells[i].second];
         game->level().giveSpecial(model::at(p->row, p->column), isles::kSpecialColumn, p->color,
                                   game->events());
         EXPECT_EQ(GameScene::movesLeft(), movesAfter[i]) << "conversion " << i;
@@ -176,7 +176,7 @@ TEST_F(SpecialCreation, MoveBonusLeavesAnExistingSpecialAsItIs) {
     game->moveBonusActive = true;
     game->level().giveSpecial(model::at(4, 4), isles::kSpecialRow, 2, game->events());
     EXPECT_EQ(GameScene::movesLeft(), 2);
-    EXPECT_EQ(GameScene::candy_List[4][4]->specialType, isles::kSpecialTL);
+    EXPECT_EQ(GameScene::pieceAt(4, 4)->specialType, isles::kSpecialTL);
     game->moveBonusActive = false;
 }
 
@@ -189,7 +189,7 @@ protected:
     int itemsInTopRow() const {
         int n = 0;
         for (int c = 0; c < 8; ++c) {
-            n += GameScene::candy_List[7][c]->color == 6 ? 1 : 0;
+            n += GameScene::pieceAt(7, c)->color == 6 ? 1 : 0;
         }
         return n;
     }
@@ -201,9 +201,9 @@ TEST_F(NewItem, PlacedInTheTopRowWhileTheTargetNeedsMore) {
     game->specialGenerate(6);
     ASSERT_EQ(itemsInTopRow(), 1);
     for (int c = 0; c < 8; ++c) {
-        if (GameScene::candy_List[7][c]->color == 6) {
+        if (GameScene::pieceAt(7, c)->color == 6) {
             EXPECT_EQ(frameAt(7, c), "target_6.png");
-            EXPECT_EQ(GameScene::candy_List[7][c]->specialType, 0);
+            EXPECT_EQ(GameScene::pieceAt(7, c)->specialType, 0);
         }
     }
 }

@@ -31,7 +31,7 @@ TEST_F(SpecialEffect, FrozenSpecialInTheRowLosesItsIceFiresAndIsClearedByItsOwnE
     paint(3, {{3, 4, 1, isles::kSpecialRow}, {3, 1, 2, isles::kSpecialColumn}});
     ASSERT_TRUE(harness.setKind(3, 1, -1));
     game->fireSpecial(isles::kSpecialRow, 3, 4);
-    EXPECT_EQ(GameScene::tile_Array[3][1]->kind, 1) << "the ice is gone";
+    EXPECT_EQ(GameScene::cellAt(3, 1)->kind, 1) << "the ice is gone";
     expectClearedExactly([](int r, int c) { return r == 3 || c == 1; });
 }
 
@@ -133,9 +133,9 @@ TEST_F(ColourBombSwap, TwoBombsHitEveryPieceOnceAndFireNoSpecial) {
     harness.takeEvents();
     harness.swipe(3, 3, sim::Direction::Right);
     harness.wait(kCombination + kRays + 0.1);
-    EXPECT_EQ(GameScene::candy_List[5][5]->color, 6) << "level items stay";
-    EXPECT_TRUE(GameScene::candy_List[5][5]->sprite);
-    EXPECT_EQ(GameScene::tile_Array[2][2]->kind, 2) << "ice takes one hit";
+    EXPECT_EQ(GameScene::pieceAt(5, 5)->color, 6) << "level items stay";
+    EXPECT_TRUE(GameScene::pieceAt(5, 5)->sprite);
+    EXPECT_EQ(GameScene::cellAt(2, 2)->kind, 2) << "ice takes one hit";
     expectClearedExactly([](int r, int c) { return !(r == 5 && c == 5); });
     EXPECT_EQ(soundsHeard("sound/bombexplode.ogg"), 0) << "the T/L bomb was cleared, not fired";
 }
@@ -159,12 +159,12 @@ TEST_F(SpecialEffect, BlastShowsTheSwapOrCascadePopupAndItsColourSplash) {
         paint(3);
         game->swapMade = k.swapMade;
         const int praise = game->praisePoints;
-        const std::size_t before = GameScene::gamePlayLayer->getChildrenCount();
+        const std::size_t before = GameScene::boardLayer()->getChildrenCount();
         game->blast(4, 4, 1);
         EXPECT_EQ(game->praisePoints, praise + 70);
         EXPECT_EQ(soundsHeard("sound/match2.wav"), 1);
         // The popup and the splash join the layer.
-        EXPECT_EQ(GameScene::gamePlayLayer->getChildrenCount(), before + 2) << k.popup;
+        EXPECT_EQ(GameScene::boardLayer()->getChildrenCount(), before + 2) << k.popup;
         harness.takeEvents();
     }
 }
@@ -172,7 +172,7 @@ TEST_F(SpecialEffect, BlastShowsTheSwapOrCascadePopupAndItsColourSplash) {
 TEST_F(SpecialEffect, ClearedColourBombShowsNoPopupAndAddsNoPraise) {
     paint(3, {{4, 4, 12, isles::kSpecialColorBomb}});
     const int praise = game->praisePoints;
-    game->checkRemovingCandy(GameScene::candy_List[4][4]);
+    game->checkRemovingCandy(GameScene::pieceAt(4, 4));
     EXPECT_TRUE(isEmpty(4, 4));
     EXPECT_EQ(game->praisePoints, praise);
     EXPECT_EQ(soundsHeard("sound/match2.wav"), 0);
@@ -182,12 +182,12 @@ TEST_F(SpecialEffect, TouchDuringATLBlastShakeLeavesTheBoardInPlace) {
     paint(3, {{4, 4, 1, isles::kSpecialTL}});
     game->blast(4, 4, 1, isles::kSpecialTL);
     harness.step(2); // part-way through the first shake move
-    ASSERT_NE(GameScene::gamePlayLayer->getPosition().x, 0.0f);
+    ASSERT_NE(GameScene::boardLayer()->getPosition().x, 0.0f);
     harness.touch(0, 0);
     harness.release();
     harness.wait(0.5); // the shake (5 x 0.072 s) runs to its end
-    EXPECT_EQ(GameScene::gamePlayLayer->getPosition().x, 0.0f);
-    EXPECT_EQ(GameScene::gamePlayLayer->getPosition().y, 0.0f);
+    EXPECT_EQ(GameScene::boardLayer()->getPosition().x, 0.0f);
+    EXPECT_EQ(GameScene::boardLayer()->getPosition().y, 0.0f);
 }
 
 TEST(MatchSpriteName, ColoursNameTheirSplashAndAnythingElseIsPurple) {

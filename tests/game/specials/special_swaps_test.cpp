@@ -139,9 +139,9 @@ TEST_F(SpecialsTest, ColourBombWithALevelItemDoesNothingAtAll) {
     harness.swipe(3, 3, sim::Direction::Right);
     harness.wait(1.0);
     EXPECT_EQ(GameScene::movesLeft(), moves);
-    EXPECT_EQ(GameScene::candy_List[3][3]->color, 12);
-    EXPECT_EQ(GameScene::candy_List[3][4]->color, 7);
-    EXPECT_EQ(GameScene::candy_List[3][3]->sprite->getNumberOfRunningActions(), 0u)
+    EXPECT_EQ(GameScene::pieceAt(3, 3)->color, 12);
+    EXPECT_EQ(GameScene::pieceAt(3, 4)->color, 7);
+    EXPECT_EQ(GameScene::pieceAt(3, 3)->sprite->getNumberOfRunningActions(), 0u)
         << "not even an exchange animation";
 }
 

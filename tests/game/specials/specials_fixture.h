@@ -35,12 +35,12 @@ inline std::vector<std::string> backgroundWithout(int missing) {
 }
 
 inline bool isEmpty(int r, int c) {
-    const Candy* p = GameScene::candy_List[r][c];
+    const Candy* p = GameScene::pieceAt(r, c);
     return p->color == -1 && !p->sprite;
 }
 
 inline std::string frameAt(int r, int c) {
-    const Candy* p = GameScene::candy_List[r][c];
+    const Candy* p = GameScene::pieceAt(r, c);
     return p->sprite ? p->sprite->getSpriteFrameName() : std::string("<no sprite>");
 }
 
@@ -52,7 +52,7 @@ inline void expectClearedExactly(const std::function<bool(int, int)>& cleared) {
             if (cleared(r, c)) {
                 EXPECT_TRUE(isEmpty(r, c)) << "cell " << r << "," << c << " should be cleared";
             } else {
-                EXPECT_TRUE(GameScene::candy_List[r][c]->sprite)
+                EXPECT_TRUE(GameScene::pieceAt(r, c)->sprite)
                     << "cell " << r << "," << c << " should still hold its piece";
             }
         }

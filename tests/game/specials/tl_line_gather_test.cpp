@@ -16,7 +16,7 @@ using specialstest::SpecialsTest;
 TEST_F(SpecialsTest, TLWithLineLeavesAStoneOfItsSquareOnItsCell) {
     paint(3, {{3, 3, 1, isles::kSpecialTL}, {3, 4, 2, isles::kSpecialColumn}});
     ASSERT_TRUE(harness.setStone(2, 2, 18));
-    const Candy* stone = GameScene::candy_List[2][2];
+    const Candy* stone = GameScene::pieceAt(2, 2);
     ASSERT_TRUE(stone->sprite);
 
     harness.swipe(3, 3, sim::Direction::Right);
