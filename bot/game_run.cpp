@@ -59,7 +59,7 @@ bool boardBusy(const GameScene& g) {
 
 bool readyForMove(const GameScene& g) {
     return GameScene::isInputEnabled() && !engine::Director::getInstance()->isInTransition() &&
-           !Utility::fill_Matrix && !boardBusy(g);
+           !GameScene::gravityAllowed() && !boardBusy(g);
 }
 
 Goals goalsOf(const GameScene& g) {
@@ -105,8 +105,9 @@ std::string stateOf(const GameScene* g) {
     }
     return std::string("input ") + (GameScene::isInputEnabled() ? "on" : "off") + ", " +
            std::to_string(busy) + " pieces or effects running actions, gravity flag " +
-           (Utility::fill_Matrix ? "up" : "down") + ", " + std::to_string(GameScene::movesLeft()) +
-           " moves left, level " + (g->isLevelActive ? "active" : "over") + ", " +
+           (GameScene::gravityAllowed() ? "up" : "down") + ", " +
+           std::to_string(GameScene::movesLeft()) + " moves left, level " +
+           (g->isLevelActive ? "active" : "over") + ", " +
            std::to_string(model::legalSwaps(model::liveBoard()).size()) + " legal swaps" +
            hintOf(*g);
 }

@@ -318,7 +318,6 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
     // Game state that lives for the process starts each harness from scratch.
     Utility::boardOffset = 0;
     Controller::levelFiles = LevelFileSequence{};
-    Utility::fill_Matrix = false;
     installStandInMenus();
 
     engine::seedRandom(options.seed);

@@ -223,9 +223,9 @@ void GameScene::tick(float) {
     // The level resolves one step of the still board (detect, refill, clear) and the
     // scene shows it; gravity runs once its go-ahead is up.
     level().resolveStep(events());
-    if (Utility::fill_Matrix) {
+    if (gravityGoAhead) {
         objectFilling(nullptr);
-        Utility::fill_Matrix = false;
+        gravityGoAhead = false;
     }
     ++idleTicks;
     if (idleTicks == isles::kIdleTicksForCheck && isLevelActive) {

@@ -188,6 +188,10 @@ public:
     // `seconds` (an action on the gameplay layer), or down now and up after `seconds`
     // while an effect plays. Only these raise it; hints and re-deals lower it.
     static void allowGravity();
+    // Whether the go-ahead is up for the level being played.
+    static bool gravityAllowed();
+    // Lowers it for the level being played (a picture rebuilt, a re-deal).
+    static void lowerGravity();
     static void allowGravityAfter(float seconds);
     void holdGravity(float seconds);
     // The colour's name in the piece frames.
@@ -250,6 +254,8 @@ public:
     bool idleCheckDue = false;
     // The player has taken the continue offer's extra moves in this level.
     bool continueWatched = false;
+    // Gravity's go-ahead: the next still tick runs a gravity pass (allowGravity raises it).
+    bool gravityGoAhead = false;
     // The level model this scene plays; the piece and cell records are views of its cells.
     model::Level& level() { return *level_; }
     const model::Level& level() const { return *level_; }

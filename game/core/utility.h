@@ -18,7 +18,7 @@ struct Matches;
 class Utility {
 public:
     // The full pass on the level being played (the level keeps what it found); when
-    // anything matched, switches input off and raises fill_Matrix 0.32 s later.
+    // anything matched, switches input off and raises gravity's go-ahead 0.32 s later.
     static void detectHorz_VertMatches();
     // The same pass over a given plain board (the hint search's trial exchanges): true
     // when the exchange makes a run.
@@ -29,7 +29,6 @@ public:
     static bool check_valid_RowColumn_Swap(int row, int column);
     static engine::Vec2 get_X_and_Y(int row, int column);
 
-    static bool fill_Matrix;
     // The board's shift to the right, in half cells, of the level on screen: the "gap" of
     // the last level file that gave one. Leaving a level puts it back to 0.
     static int boardOffset;

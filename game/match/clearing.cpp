@@ -41,9 +41,9 @@ void showIceBreak(int row, int column) {
 
 void GameScene::clearMatchLists(model::MatchLists& lists) {
     level().clearMatches(lists, events());
-    if (Utility::fill_Matrix) {
+    if (gravityGoAhead) {
         objectFilling(nullptr);
-        Utility::fill_Matrix = false;
+        gravityGoAhead = false;
     }
 }
 

@@ -9,8 +9,6 @@
 #include "game/match/live_board.h"
 #include "platform/engine/actions.h"
 
-bool Utility::fill_Matrix = false;
-
 namespace {
 
 constexpr float kGravityDelay = 0.32f;

@@ -43,7 +43,13 @@ engine::FiniteTimeAction* stepMove(float seconds, float dx, float dy) {
 } // namespace
 
 void GameScene::allowGravity() {
-    Utility::fill_Matrix = true;
+    if (current != nullptr) {
+        current->gravityGoAhead = true;
+    }
+}
+
+bool GameScene::gravityAllowed() {
+    return current != nullptr && current->gravityGoAhead;
 }
 
 void GameScene::allowGravityAfter(float seconds) {
@@ -56,8 +62,14 @@ void GameScene::allowGravityAfter(float seconds) {
         {engine::DelayTime::create(seconds), engine::CallFunc::create([] { allowGravity(); })}));
 }
 
+void GameScene::lowerGravity() {
+    if (current != nullptr) {
+        current->gravityGoAhead = false;
+    }
+}
+
 void GameScene::holdGravity(float seconds) {
-    Utility::fill_Matrix = false;
+    gravityGoAhead = false;
     allowGravityAfter(seconds);
 }
 

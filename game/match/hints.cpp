@@ -63,7 +63,8 @@ bool allOneColour(const std::vector<Candy*>& cells) {
 // a piece free to fall (or the reservoir) right above it. Input can be back on then (a
 // settle call-back of the previous fall), yet the board is not settled.
 bool clearWaitingForGravity() {
-    return Utility::fill_Matrix || model::holeUnderFallingPiece(model::liveBoard()).has_value();
+    return GameScene::gravityAllowed() ||
+           model::holeUnderFallingPiece(model::liveBoard()).has_value();
 }
 
 void showNoMoreMatchBanner(engine::Layer* layer) {
@@ -119,7 +120,7 @@ void rebuildSprite(Candy* piece, const engine::Vec2& centre, BoardTouch& touch) 
     // The old picture goes, and a selection of it with it.
     touch.pieceGone(model::at(piece->row, piece->column));
     piece->sprite = fresh;
-    Utility::fill_Matrix = false;
+    GameScene::lowerGravity();
     if (GameScene::boardLayer() != nullptr) {
         GameScene::boardLayer()->addChild(fresh, kFlightZOrder);
     }
@@ -170,7 +171,7 @@ HintCandy* GameScene::hints() {
             level().hint = std::pair{trial.first, trial.second};
         }
     }
-    Utility::fill_Matrix = false;
+    gravityGoAhead = false;
     return currentHint.get();
 }
 
@@ -233,7 +234,7 @@ void GameScene::shuffle(bool showBanner) {
     if (!level().redeal(kMaxDeals)) {
         currentHint.reset();
         level().hint.reset();
-        Utility::fill_Matrix = false;
+        gravityGoAhead = false;
         engine::log("shuffle: no deal of the " + std::to_string(dealt.size()) +
                     " plain pieces gives a possible move (tried " +
                     std::to_string(dealt.size() > 0 && allOneColour(dealt) ? 1 : kMaxDeals) +

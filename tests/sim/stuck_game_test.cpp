@@ -365,7 +365,7 @@ TEST(HintDueWithInputOn, WhileACellWaitsForGravityLeavesNoHole) {
     // A cleared cell whose pieces above are still landing, gravity's go-ahead up, input on.
     harness.setPiece(5, 5, isles::kColorEmpty);
     GameScene::pieceAt(7, 7)->sprite->runAction(engine::DelayTime::create(0.2f));
-    Utility::fill_Matrix = true;
+    GameScene::current->gravityGoAhead = true;
     ASSERT_TRUE(GameScene::isInputEnabled());
     ASSERT_TRUE(harness.settle(10));
     EXPECT_EQ(firstHole(), "");

@@ -111,7 +111,7 @@ TEST_F(TickTest, BoardIsBusyOnlyWhileAChildRunsANonDecorativeAction) {
                 }
             }
         }
-        Utility::fill_Matrix = false;
+        GameScene::current->gravityGoAhead = false;
         GameScene::setInputEnabled(true);
         piece = at(3, 3)->sprite.get();
         other = at(5, 5)->sprite.get();

@@ -79,7 +79,7 @@ model::MatchLists lists;
 
 void clearLists() {
     lists = {};
-    Utility::fill_Matrix = false;
+    GameScene::current->gravityGoAhead = false;
 }
 
 bool isEmptyCell(int r, int c) {
@@ -224,13 +224,13 @@ TEST_F(MatchClearing, MatchedSpecialFiresItsEffectInsteadOfBeingHit) {
 TEST_F(MatchClearing, GravityStartsOnlyOnceTheDelayedFlagIsUp) {
     clearLists();
     ASSERT_TRUE(harness.setPiece(0, 0, -1));
-    Utility::fill_Matrix = false;
+    GameScene::current->gravityGoAhead = false;
     game->clearMatchLists(lists);
     EXPECT_TRUE(isEmptyCell(0, 0)) << "gravity ran without the flag";
-    Utility::fill_Matrix = true;
+    GameScene::current->gravityGoAhead = true;
     game->clearMatchLists(lists);
     EXPECT_FALSE(isEmptyCell(0, 0));
-    EXPECT_FALSE(Utility::fill_Matrix);
+    EXPECT_FALSE(GameScene::current->gravityGoAhead);
 }
 
 // --- the whole road with the tick running ----------------------------------------------

@@ -423,7 +423,7 @@ TEST_F(DetectionTest, AFoundRunSwitchesInputOffAndRaisesTheGravityFlag032Seconds
         harness.setColors(k.board);
         GameScene::boardLayer()->stopAllActions();
         GameScene::setInputEnabled(true);
-        Utility::fill_Matrix = false;
+        GameScene::current->gravityGoAhead = false;
         const auto before = colours();
 
         Utility::detectHorz_VertMatches();
@@ -431,13 +431,13 @@ TEST_F(DetectionTest, AFoundRunSwitchesInputOffAndRaisesTheGravityFlag032Seconds
         EXPECT_EQ(GameScene::boardLayer()->getNumberOfRunningActions(), k.found ? 1u : 0u);
         // 19 frames are 0.317 s, 20 frames 0.333 s.
         harness.step(19);
-        EXPECT_FALSE(Utility::fill_Matrix);
+        EXPECT_FALSE(GameScene::current->gravityGoAhead);
         harness.step(1);
-        EXPECT_EQ(Utility::fill_Matrix, k.found);
+        EXPECT_EQ(GameScene::current->gravityGoAhead, k.found);
         // Nothing on the board changed.
         EXPECT_EQ(colours(), before);
         GameScene::setInputEnabled(true);
-        Utility::fill_Matrix = false;
+        GameScene::current->gravityGoAhead = false;
     }
 }
 

@@ -145,7 +145,7 @@ TEST_F(HintSearchTest, KeepsTheFirstPairOfTheLastRowOrColumnThatHasOne) {
         }
         // Trial exchanges are undone and leave nothing for clearing to act on.
         EXPECT_EQ(colours(), before);
-        EXPECT_FALSE(Utility::fill_Matrix);
+        EXPECT_FALSE(GameScene::current->gravityGoAhead);
         GameScene::boardLayer()->stopAllActions();
         GameScene::setInputEnabled(true);
     }

@@ -34,21 +34,21 @@ protected:
 
 TEST_F(BigClearRefill, PassThatLeavesHolesAsksForAnotherWhenTheBoardSettles) {
     emptyBoardUnderAStone();
-    Utility::fill_Matrix = false;
+    GameScene::current->gravityGoAhead = false;
     game->objectFilling(nullptr);
     EXPECT_GT(visibleHoles(), 0) << "56 reservoir pieces cannot fill 63 cells";
     EXPECT_TRUE(game->refillPending);
-    EXPECT_FALSE(Utility::fill_Matrix) << "not before the pieces have landed";
+    EXPECT_FALSE(GameScene::current->gravityGoAhead) << "not before the pieces have landed";
     // The settle call-back comes m x 0.15 s after the pass, m being the longest list of
     // queued moves: a piece from row 15 falling to row 0 carries 15 moves and the landing.
     harness.wait(16 * 0.15 + 0.1);
-    EXPECT_TRUE(Utility::fill_Matrix);
+    EXPECT_TRUE(GameScene::current->gravityGoAhead);
     EXPECT_FALSE(game->refillPending);
 }
 
 TEST_F(BigClearRefill, BoardEmptiedUnderAStoneEndsFull) {
     emptyBoardUnderAStone();
-    Utility::fill_Matrix = true;
+    GameScene::current->gravityGoAhead = true;
     harness.holdTick(false);
     ASSERT_TRUE(harness.settle(30));
     // Each pass may also set off cascades; once everything is still, nothing is missing.

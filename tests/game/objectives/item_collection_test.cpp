@@ -34,8 +34,8 @@ TEST_F(ItemCollectionTest, ItemInRowZeroIsCollectedAfterTheBoardSettles) {
         ASSERT_EQ(itemsInRow(7, 6), 0);
 
         // Nothing can fall: the gravity pass settles at once and the item goes 0.4 s on.
-        Utility::fill_Matrix = true;
-        ASSERT_TRUE(harness->loop().runUntil([] { return !Utility::fill_Matrix; }, 1.0));
+        GameScene::current->gravityGoAhead = true;
+        ASSERT_TRUE(harness->loop().runUntil([] { return !GameScene::gravityAllowed(); }, 1.0));
         const double settled = now();
         ASSERT_TRUE(
             harness->loop().runUntil([] { return GameScene::pieceAt(0, 3)->color != 6; }, 2.0));

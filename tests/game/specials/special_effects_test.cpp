@@ -18,7 +18,7 @@ TEST_F(SpecialEffect, RowEliminatorClearsExactlyItsRow) {
     paint(3, {{3, 4, 1, isles::kSpecialRow}});
     game->fireSpecial(isles::kSpecialRow, 3, 4);
     expectClearedExactly([](int r, int) { return r == 3; });
-    EXPECT_FALSE(Utility::fill_Matrix) << "gravity waits for the beams";
+    EXPECT_FALSE(GameScene::current->gravityGoAhead) << "gravity waits for the beams";
 }
 
 TEST_F(SpecialEffect, ColumnEliminatorHitInARowFiresToo) {
@@ -39,9 +39,9 @@ TEST_F(SpecialEffect, GravityComesBackAfterTheRowHold) {
     paint(3, {{3, 4, 1, isles::kSpecialRow}});
     game->fireSpecial(isles::kSpecialRow, 3, 4);
     harness.wait(0.5);
-    EXPECT_FALSE(Utility::fill_Matrix);
+    EXPECT_FALSE(GameScene::current->gravityGoAhead);
     harness.wait(0.1);
-    EXPECT_TRUE(Utility::fill_Matrix);
+    EXPECT_TRUE(GameScene::current->gravityGoAhead);
 }
 
 struct SquareCase {
