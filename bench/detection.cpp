@@ -26,7 +26,7 @@ void detectionPass(benchmark::State& state, const std::vector<std::string>& boar
     harness.setColors(board);
     std::size_t iterations = 0;
     for (auto _ : state) {
-        Utility::detectHorz_VertMatches();
+        Utility::detectOnLevel();
         benchmark::DoNotOptimize(GameScene::current->level().lastMatches().vertical.data());
         // A pass that finds runs queues its 0.32 s gravity call-back on the layer;
         // drop the queued ones now and then so they do not pile up.

@@ -1,4 +1,4 @@
-// One gravity pass (objectFilling) on a full board after a whole column was cleared
+// One gravity pass (runGravityPass) on a full board after a whole column was cleared
 // and after a 5 x 5 hole was cleared: the model passes plus starting every animation.
 #include "game/core/game_scene.h"
 #include "game/core/my_sprite.h"
@@ -28,13 +28,13 @@ void restore(sim::LevelHarness& harness, GameScene& game) {
         for (Candy* piece : line) {
             if (piece->sprite) {
                 piece->sprite->stopAllActions();
-                piece->sprite->setPosition(Utility::get_X_and_Y(piece->row, piece->column));
+                piece->sprite->setPosition(Utility::cellCentre(piece->row, piece->column));
                 piece->sprite->setScale(1.0f);
             }
         }
     }
     GameScene::boardLayer()->stopAllActions();
-    game.fillTopRow(0);
+    game.dealReservoir();
     harness.step(1);
 }
 
@@ -51,7 +51,7 @@ void gravityPass(benchmark::State& state, Hole hole) {
         restore(harness, game);
         clearHole(harness, hole);
         state.ResumeTiming();
-        game.objectFilling(nullptr);
+        game.runGravityPass();
     }
     restore(harness, game);
 }

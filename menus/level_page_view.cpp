@@ -119,7 +119,7 @@ bool LevelPageView::init() {
                 } else {
                     std::snprintf(frame, sizeof frame, "lockbtn.png");
                 }
-                const engine::Vec2 at = Utility::get_X_and_Y(8 - 2 * i, 2 * j) +
+                const engine::Vec2 at = Utility::cellCentre(8 - 2 * i, 2 * j) +
                                         engine::Vec2(kShiftRight * visible.width, 0);
                 engine::ui::Button* button = engine::ui::Button::create(
                     frame, "", "", engine::ui::Widget::TextureResType::Plist);

@@ -562,7 +562,7 @@ bool LevelHarness::setStone(int r, int c, int n) {
 // --- input ----------------------------------------------------------------------------------
 
 engine::Vec2 LevelHarness::cellCentre(int r, int c) const {
-    return Utility::get_X_and_Y(r, c);
+    return Utility::cellCentre(r, c);
 }
 
 void LevelHarness::touch(int r, int c) {

@@ -37,7 +37,7 @@ bool cellAt(const engine::Vec2& at, int& row, int& column) {
     const float half = isles::kCellSize * 0.5f;
     for (int r = 0; r < isles::kVisibleRows; ++r) {
         for (int c = 0; c < isles::kColumns; ++c) {
-            const engine::Vec2 centre = Utility::get_X_and_Y(r, c);
+            const engine::Vec2 centre = Utility::cellCentre(r, c);
             if (std::fabs(at.x - centre.x) < half && std::fabs(at.y - centre.y) < half) {
                 row = r;
                 column = c;

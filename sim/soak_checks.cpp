@@ -147,7 +147,7 @@ std::string gridInvariantBreak(bool fullBoard) {
             if (piece->sprite->getParent() != GameScene::boardLayer()) {
                 return "sprite is not on the gameplay layer" + at(r, c);
             }
-            const engine::Vec2 centre = Utility::get_X_and_Y(r, c);
+            const engine::Vec2 centre = Utility::cellCentre(r, c);
             if (r < isles::kVisibleRows &&
                 (std::fabs(piece->sprite->getPositionX() - centre.x) > 0.5f ||
                  std::fabs(piece->sprite->getPositionY() - centre.y) > 0.5f)) {

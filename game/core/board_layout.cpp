@@ -97,7 +97,7 @@ constexpr std::array<TutorialStep, kLastTutorialLevel> kTutorial{{
 }};
 
 void placeTutorialArrow(engine::Sprite* arrow, const TutorialArrow& how) {
-    arrow->setPosition(Utility::get_X_and_Y(how.row, how.column) + Vec2(how.xShift, 0));
+    arrow->setPosition(Utility::cellCentre(how.row, how.column) + Vec2(how.xShift, 0));
     arrow->setRotation(how.rotation);
     GameScene::boardLayer()->addChild(arrow, kZTutorialArrow);
     // Untagged on purpose: while the arrows bounce the board counts as busy, so the
@@ -109,7 +109,7 @@ void placeTutorialArrow(engine::Sprite* arrow, const TutorialArrow& how) {
 
 } // namespace
 
-void GameScene::createBackGroundTile() {
+void GameScene::drawBackground() {
     if (gamePlayLayer == nullptr) {
         engine::log("board layout: no gameplay layer to draw the board on");
         return;
@@ -135,7 +135,7 @@ void GameScene::createBackGroundTile() {
             if (tile == nullptr || tile->kind == 0) {
                 continue;
             }
-            const Vec2 centre = Utility::get_X_and_Y(r, c);
+            const Vec2 centre = Utility::cellCentre(r, c);
             const char* square = (r + c) % 2 == 0 ? "tile.png" : "tile2.png";
             tile->backgroundSprite = engine::Sprite::createWithSpriteFrameName(square);
             if (tile->backgroundSprite) {
@@ -160,14 +160,14 @@ void GameScene::createBackGroundTile() {
             }
             if (engine::Sprite* piece =
                     engine::Sprite::createWithSpriteFrameName(numbered("tile_", code))) {
-                piece->setPosition(Utility::get_X_and_Y(j, k) - Vec2(kHalfCell, kHalfCell));
+                piece->setPosition(Utility::cellCentre(j, k) - Vec2(kHalfCell, kHalfCell));
                 clipper->addChild(piece);
             }
         }
     }
 }
 
-void GameScene::scene_draw() {
+void GameScene::drawBoard() {
     if (gamePlayLayer == nullptr) {
         engine::log("board layout: no gameplay layer to draw the board on");
         return;
@@ -183,7 +183,7 @@ void GameScene::scene_draw() {
             gamePlayLayer->addChild(sprite, kZPieces);
             if (r == 0 && showItemArrows) {
                 if (engine::Sprite* arrow = engine::Sprite::create("arrow.png")) {
-                    arrow->setPosition(Utility::get_X_and_Y(0, c) - Vec2(0, 45));
+                    arrow->setPosition(Utility::cellCentre(0, c) - Vec2(0, 45));
                     gamePlayLayer->addChild(arrow, kZItemArrow);
                     arrow->setScale(0.75f);
                     // Tagged so the tick treats the bob as decoration, not as a busy board.
@@ -294,7 +294,7 @@ void GameScene::ice() {
             }
             tile->iceSprite = engine::Sprite::createWithSpriteFrameName(frame);
             if (tile->iceSprite) {
-                tile->iceSprite->setPosition(Utility::get_X_and_Y(r, c));
+                tile->iceSprite->setPosition(Utility::cellCentre(r, c));
                 gamePlayLayer->addChild(tile->iceSprite.get(), iceZ);
             }
         }

@@ -31,7 +31,7 @@ Candy::Candy(std::shared_ptr<model::Level> level, int color_, int row_, int colu
     if (!isCandyColour(color)) {
         return;
     }
-    MySprite* picture = MySprite::createWithFrameCache(get_NormalCandy_Name());
+    MySprite* picture = MySprite::createWithFrameCache(plainFrameName());
     if (picture) {
         picture->initOptions(color, row, column);
     }
@@ -44,7 +44,7 @@ Candy::Candy(std::shared_ptr<model::Level> level, int row_, int column_)
       collectMarker(&cell_.badge) {
     std::string frame;
     if (isCandyColour(color)) {
-        frame = get_NormalCandy_Name();
+        frame = plainFrameName();
     } else if (model::isItem(color) && cell_.drawn) {
         frame = "special_" + std::to_string(color) + ".png";
     } else if (color == model::kStone && cell_.drawn) {
@@ -63,14 +63,14 @@ Candy::Candy(std::shared_ptr<model::Level> level, int row_, int column_)
 
 Candy::~Candy() = default;
 
-std::string Candy::get_NormalCandy_Name() const {
+std::string Candy::plainFrameName() const {
     if (!isCandyColour(color)) {
         return std::string(isles::kSimplePrefix) + image_Name[0];
     }
     return std::string(isles::kSimplePrefix) + image_Name[static_cast<std::size_t>(color - 1)];
 }
 
-bool Candy::isCandyEqual(const Candy& other) const {
+bool Candy::isSamePiece(const Candy& other) const {
     return color == other.color && row == other.row && column == other.column;
 }
 

@@ -66,9 +66,9 @@ public:
     ~Candy() override;
 
     // "simple" + image_Name[color - 1]: the plain frame of the current colour (1..5).
-    std::string get_NormalCandy_Name() const;
+    std::string plainFrameName() const;
     // Same colour, row and column.
-    bool isCandyEqual(const Candy& other) const;
+    bool isSamePiece(const Candy& other) const;
     // Takes the piece's picture off the board, and the swipe's selection with it when it
     // is this piece of the level being played.
     void dropSprite();

@@ -26,7 +26,7 @@ engine::FiniteTimeAction* inputOnAndGestureOver() {
 }
 
 engine::Vec2 centreOf(const MySprite* sprite) {
-    return Utility::get_X_and_Y(sprite->boardRow, sprite->boardColumn);
+    return Utility::cellCentre(sprite->boardRow, sprite->boardColumn);
 }
 
 } // namespace

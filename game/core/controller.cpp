@@ -118,7 +118,7 @@ void Controller::onEnterTransitionDidFinish() {
     boardScene = new GameScene(this, *levelStart_, progress_, settings_);
     levelFiles.dropBoard();
     engine::log("Game ...........");
-    boardScene->scene_draw();
+    boardScene->drawBoard();
     // The board's pictures and the effects' are decoded now, side by side, rather than
     // one by one in the frames that first draw them; the menus' atlases go back to their
     // files until a menu shows again.

@@ -124,7 +124,7 @@ GameScene::GameScene(Controller* rootNode, const model::LevelStart& start,
     showItemArrows = false;
     scoreLabel = nullptr;
 
-    targetPanelLayer(panelLayer);
+    showTargetIntro(panelLayer);
 
     // The level draws its refills, re-deals, new items, move bonus and the specials its
     // rays make from a source of its own, seeded from the shared one as it starts:
@@ -156,7 +156,7 @@ GameScene::GameScene(Controller* rootNode, const model::LevelStart& start,
     }
     progressPercent = 0.0f;
 
-    createBackGroundTile();
+    drawBackground();
     scheduleTick();
 }
 
@@ -224,7 +224,7 @@ void GameScene::tick(float) {
     // scene shows it; gravity runs once its go-ahead is up.
     level().resolveStep(events());
     if (gravityGoAhead) {
-        objectFilling(nullptr);
+        runGravityPass();
         gravityGoAhead = false;
     }
     ++idleTicks;

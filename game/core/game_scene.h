@@ -82,9 +82,9 @@ public:
 
     // --- board layout and starting board ------------------------------------------------
     // The background picture with its board-shaped hole, the cell squares and the frame.
-    void createBackGroundTile();
+    void drawBackground();
     // Finishes the board: target counters, piece sprites, item arrows, blockers, progress bar.
-    void scene_draw();
+    void drawBoard();
     // The blocker codes take effect (the level model's rule), then every visible stone is
     // drawn from its hits left and every new collect badge put on its piece.
     void stone();
@@ -118,7 +118,7 @@ public:
     // when its go-ahead is up: the tick's step on lists set by hand.
     void clearMatchLists(model::MatchLists& lists);
     // The one hit on a piece (the level's hit), shown.
-    void checkRemovingCandy(Candy* piece);
+    void hitPiece(Candy* piece);
 
     // --- the level's events -----------------------------------------------------------
     // Where the level's operations send what happened: this scene shows each event as it
@@ -132,17 +132,17 @@ public:
     // --- gravity and refill -----------------------------------------------------------
     // New random pieces in every empty reservoir cell (the level's refill; the argument
     // is not used), and the picture of one.
-    void fillTopRow(int unused);
+    void dealReservoir();
     void showDealt(const model::Event& dealt);
     // One gravity pass: falls, diagonal slides and gap jumps, animated (argument unused).
-    void objectFilling(engine::Layer* unused);
+    void runGravityPass();
     // Moves the source cell's piece into the empty target cell.
     void moveCandy(Candy* source, Candy* target);
     // May the piece at (row, column) slide down to the right / to the left.
-    bool checkValidright(int row, int column);
-    bool checkValidleft(int row, int column);
+    bool maySlideRight(int row, int column);
+    bool maySlideLeft(int row, int column);
     // The cell code (`Tiles::kind`) of (row, column).
-    int tileAtColumn(int row, int column);
+    int cellCodeAt(int row, int column);
     // Runs m x 0.15 s after a gravity pass: input back on while moves remain.
     void onBoardSettled();
 
@@ -150,7 +150,7 @@ public:
     // Looks for a swap that makes a match; sets and returns `currentHint` (null: none).
     HintCandy* hints();
     // After hints(): rocks the hinted pair later, or shuffles in 1 s when there is none.
-    void hint_or_shuffle();
+    void showHintOrRedeal();
     // Deals the board's colours anew until a move exists (the banner only on the first deal).
     void shuffle(bool showBanner);
     // Rocks the two pieces of `currentHint` back and forth.
@@ -163,10 +163,10 @@ public:
     void showSpecialGiven(const model::Event& given);
     // A new level item of that code on the board, for an item target (the level's
     // placeItem), and its picture.
-    void specialGenerate(int item);
+    void placeLevelItem(int item);
     void showItemPlaced(const model::Event& placed);
     // The sparkle particles on a sprite (the stars as they are earned).
-    void particle_run(engine::Node* sprite);
+    void sparkleOn(engine::Node* sprite);
     // Fires the special at (row, column) by its kind (the level's fire, shown).
     void fireSpecial(int kind, int row, int column);
     // The pulse, sparks and rings shown once when a special is made.
@@ -195,21 +195,21 @@ public:
     static void allowGravityAfter(float seconds);
     void holdGravity(float seconds);
     // The colour's name in the piece frames.
-    static std::string getMatchSpriteName(int colour);
+    static std::string colourFrameName(int colour);
 
     // --- targets and panels -----------------------------------------------------------
     // The counters on the target board above the board, from the 22 counts (once per level).
     void showTargetCounters(const int* values);
     // The target intro panel shown when the level starts, on `layer`.
-    void targetPanelLayer(engine::Layer* layer);
+    void showTargetIntro(engine::Layer* layer);
     // The intro panel's counters, from the 22 counts.
-    void targetdraw(const int* values, engine::Layer* layer);
+    void drawIntroCounters(const int* values, engine::Layer* layer);
     // Books one of that target kind collected at (row, column): the flyer and the counter.
-    void setTargetCandylabel(int kind, int row, int column);
+    void bookTarget(int kind, int row, int column);
     // The icon of a thing counter `slot` counted flies from (row, column) to it.
     void flyToCounter(std::size_t slot, int kind, int row, int column);
     // Collects the level items that reached row 0 (after the board settles).
-    void specialcollect();
+    void collectItemsInBottomRow();
     void showItemCollected(const model::Event& collected);
     // An accepted move: one move spent, the tutorial taken down.
     void spendMove();
@@ -235,15 +235,15 @@ public:
     void showContinueOffer();
     // Host calls: is a rewarded video ready, show it, show an interstitial (level 6 on).
     bool isVideoAvailable();
-    void WatchRewardVideo();
-    void callInterstitialAdd(engine::Ref* sender);
+    void watchRewardVideo();
+    void requestInterstitial(engine::Ref* sender);
     // The win panel (records the win first) and the fail panel.
-    void ResultPanel();
-    void ResultFailPanel();
+    void showWinPanel();
+    void showFailPanel();
     // The level's stars on the result panel in `layer` (`flag` has no effect).
-    void drawStar(engine::Layer* layer, bool flag);
+    void drawResultStars(engine::Layer* layer);
     // The stored list text of the first `count` values ("3,0,2").
-    static std::string starValueToString(const int* values, int count);
+    static std::string storedListText(const int* values, int count);
 
     // --- per-level state --------------------------------------------------------------
     // The number of the level this scene plays.

@@ -14,7 +14,7 @@ MySprite* MySprite::createWithFrameCache(const std::string& frameName) {
 }
 
 void MySprite::initOptions(int color, int row, int column) {
-    setPosition(Utility::get_X_and_Y(row, column));
+    setPosition(Utility::cellCentre(row, column));
     boardRow = row;
     boardColumn = column;
     setTag(color);

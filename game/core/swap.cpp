@@ -131,7 +131,7 @@ void GameScene::tlCombination() {
         gamePlayLayer->runAction(engine::Sequence::create(clears));
     };
 
-    const engine::Vec2 centre = Utility::get_X_and_Y(centreRow, centreCol);
+    const engine::Vec2 centre = Utility::cellCentre(centreRow, centreCol);
     if (MySprite* bombSprite = pieceAt(centreRow, centreCol)->sprite.get()) {
         bombSprite->setLocalZOrder(200);
         bombSprite->runAction(engine::ScaleTo::create(0.9f, 2.0f));
@@ -142,7 +142,7 @@ void GameScene::tlCombination() {
         const int c = p.column;
         // A stone has a picture too, but the clears only wear it down: gathered into the
         // bomb it would stay drawn, shrunk, on the wrong cell.
-        if ((r == centreRow && c == centreCol) || !Utility::check_valid_RowColumn_Swap(r, c) ||
+        if ((r == centreRow && c == centreCol) || !Utility::hasPieceShown(r, c) ||
             model::isItem(pieceAt(r, c)->color) || stones[r][c] > 0) {
             continue;
         }

@@ -18,7 +18,7 @@ bool isVisibleCell(int row, int column) {
 
 int Utility::boardOffset = 0;
 
-engine::Vec2 Utility::get_X_and_Y(int row, int column) {
+engine::Vec2 Utility::cellCentre(int row, int column) {
     const engine::Director* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
     const engine::Vec2 origin = director->getVisibleOrigin();
@@ -31,7 +31,7 @@ engine::Vec2 Utility::get_X_and_Y(int row, int column) {
     return {x, y};
 }
 
-bool Utility::check_valid_RowColumn_Swap(int row, int column) {
+bool Utility::hasPieceShown(int row, int column) {
     if (!isVisibleCell(row, column)) {
         return false;
     }
@@ -39,6 +39,6 @@ bool Utility::check_valid_RowColumn_Swap(int row, int column) {
     return piece && piece->sprite;
 }
 
-bool Utility::has_ChainatColumnRow(int row, int column, int color) {
+bool Utility::completesLineAt(int row, int column, int color) {
     return model::completesLine(model::liveBoard(), row, column, color);
 }

@@ -19,12 +19,12 @@ bool GameScene::isVideoAvailable() {
     return available;
 }
 
-void GameScene::WatchRewardVideo() {
+void GameScene::watchRewardVideo() {
     // Nothing is awaited: the continue is granted as soon as the call returns.
     engine::Host::callVoid("showRewardVideo");
 }
 
-void GameScene::callInterstitialAdd(engine::Ref* /*sender*/) {
+void GameScene::requestInterstitial(engine::Ref* /*sender*/) {
     if (levelNumber() < kFirstLevelWithAdverts) {
         return;
     }

@@ -110,7 +110,7 @@ void GameScene::checkLevelEnd() {
             // trial matches, input goes off at once and the refill flag rises 0.32 s
             // later (a gravity pass on a board with nothing to fall), as after a move.
             hints();
-            hint_or_shuffle();
+            showHintOrRedeal();
             idleCheckDue = false;
         }
         return;
@@ -124,7 +124,7 @@ void GameScene::checkLevelEnd() {
     if (isVideoAvailable() && !continueWatched) {
         showContinueOffer();
     } else {
-        ResultFailPanel();
+        showFailPanel();
     }
 }
 
@@ -133,7 +133,7 @@ void GameScene::showContinueOffer() {
     GameScene::endGesture();
     engine::Layer* panels = panelsLayerOf(*this);
     if (panels == nullptr) {
-        ResultFailPanel();
+        showFailPanel();
         return;
     }
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -141,7 +141,7 @@ void GameScene::showContinueOffer() {
     engine::LayerColor* shade = engine::LayerColor::create(
         engine::Color4B{0, 0, 0, 200}, origin.x + visible.width, origin.y + visible.height);
     if (shade == nullptr) {
-        ResultFailPanel();
+        showFailPanel();
         return;
     }
     shade->setName("continueOffer");
@@ -155,7 +155,7 @@ void GameScene::showContinueOffer() {
         engine::log("Level end: continue offer pictures missing (vdpanel.png, watchvideo.png, "
                     "vdclose.png); showing the fail panel");
         shade->removeFromParent();
-        ResultFailPanel();
+        showFailPanel();
         return;
     }
     panel->setScale(0.75f);
@@ -173,7 +173,7 @@ void GameScene::showContinueOffer() {
 
     watch->addClickEventListener([this, shade](engine::Ref*) {
         shade->removeFromParent();
-        WatchRewardVideo();
+        watchRewardVideo();
         isLevelActive = true;
         continueWatched = true;
         level().addMoves(kContinueMoves);
@@ -183,7 +183,7 @@ void GameScene::showContinueOffer() {
     });
     close->addClickEventListener([this, shade](engine::Ref*) {
         shade->removeFromParent();
-        ResultFailPanel();
+        showFailPanel();
     });
 }
 
@@ -235,7 +235,7 @@ void GameScene::fireNextBonusSpecial() {
     }
     engine::Layer* panels = panelsLayerOf(*this);
     if (panels == nullptr) {
-        ResultPanel();
+        showWinPanel();
         return;
     }
     panels->runAction(engine::Sequence::create(
@@ -251,5 +251,5 @@ void GameScene::fireNextBonusSpecial() {
                  {engine::ScaleTo::create(0.4f, 1.8f), engine::DelayTime::create(1.0f),
                   engine::ScaleTo::create(0.2f, 0.0f), engine::RemoveSelf::create()}));
          }),
-         engine::DelayTime::create(1.0f), engine::CallFunc::create([this] { ResultPanel(); })}));
+         engine::DelayTime::create(1.0f), engine::CallFunc::create([this] { showWinPanel(); })}));
 }

@@ -9,7 +9,7 @@
 #include <climits>
 #include <cstddef>
 
-std::string GameScene::starValueToString(const int* values, int count) {
+std::string GameScene::storedListText(const int* values, int count) {
     std::string text;
     if (values == nullptr) {
         return text;
@@ -147,9 +147,9 @@ void recordWin(PlayerProgress& progress, int level, int score) {
     }
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
     store->setStringForKey(kStarValuesKey,
-                           GameScene::starValueToString(progress.stars.data(), kLevelCount));
+                           GameScene::storedListText(progress.stars.data(), kLevelCount));
     store->setStringForKey(kBestScoresKey,
-                           GameScene::starValueToString(progress.bestScores.data(), kLevelCount));
+                           GameScene::storedListText(progress.bestScores.data(), kLevelCount));
     // The last level unlocks nothing: the stored value stays at 192.
     if (store->getIntegerForKey(kUnlockValueKey, 0) <= level && level != kLevelCount) {
         store->setIntegerForKey(kUnlockValueKey, progress.unlockedLevel);

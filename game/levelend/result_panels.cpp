@@ -211,7 +211,7 @@ void leaveResultPanel(GameScene* scene, engine::Layer* resultLayer, Exit exit) {
                  engine::Director::getInstance()->replaceScene(next);
              }
          }),
-         engine::CallFunc::create([scene] { scene->callInterstitialAdd(nullptr); }),
+         engine::CallFunc::create([scene] { scene->requestInterstitial(nullptr); }),
          engine::RemoveSelf::create()}));
     leaving->setTag(kResultExitTag);
     resumeSounds(scene->settings);
@@ -219,7 +219,7 @@ void leaveResultPanel(GameScene* scene, engine::Layer* resultLayer, Exit exit) {
 
 } // namespace
 
-void GameScene::ResultPanel() {
+void GameScene::showWinPanel() {
     engine::Layer* panels = isles::panelsLayerOf(*this);
     if (panels == nullptr) {
         return;
@@ -243,7 +243,7 @@ void GameScene::ResultPanel() {
     }
     panel->runAction(engine::Sequence::create({
         engine::DelayTime::create(2.2f),
-        engine::CallFunc::create([this, resultLayer] { drawStar(resultLayer, false); }),
+        engine::CallFunc::create([this, resultLayer] { drawResultStars(resultLayer); }),
         engine::DelayTime::create(0.8f),
         firework(panels, kToastFirework, {200.0f, 900.0f}, 1.0f),
         engine::DelayTime::create(0.5f),
@@ -264,7 +264,7 @@ void GameScene::ResultPanel() {
     }
 }
 
-void GameScene::ResultFailPanel() {
+void GameScene::showFailPanel() {
     engine::Layer* panels = isles::panelsLayerOf(*this);
     if (panels == nullptr) {
         return;
@@ -308,7 +308,7 @@ void GameScene::ResultFailPanel() {
     }
 }
 
-void GameScene::drawStar(engine::Layer* layer, bool /*flag*/) {
+void GameScene::drawResultStars(engine::Layer* layer) {
     if (layer == nullptr) {
         return;
     }

@@ -31,7 +31,7 @@ void showIceBreak(int row, int column) {
     if (shards == nullptr || GameScene::boardLayer() == nullptr) {
         return;
     }
-    shards->setPosition(Utility::get_X_and_Y(row, column));
+    shards->setPosition(Utility::cellCentre(row, column));
     GameScene::boardLayer()->addChild(shards, kIceBreakZOrder);
     shards->runAction(engine::Sequence::create(
         {engine::Animate::create(animation), engine::RemoveSelf::create()}));
@@ -42,12 +42,12 @@ void showIceBreak(int row, int column) {
 void GameScene::clearMatchLists(model::MatchLists& lists) {
     level().clearMatches(lists, events());
     if (gravityGoAhead) {
-        objectFilling(nullptr);
+        runGravityPass();
         gravityGoAhead = false;
     }
 }
 
-void GameScene::checkRemovingCandy(Candy* piece) {
+void GameScene::hitPiece(Candy* piece) {
     if (piece != nullptr) {
         level().hit(model::at(piece->row, piece->column), events());
     }

@@ -15,7 +15,7 @@ constexpr float kGravityDelay = 0.32f;
 
 } // namespace
 
-void Utility::detectHorz_VertMatches() {
+void Utility::detectOnLevel() {
     if (GameScene::current == nullptr) {
         return;
     }

@@ -73,13 +73,13 @@ void GameScene::holdGravity(float seconds) {
     allowGravityAfter(seconds);
 }
 
-void GameScene::fillTopRow(int /*unused*/) {
+void GameScene::dealReservoir() {
     level().refillReservoir(events());
 }
 
 void GameScene::showDealt(const model::Event& dealt) {
     Candy* piece = cell(dealt.at.row, dealt.at.column);
-    MySprite* sprite = MySprite::createWithFrameCache(piece->get_NormalCandy_Name());
+    MySprite* sprite = MySprite::createWithFrameCache(piece->plainFrameName());
     if (sprite == nullptr) {
         // Without the picture the cell stays empty rather than hold an invisible piece.
         piece->color = isles::kColorEmpty;
@@ -109,15 +109,15 @@ void GameScene::moveCandy(Candy* source, Candy* target) {
     }
 }
 
-bool GameScene::checkValidright(int row, int column) {
+bool GameScene::maySlideRight(int row, int column) {
     return model::maySlide(model::liveBoard(), row, column, 1);
 }
 
-bool GameScene::checkValidleft(int row, int column) {
+bool GameScene::maySlideLeft(int row, int column) {
     return model::maySlide(model::liveBoard(), row, column, -1);
 }
 
-int GameScene::tileAtColumn(int row, int column) {
+int GameScene::cellCodeAt(int row, int column) {
     if (row < 0 || row >= isles::kRows || column < 0 || column >= isles::kColumns) {
         return 0;
     }
@@ -125,7 +125,7 @@ int GameScene::tileAtColumn(int row, int column) {
     return tile != nullptr ? tile->kind : 0;
 }
 
-void GameScene::objectFilling(engine::Layer* /*unused*/) {
+void GameScene::runGravityPass() {
     for (auto& line : pieceRecords) {
         for (Candy* piece : line) {
             if (piece != nullptr) {
@@ -182,7 +182,7 @@ void GameScene::objectFilling(engine::Layer* /*unused*/) {
                 continue;
             }
             auto* landing = engine::Spawn::create(
-                {engine::JumpTo::create(kLandTime, Utility::get_X_and_Y(r, c), kLandJumpHeight, 1),
+                {engine::JumpTo::create(kLandTime, Utility::cellCentre(r, c), kLandJumpHeight, 1),
                  engine::EaseOut::create(engine::ScaleTo::create(kLandScaleTime, kLandSquash),
                                          kEaseRate),
                  engine::EaseIn::create(engine::ScaleTo::create(kLandScaleTime, 1.0f), kEaseRate)});
@@ -215,7 +215,7 @@ void GameScene::objectFilling(engine::Layer* /*unused*/) {
         engine::DelayTime::create(kCollectDelay),
         engine::CallFunc::create([self] {
             if (GameScene::current == self) {
-                self->specialcollect();
+                self->collectItemsInBottomRow();
             }
         }),
     }));

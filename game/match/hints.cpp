@@ -103,9 +103,9 @@ engine::Action* rocking(float first) {
 // Replaces the piece's picture by the plain frame of its new colour, flying to the
 // middle of the screen, spinning there and flying back to its cell.
 void rebuildSprite(Candy* piece, const engine::Vec2& centre, BoardTouch& touch) {
-    MySprite* fresh = MySprite::createWithFrameCache(piece->get_NormalCandy_Name());
+    MySprite* fresh = MySprite::createWithFrameCache(piece->plainFrameName());
     if (fresh == nullptr) {
-        engine::log("shuffle: frame \"" + piece->get_NormalCandy_Name() +
+        engine::log("shuffle: frame \"" + piece->plainFrameName() +
                     "\" is not loaded; the piece at row " + std::to_string(piece->row) +
                     ", column " + std::to_string(piece->column) + " keeps its old picture");
         return;
@@ -175,7 +175,7 @@ HintCandy* GameScene::hints() {
     return currentHint.get();
 }
 
-void GameScene::hint_or_shuffle() {
+void GameScene::showHintOrRedeal() {
     if (gamePlayLayer == nullptr) {
         return;
     }
@@ -242,7 +242,7 @@ void GameScene::shuffle(bool showBanner) {
         // No move will ever come on this board: the level ends, and the fail panel
         // offers a retry.
         isLevelActive = false;
-        ResultFailPanel();
+        showFailPanel();
         return;
     }
     // The hint search on the new deal (its full detection pass on the trial swaps takes

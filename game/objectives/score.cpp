@@ -112,7 +112,7 @@ void GameScene::earnStar(int n) {
             star->setPosition(starPlace(progressBarWidget, n));
             progressBarWidget->addChild(star, kStarZ);
             starSprites[n - 1] = star;
-            particle_run(star);
+            sparkleOn(star);
         }
     }
     starPending[n - 1] = false;

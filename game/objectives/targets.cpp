@@ -95,7 +95,7 @@ void GameScene::showTargetCounters(const int* values) {
     }
 }
 
-void GameScene::targetPanelLayer(engine::Layer* layer) {
+void GameScene::showTargetIntro(engine::Layer* layer) {
     if (!layer) {
         return;
     }
@@ -145,7 +145,7 @@ void GameScene::targetPanelLayer(engine::Layer* layer) {
         }
     }
 
-    targetdraw(start_.counts.data(), layer);
+    drawIntroCounters(start_.counts.data(), layer);
 
     const engine::Vec2 away(kIntroOffscreen * visible.width, 0.0f);
     layer->setPosition(away);
@@ -165,7 +165,7 @@ void GameScene::targetPanelLayer(engine::Layer* layer) {
     }));
 }
 
-void GameScene::targetdraw(const int* values, engine::Layer* layer) {
+void GameScene::drawIntroCounters(const int* values, engine::Layer* layer) {
     if (!values || !layer) {
         return;
     }
@@ -221,7 +221,7 @@ void GameScene::targetdraw(const int* values, engine::Layer* layer) {
     }
 }
 
-void GameScene::setTargetCandylabel(int kind, int row, int column) {
+void GameScene::bookTarget(int kind, int row, int column) {
     level().book(kind, model::at(row, column), events());
 }
 
@@ -231,7 +231,7 @@ void GameScene::flyToCounter(std::size_t slotIndex, int kind, int row, int colum
     if (!panels || !slot) {
         return;
     }
-    const engine::Vec2 from = Utility::get_X_and_Y(row, column);
+    const engine::Vec2 from = Utility::cellCentre(row, column);
     engine::Vec2 to = from;
     if (slot->icon) {
         to = slot->icon->getPosition();
@@ -272,7 +272,7 @@ void GameScene::flyToCounter(std::size_t slotIndex, int kind, int row, int colum
     flyer->runAction(flight);
 }
 
-void GameScene::specialcollect() {
+void GameScene::collectItemsInBottomRow() {
     level().collectItems(events());
 }
 

@@ -138,7 +138,7 @@ void GameScene::showSpecialGiven(const model::Event& given) {
     addSpecialGlow(piece->sprite.get());
 }
 
-void GameScene::specialGenerate(int item) {
+void GameScene::placeLevelItem(int item) {
     level().placeItem(item, events());
 }
 
@@ -157,7 +157,7 @@ void GameScene::showItemPlaced(const model::Event& placed) {
     piece->sprite = sprite;
 }
 
-void GameScene::particle_run(engine::Node* sprite) {
+void GameScene::sparkleOn(engine::Node* sprite) {
     if (!sprite) {
         return;
     }

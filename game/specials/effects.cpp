@@ -49,7 +49,7 @@ std::string beamImage(int colour) {
 
 void GameScene::launchBeams(int row, int column, int colour, bool alongRow) {
     const std::string image = beamImage(colour);
-    const engine::Vec2 centre = Utility::get_X_and_Y(row, column);
+    const engine::Vec2 centre = Utility::cellCentre(row, column);
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     if (alongRow) {
         launchBeam(image, centre, 0.0f, 0, [](const engine::Sprite& beam) {
@@ -95,8 +95,8 @@ void GameScene::animateRay(int targetRow, int targetColumn, int bombRow, int bom
     if (!target->sprite) {
         return; // no ray, and the arrival never runs
     }
-    const engine::Vec2 bombCentre = Utility::get_X_and_Y(bombRow, bombColumn);
-    const engine::Vec2 targetCentre = Utility::get_X_and_Y(targetRow, targetColumn);
+    const engine::Vec2 bombCentre = Utility::cellCentre(bombRow, bombColumn);
+    const engine::Vec2 targetCentre = Utility::cellCentre(targetRow, targetColumn);
 
     if (SpriteExtend* ray = SpriteExtend::create()) {
         ray->setPosition(bombCentre);
@@ -121,7 +121,7 @@ void GameScene::animateRay(int targetRow, int targetColumn, int bombRow, int bom
 void GameScene::blast(int row, int column, int colour, int special) {
     using namespace engine;
     praisePoints += 70;
-    const Vec2 centre = Utility::get_X_and_Y(row, column);
+    const Vec2 centre = Utility::cellCentre(row, column);
 
     Sprite* popup = swapMade ? Sprite::create("70.png") : Sprite::create("120.png");
     if (popup) {
@@ -168,7 +168,7 @@ void GameScene::blast(int row, int column, int colour, int special) {
     }
 
     const std::string splashFile =
-        std::string(isles::kParticleFolder) + getMatchSpriteName(colour) + ".plist";
+        std::string(isles::kParticleFolder) + colourFrameName(colour) + ".plist";
     if (ParticleSystem* splash = ParticleSystem::create(splashFile)) {
         splash->setPosition(centre);
         splash->setScale(0.7f);
@@ -177,7 +177,7 @@ void GameScene::blast(int row, int column, int colour, int special) {
     }
 }
 
-std::string GameScene::getMatchSpriteName(int colour) {
+std::string GameScene::colourFrameName(int colour) {
     switch (colour) {
     case 1:
         return "orange";

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LevelPageView::stringtoarrayforscores(text, progress);
     isles::ProgressArray parsed{};
     isles::parseProgressList(text, parsed);
-    const std::string written = GameScene::starValueToString(parsed.data(), isles::kLevelCount);
+    const std::string written = GameScene::storedListText(parsed.data(), isles::kLevelCount);
     isles::ProgressArray again{};
     isles::parseProgressList(written, again);
     if (again != parsed) {

@@ -35,7 +35,7 @@ inline int colourAt(int r, int c) {
     return at(r, c)->color;
 }
 inline engine::Vec2 centre(int r, int c) {
-    return Utility::get_X_and_Y(r, c);
+    return Utility::cellCentre(r, c);
 }
 
 // No line of three anywhere, and no single exchange makes one:

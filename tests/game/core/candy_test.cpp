@@ -31,7 +31,7 @@ TEST_F(CandyTest, OnlyTheFiveColoursGetASpriteOnTheirCellsCentre) {
             EXPECT_EQ(piece->sprite->boardRow, 3);
             EXPECT_EQ(piece->sprite->boardColumn, 4);
             EXPECT_TRUE(near(piece->sprite->getPosition(), centre(3, 4)));
-            EXPECT_EQ(piece->get_NormalCandy_Name(), frameOf(piece->sprite.get()));
+            EXPECT_EQ(piece->plainFrameName(), frameOf(piece->sprite.get()));
         }
     }
 }
@@ -40,15 +40,15 @@ TEST_F(CandyTest, SamePieceMeansSameColourAndCell) {
     ASSERT_NE(startBoard(sim::LevelSpec()), nullptr);
     Candy* a = at(2, 3);
     Candy* b = at(2, 4);
-    EXPECT_TRUE(a->isCandyEqual(*a));
-    EXPECT_FALSE(a->isCandyEqual(*b));
+    EXPECT_TRUE(a->isSamePiece(*a));
+    EXPECT_FALSE(a->isSamePiece(*b));
     b->color = a->color;
-    EXPECT_FALSE(a->isCandyEqual(*b)) << "different cells, same colour";
+    EXPECT_FALSE(a->isSamePiece(*b)) << "different cells, same colour";
     engine::RefPtr<Candy> copy(new Candy(a->color, 2, 3));
     copy->release();
-    EXPECT_TRUE(a->isCandyEqual(*copy));
+    EXPECT_TRUE(a->isSamePiece(*copy));
     copy->color = a->color % 5 + 1;
-    EXPECT_FALSE(a->isCandyEqual(*copy));
+    EXPECT_FALSE(a->isSamePiece(*copy));
 }
 
 } // namespace

@@ -460,7 +460,7 @@ TEST_F(SwapTest, ATouchPicksThePieceDrawnUnderItAndItsSwipeSwapsThatCell) {
         {"the piece fell a cell under the finger", cell(3, 5), nullptr,
          [](sim::LevelHarness& h, GameScene& g) {
              h.setPiece(0, 5, -1);
-             g.objectFilling(nullptr);
+             g.runGravityPass();
          },
          40, 0, model::at(3, 5), Cells{model::at(2, 5), model::at(2, 6)}},
     };

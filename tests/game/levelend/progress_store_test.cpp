@@ -57,10 +57,10 @@ protected:
 TEST_F(ProgressListText, EncodesValuesInOrderWithSingleCommasAndSigns) {
     const int mixed[] = {3, 0, 2};
     const int signedValues[] = {-1, 15};
-    EXPECT_EQ(GameScene::starValueToString(mixed, 3), "3,0,2");
-    EXPECT_EQ(GameScene::starValueToString(signedValues, 2), "-1,15");
-    EXPECT_EQ(GameScene::starValueToString(mixed, 0), "");
-    EXPECT_EQ(GameScene::starValueToString(nullptr, 3), "");
+    EXPECT_EQ(GameScene::storedListText(mixed, 3), "3,0,2");
+    EXPECT_EQ(GameScene::storedListText(signedValues, 2), "-1,15");
+    EXPECT_EQ(GameScene::storedListText(mixed, 0), "");
+    EXPECT_EQ(GameScene::storedListText(nullptr, 3), "");
 }
 
 struct ParseCase {
@@ -117,7 +117,7 @@ TEST_F(ProgressListText, AllLevelsRoundTrip) {
     for (int i = 0; i < isles::kLevelCount; ++i) {
         values[i] = (i * 7919) % 100003 - (i % 5 == 0 ? 50 : 0);
     }
-    const std::string text = GameScene::starValueToString(values.data(), isles::kLevelCount);
+    const std::string text = GameScene::storedListText(values.data(), isles::kLevelCount);
     EXPECT_EQ(std::count(text.begin(), text.end(), ','), 191);
     EXPECT_NE(text.back(), ',');
     ProgressArray back{};

@@ -56,7 +56,7 @@ TEST_F(ResultPanelTest, WinPanelTimelineBackdropStarsInputAndFireworks) {
     g->score = 1234;
     harness->progress().stars[kLevel - 1] = 2;
     GameScene::setInputEnabled(false);
-    g->ResultPanel();
+    g->showWinPanel();
     ASSERT_NE(resultLayer(), nullptr);
     ASSERT_NE(resultPanel(), nullptr);
     EXPECT_LT(resultLayer()->getPosition().y,
@@ -95,7 +95,7 @@ TEST_F(ResultPanelTest, WinPanelTimelineBackdropStarsInputAndFireworks) {
 TEST_F(ResultPanelTest, WinButtonsLetTouchesThroughFailButtonsSwallowThem) {
     GameScene* g = startHeld(0);
     ASSERT_NE(g, nullptr);
-    g->ResultPanel();
+    g->showWinPanel();
     ASSERT_NE(panelButton("target_home.png"), nullptr);
     ASSERT_NE(panelButton("target_next.png"), nullptr);
     EXPECT_FALSE(panelButton("target_home.png")->isSwallowTouches());
@@ -104,7 +104,7 @@ TEST_F(ResultPanelTest, WinButtonsLetTouchesThroughFailButtonsSwallowThem) {
 
     GameScene* f = startHeld(0, 5000);
     ASSERT_NE(f, nullptr);
-    f->ResultFailPanel();
+    f->showFailPanel();
     ASSERT_NE(panelButton("target_home.png"), nullptr);
     ASSERT_NE(panelButton("target_retry.png"), nullptr);
     EXPECT_TRUE(panelButton("target_home.png")->isSwallowTouches());
@@ -124,9 +124,9 @@ TEST_F(ResultPanelTest, EachButtonsSparkleStandsOnTheButtonsCentre) {
         GameScene* g = c.win ? startHeld(0) : startHeld(0, 5000);
         ASSERT_NE(g, nullptr);
         if (c.win) {
-            g->ResultPanel();
+            g->showWinPanel();
         } else {
-            g->ResultFailPanel();
+            g->showFailPanel();
         }
         for (const char* name : {c.left, c.right}) {
             SCOPED_TRACE(name);
@@ -171,7 +171,7 @@ TEST_F(ResultPanelTest, FailPanelShowsWhoopsThenComesInAndGivesInputBack) {
     ASSERT_NE(g, nullptr);
     harness->progress().stars[kLevel - 1] = 2;
     GameScene::setInputEnabled(false);
-    g->ResultFailPanel();
+    g->showFailPanel();
     EXPECT_EQ(harness->progress().stars[kLevel - 1], 0) << "the newest level loses its stars";
     harness->step(1);
     EXPECT_EQ(spritesWithFrame(panels(), "whoops.png").size(), 1u);
@@ -192,7 +192,7 @@ TEST_F(ResultPanelTest, FailingAnOlderLevelKeepsItsStars) {
     GameScene* g = startHeld(0, 5000);
     ASSERT_NE(g, nullptr);
     harness->progress().stars[kLevel - 1] = 2;
-    g->ResultFailPanel();
+    g->showFailPanel();
     EXPECT_EQ(harness->progress().stars[kLevel - 1], 2);
 }
 
@@ -228,7 +228,7 @@ TEST_F(ResultPanelTest, StarsPopAndSoundForEachCount) {
         panels()->addChild(layer);
         take("sound ");
         const double start = now();
-        g->drawStar(layer, false);
+        g->drawResultStars(layer);
         std::vector<std::string> atOnce = take("sound ");
         std::sort(atOnce.begin(), atOnce.end());
         std::vector<std::string> expected = c.atOnce;
@@ -261,7 +261,7 @@ TEST_F(ResultPanelTest, BoardIgnoresSwipesWhileTheWinPanelIsUp) {
     auto rows = stillRows();
     rows[7][1] = '1'; // swiping (1, 2) down would make a three on row 0
     harness->setColors(rows);
-    g->ResultPanel();
+    g->showWinPanel();
     harness->wait(3.0);
     ASSERT_TRUE(GameScene::isInputEnabled());
     const int below = GameScene::pieceAt(0, 2)->color;
@@ -301,9 +301,9 @@ TEST_F(ResultPanelTest, EachButtonLeadsToItsSceneAndRequestsAnAdvertFromLevelSix
         GameScene* g = startHeld(0, c.win ? 0 : 5000, c.level);
         ASSERT_NE(g, nullptr);
         if (c.win) {
-            g->ResultPanel();
+            g->showWinPanel();
         } else {
-            g->ResultFailPanel();
+            g->showFailPanel();
         }
         harness->wait(3.3); // in and input back on
         ASSERT_TRUE(GameScene::isInputEnabled());

@@ -332,7 +332,7 @@ TEST_P(OneHit, HitWearsOneLayerAndKeepsOrClearsThePiece) {
     const int frozenBefore = remaining(15).value_or(0);
     harness.takeEvents();
 
-    game->checkRemovingCandy(piece);
+    game->hitPiece(piece);
 
     EXPECT_EQ(kindAt(r, c), tc.kindAfter);
     if (tc.pieceStays) {
@@ -362,12 +362,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BlockerHit, FrozenPieceShowsIceBreakThatRemovesItself) {
     ASSERT_TRUE(harness.setKind(2, 2, -1));
     ASSERT_EQ(iceBreakSprite(), nullptr);
-    game->checkRemovingCandy(at(2, 2));
+    game->hitPiece(at(2, 2));
     engine::Sprite* shards = iceBreakSprite();
     ASSERT_NE(shards, nullptr);
     EXPECT_EQ(shards->getLocalZOrder(), 5);
-    EXPECT_EQ(shards->getPosition().x, Utility::get_X_and_Y(2, 2).x);
-    EXPECT_EQ(shards->getPosition().y, Utility::get_X_and_Y(2, 2).y);
+    EXPECT_EQ(shards->getPosition().x, Utility::cellCentre(2, 2).x);
+    EXPECT_EQ(shards->getPosition().y, Utility::cellCentre(2, 2).y);
     EXPECT_GT(shards->getNumberOfRunningActions(), 0u);
     harness.wait(2.0);
     EXPECT_EQ(iceBreakSprite(), nullptr) << "the ice-break picture stayed on the board";
@@ -377,33 +377,33 @@ TEST_F(BlockerHit, UnderIceBooksItsTargetOnlyWhenTheLastLayerBreaks) {
     const int r = 5, c = 6;
     ASSERT_TRUE(harness.setKind(r, c, 3));
     const int before = remaining(16).value();
-    game->checkRemovingCandy(at(r, c));
+    game->hitPiece(at(r, c));
     EXPECT_EQ(kindAt(r, c), 2);
     EXPECT_TRUE(isEmptyCell(r, c));
     EXPECT_EQ(remaining(16).value(), before) << "booked while a layer was left";
 
     ASSERT_TRUE(harness.setPiece(r, c, 2));
-    game->checkRemovingCandy(at(r, c));
+    game->hitPiece(at(r, c));
     EXPECT_EQ(kindAt(r, c), 1);
     EXPECT_TRUE(isEmptyCell(r, c));
     EXPECT_EQ(remaining(16).value(), before - 1);
 
     ASSERT_TRUE(harness.setPiece(r, c, 2));
-    game->checkRemovingCandy(at(r, c));
+    game->hitPiece(at(r, c));
     EXPECT_EQ(remaining(16).value(), before - 1) << "a plain cell booked under-ice again";
 }
 
 TEST_F(BlockerHit, StoneWithTwoHitsBreaksOnTheSecondNeighbouringClear) {
     ASSERT_TRUE(harness.setStone(3, 3, 2));
     const int before = remaining(14).value();
-    game->checkRemovingCandy(at(3, 4));
+    game->hitPiece(at(3, 4));
     EXPECT_EQ(GameScene::stones[3][3], 1);
     EXPECT_EQ(remaining(14).value(), before);
     EXPECT_TRUE(at(3, 3)->sprite);
 
     // The other side of the stone, a frozen piece that only loses its ice: still a hit.
     ASSERT_TRUE(harness.setKind(2, 3, -1));
-    game->checkRemovingCandy(at(2, 3));
+    game->hitPiece(at(2, 3));
     EXPECT_EQ(GameScene::stones[3][3], 0);
     EXPECT_EQ(remaining(14).value(), before - 1);
     EXPECT_TRUE(isEmptyCell(3, 3));
@@ -413,7 +413,7 @@ TEST_F(BlockerHit, HitOnAStoneItselfCountsAndGivesNoScore) {
     ASSERT_TRUE(harness.setStone(6, 1, 1));
     ASSERT_TRUE(harness.setStone(6, 2, 2));
     const int scoreBefore = game->score;
-    game->checkRemovingCandy(at(6, 1));
+    game->hitPiece(at(6, 1));
     EXPECT_TRUE(isEmptyCell(6, 1));
     EXPECT_EQ(GameScene::stones[6][1], 0);
     EXPECT_EQ(GameScene::stones[6][2], 1) << "a hit on a stone also damages the stones next to it";
@@ -441,7 +441,7 @@ TEST_P(EdgeHit, ClearAtTheEdgeDamagesOnlyStonesOnTheBoard) {
     }
     ASSERT_TRUE(harness.setStone(r, c, 0));
     ASSERT_TRUE(harness.setPiece(r, c, 1));
-    game->checkRemovingCandy(at(r, c));
+    game->hitPiece(at(r, c));
     for (int i = 0; i < 8; ++i) {
         for (int j = 0; j < 8; ++j) {
             const bool neighbour = std::abs(i - r) + std::abs(j - c) == 1;
@@ -477,7 +477,7 @@ TEST_F(ClearedPieceTargets, ClearBooksBadgeSpecialAndColourThenEmptiesTheCell) {
               badges = remaining(13).value();
 
     // The clear itself: a row special hit directly does not fire.
-    game->checkRemovingCandy(piece);
+    game->hitPiece(piece);
     EXPECT_EQ(remaining(13).value(), badges - 1);
     EXPECT_EQ(remaining(9).value(), special - 1);
     EXPECT_EQ(remaining(1).value(), colour - 1);
@@ -491,7 +491,7 @@ TEST_F(MatchClearing, ClearingTheSelectedPieceDropsTheSelection) {
     GameScene::setInputEnabled(true);
     harness.touch(2, 2);
     ASSERT_EQ(game->boardTouch().selected(), model::at(2, 2));
-    game->checkRemovingCandy(at(2, 2));
+    game->hitPiece(at(2, 2));
     EXPECT_EQ(game->boardTouch().selected(), std::nullopt);
 }
 
@@ -499,7 +499,7 @@ TEST_F(MatchClearing, HitOnACellWithoutPictureChangesNothing) {
     ASSERT_TRUE(harness.setPiece(3, 3, -1));
     ASSERT_TRUE(harness.setKind(3, 3, 3));
     ASSERT_TRUE(harness.setStone(3, 4, 2));
-    game->checkRemovingCandy(at(3, 3));
+    game->hitPiece(at(3, 3));
     EXPECT_EQ(kindAt(3, 3), 3);
     EXPECT_EQ(GameScene::stones[3][4], 2);
 }

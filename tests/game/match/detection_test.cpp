@@ -127,7 +127,7 @@ protected:
             k.extra(harness);
         }
         GameScene::setInputEnabled(true);
-        Utility::detectHorz_VertMatches();
+        Utility::detectOnLevel();
         Lists out = taken();
         GameScene::boardLayer()->stopAllActions();
         GameScene::setInputEnabled(true);
@@ -426,7 +426,7 @@ TEST_F(DetectionTest, AFoundRunSwitchesInputOffAndRaisesTheGravityFlag032Seconds
         GameScene::current->gravityGoAhead = false;
         const auto before = colours();
 
-        Utility::detectHorz_VertMatches();
+        Utility::detectOnLevel();
         EXPECT_EQ(GameScene::isInputEnabled(), !k.found);
         EXPECT_EQ(GameScene::boardLayer()->getNumberOfRunningActions(), k.found ? 1u : 0u);
         // 19 frames are 0.317 s, 20 frames 0.333 s.
@@ -469,7 +469,7 @@ TEST_F(DetectionTest, WouldAColourCompleteARunAtACell) {
     };
     for (const Chain& k : cases) {
         SCOPED_TRACE(::testing::Message() << k.row << "," << k.column << " colour " << k.colour);
-        EXPECT_EQ(Utility::has_ChainatColumnRow(k.row, k.column, k.colour), k.completes);
+        EXPECT_EQ(Utility::completesLineAt(k.row, k.column, k.colour), k.completes);
     }
 }
 
@@ -483,7 +483,7 @@ TEST_F(DetectionTest, OnlyVisibleCellsWithADrawnPieceCanBeSwapped) {
                            {0, -1, false}, {8, 0, false}, {0, 8, false}, {8, 7, false}};
     for (const Valid& k : cases) {
         SCOPED_TRACE(::testing::Message() << k.row << "," << k.column);
-        EXPECT_EQ(Utility::check_valid_RowColumn_Swap(k.row, k.column), k.valid);
+        EXPECT_EQ(Utility::hasPieceShown(k.row, k.column), k.valid);
     }
     // A reservoir cell holds a drawn piece, yet it is not a swappable cell.
     ASSERT_TRUE(at(8, 0)->sprite);

@@ -68,7 +68,7 @@ TEST_P(StraightFall, ColumnShiftsDownAndInputReturnsAfterMTimesPointFifteenSecon
     const std::vector<MySprite*> before = columnSprites(c);
     const std::vector<MySprite*> neighbour = columnSprites(c + 1);
 
-    game->objectFilling(nullptr);
+    game->runGravityPass();
 
     for (int r = 0; r + n < isles::kRows; ++r) {
         ASSERT_EQ(at(r, c)->sprite.get(), before[r + n]) << "row " << r;
@@ -86,7 +86,7 @@ TEST_P(StraightFall, ColumnShiftsDownAndInputReturnsAfterMTimesPointFifteenSecon
     EXPECT_GE(seen, due - 1);
     EXPECT_LE(seen, due + 1);
 
-    game->fillTopRow(0);
+    game->dealReservoir();
     for (int r = isles::kRows - n; r < isles::kRows; ++r) {
         ASSERT_TRUE(at(r, c)->sprite) << "reservoir row " << r << " not refilled";
         EXPECT_GE(at(r, c)->color, 1);
@@ -106,14 +106,14 @@ INSTANTIATE_TEST_SUITE_P(Columns, StraightFall,
 TEST_F(Gravity, SpritesPlayTheirMovesAndLandOnTheirNewCells) {
     ASSERT_TRUE(harness.setPiece(0, 5, -1));
     ASSERT_TRUE(harness.setPiece(1, 5, -1));
-    game->objectFilling(nullptr);
+    game->runGravityPass();
     harness.wait(1.0);
     for (int r = 0; r < isles::kRows; ++r) {
         const MySprite* sprite = at(r, 5)->sprite.get();
         if (sprite == nullptr) {
             continue;
         }
-        const engine::Vec2 centre = Utility::get_X_and_Y(r, 5);
+        const engine::Vec2 centre = Utility::cellCentre(r, 5);
         EXPECT_NEAR(sprite->getPositionX(), centre.x, 0.01f) << "row " << r;
         EXPECT_NEAR(sprite->getPositionY(), centre.y, 0.01f) << "row " << r;
         EXPECT_NEAR(sprite->getScale(), 1.0f, 0.01f) << "row " << r;
@@ -122,7 +122,7 @@ TEST_F(Gravity, SpritesPlayTheirMovesAndLandOnTheirNewCells) {
 }
 
 TEST_F(Gravity, PassThatMovesNothingSettlesOnTheNextFrame) {
-    game->objectFilling(nullptr);
+    game->runGravityPass();
     for (const auto& line : GameScene::current->pieceRecords) {
         for (const Candy* piece : line) {
             EXPECT_TRUE(piece->fallActions.empty());
@@ -145,7 +145,7 @@ TEST_P(BlockedPiece, FrozenOrChainedPieceNeverFallsAndHoldsThePiecesAboveIt) {
     const std::vector<MySprite*> before = columnSprites(c);
     const MySprite* besideAbove = at(3, c + 1)->sprite.get();
 
-    game->objectFilling(nullptr);
+    game->runGravityPass();
 
     for (int r = 3; r < isles::kRows; ++r) {
         EXPECT_EQ(at(r, c)->sprite.get(), before[r]) << "row " << r << " moved";
@@ -165,7 +165,7 @@ TEST_F(Gravity, PieceSlidesPastAStoneIntoTheHoleBelowIt) {
     MySprite* stone = at(3, 0)->sprite.get();
     MySprite* slider = at(3, 1)->sprite.get();
 
-    game->objectFilling(nullptr);
+    game->runGravityPass();
 
     EXPECT_EQ(at(3, 0)->sprite.get(), stone);
     EXPECT_EQ(at(3, 0)->color, isles::kColorStone);
@@ -201,7 +201,7 @@ TEST_P(Diagonal, SlideIsAllowedOnlyWhenNothingFallsStraightIntoTheTarget) {
         ASSERT_TRUE(harness.setKind(4, nc, tc.neighbourKind));
         at(4, nc)->color = tc.neighbourColor;
         at(6, 3)->color = tc.stoneAboveCandidate ? isles::kColorStone : 2;
-        const bool got = side > 0 ? game->checkValidright(4, 3) : game->checkValidleft(4, 3);
+        const bool got = side > 0 ? game->maySlideRight(4, 3) : game->maySlideLeft(4, 3);
         EXPECT_EQ(got, tc.allowed);
         at(4, nc)->color = 1;
         ASSERT_TRUE(harness.setKind(4, nc, 1));
@@ -220,10 +220,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Gravity, DiagonalPermissionAtTheBoardEdgeIsRefused) {
-    EXPECT_FALSE(game->checkValidright(4, 7));
-    EXPECT_FALSE(game->checkValidleft(4, 0));
-    EXPECT_EQ(game->tileAtColumn(16, 0), 0);
-    EXPECT_EQ(game->tileAtColumn(0, -1), 0);
+    EXPECT_FALSE(game->maySlideRight(4, 7));
+    EXPECT_FALSE(game->maySlideLeft(4, 0));
+    EXPECT_EQ(game->cellCodeAt(16, 0), 0);
+    EXPECT_EQ(game->cellCodeAt(0, -1), 0);
 }
 
 // Row 3 of the level has gaps: columns 2..4 (wide) or column 3 alone (single).
@@ -248,7 +248,7 @@ TEST_P(GapJump, PieceJumpsAGapOfTwoOrMoreCellsButNotASingleCell) {
     ASSERT_TRUE(harness.setPiece(2, 3, -1));
     MySprite* above = at(4, 3)->sprite.get();
 
-    game->objectFilling(nullptr);
+    game->runGravityPass();
 
     ASSERT_FALSE(isEmptyCell(2, 3));
     bool crossedAGap = false;
@@ -267,8 +267,8 @@ TEST_P(GapJump, PieceJumpsAGapOfTwoOrMoreCellsButNotASingleCell) {
         EXPECT_FLOAT_EQ(at(2, 3)->fallActions[1]->getDuration(), 0.1f);
         // On screen: across the gap within the first frame, then one cell of fall
         // that ends on the landing cell by frame 7 (0.11 s).
-        const float gapY = Utility::get_X_and_Y(3, 3).y;
-        const float landY = Utility::get_X_and_Y(2, 3).y;
+        const float gapY = Utility::cellCentre(3, 3).y;
+        const float landY = Utility::cellCentre(2, 3).y;
         harness.step(1);
         EXPECT_LE(above->getPositionY(), gapY);
         EXPECT_GT(above->getPositionY(), landY);
@@ -302,7 +302,7 @@ TEST_F(ReservoirShape, CandidateInTheTopReservoirRowNeverSlides) {
     // (15, 0) could slide into the hole at (14, 1): the cell above the hole is no cell.
     ASSERT_TRUE(harness.setPiece(14, 1, -1));
     MySprite* top = at(15, 0)->sprite.get();
-    game->objectFilling(nullptr);
+    game->runGravityPass();
     EXPECT_EQ(at(15, 0)->sprite.get(), top);
     EXPECT_TRUE(isEmptyCell(14, 1));
 }
@@ -311,7 +311,7 @@ TEST_F(ReservoirShape, OnlyExistingReservoirCellsAreRefilled) {
     for (int r = 8; r < 15; ++r) {
         ASSERT_TRUE(harness.setPiece(r, 1, -1));
     }
-    game->fillTopRow(0);
+    game->dealReservoir();
     for (int r = 8; r < 15; ++r) {
         EXPECT_TRUE(at(r, 1)->sprite) << "row " << r;
     }
@@ -355,7 +355,7 @@ TEST_F(Gravity, SettleKeepsInputOffOnceTheLevelIsWon) {
     ASSERT_TRUE(harness.setPiece(0, 0, -1));
     game->score = game->level().targetScore;
     game->boardTouch().lockSwap();
-    game->objectFilling(nullptr);
+    game->runGravityPass();
     EXPECT_EQ(framesUntilInput(framesFor(0.3) + 5), -1);
     EXPECT_FALSE(game->boardTouch().swapLocked())
         << "moves remain, so the swipe lock is still released";

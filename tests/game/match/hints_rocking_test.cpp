@@ -32,7 +32,7 @@ protected:
         harness.holdTick(false);
         GameScene::current->idleCheckDue = false;
         ASSERT_NE(game->hints(), nullptr);
-        game->hint_or_shuffle();
+        game->showHintOrRedeal();
     }
 
     static bool rocks(int r, int c, int tag) {

@@ -108,7 +108,7 @@ TEST_F(ShuffleTest, BoardWithoutMoveIsDealtIntoOneWithAMoveAndNoStandingLine) {
         }
     }
     harness.holdTick(false);
-    game->hint_or_shuffle();
+    game->showHintOrRedeal();
 
     harness.step(kFramesPerSecond - 2);
     EXPECT_EQ(bannerOn(game->effectLayer), nullptr) << "banner before the 1 s wait ended";
@@ -132,7 +132,7 @@ TEST_F(ShuffleTest, BoardWithoutMoveIsDealtIntoOneWithAMoveAndNoStandingLine) {
                 ASSERT_TRUE(at(r, c)->sprite);
                 EXPECT_NE(at(r, c)->sprite.get(), oldSprites[i]);
                 EXPECT_EQ(at(r, c)->sprite->getTag(), after[i]);
-                EXPECT_EQ(at(r, c)->sprite->getSpriteFrameName(), at(r, c)->get_NormalCandy_Name());
+                EXPECT_EQ(at(r, c)->sprite->getSpriteFrameName(), at(r, c)->plainFrameName());
                 EXPECT_EQ(at(r, c)->sprite->getLocalZOrder(), 201);
             }
         }

@@ -35,7 +35,7 @@ protected:
 TEST_F(BigClearRefill, PassThatLeavesHolesAsksForAnotherWhenTheBoardSettles) {
     emptyBoardUnderAStone();
     GameScene::current->gravityGoAhead = false;
-    game->objectFilling(nullptr);
+    game->runGravityPass();
     EXPECT_GT(visibleHoles(), 0) << "56 reservoir pieces cannot fill 63 cells";
     EXPECT_TRUE(game->refillPending);
     EXPECT_FALSE(GameScene::current->gravityGoAhead) << "not before the pieces have landed";
@@ -68,7 +68,7 @@ TEST_F(BigClearRefill, BoardEmptiedUnderAStoneEndsFull) {
 }
 
 TEST_F(BigClearRefill, PassThatMovesNothingAsksForNoMore) {
-    game->objectFilling(nullptr);
+    game->runGravityPass();
     EXPECT_FALSE(game->refillPending);
 }
 

@@ -67,9 +67,9 @@ TEST_F(TargetCountersTest, CompletedCounterCountsNothingMoreAndFliesNothing) {
         slotOfKind(3)->remaining = c.count;
         collectSounds();
         for (int i = 0; i < c.bookings; ++i) {
-            g->setTargetCandylabel(3, 2, 5);
+            g->bookTarget(3, 2, 5);
         }
-        g->setTargetCandylabel(4, 2, 5); // not a target here: nothing happens
+        g->bookTarget(4, 2, 5); // not a target here: nothing happens
         EXPECT_EQ(slotOfKind(3)->remaining, c.remaining);
         EXPECT_EQ(slotOfKind(9)->remaining, 4);
         EXPECT_EQ(int(flyingIcons().size()), c.flights);
@@ -86,12 +86,12 @@ TEST_F(TargetCountersTest, CounterLabelChangesWhenTheIconArrivesNotBefore) {
     SpecialTargetSprite* slot = slotOfKind(1);
     collectSounds();
     const double booked = now();
-    g->setTargetCandylabel(1, 4, 2);
+    g->bookTarget(1, 4, 2);
     EXPECT_EQ(slot->remaining, 19); // the count changes at once
 
     const auto icons = flyingIcons();
     ASSERT_EQ(icons.size(), 1u);
-    EXPECT_EQ(icons[0]->getPosition(), Utility::get_X_and_Y(4, 2));
+    EXPECT_EQ(icons[0]->getPosition(), Utility::cellCentre(4, 2));
     EXPECT_EQ(icons[0]->getSpriteFrameName(), "target_1.png");
 
     while (now() + kFrame < booked + 1.2 - 1e-6) {
@@ -109,7 +109,7 @@ TEST_F(TargetCountersTest, ClearedColourBombCountsKind12Twice) {
     GameScene* g = start({{12, 2}});
     ASSERT_NE(g, nullptr);
     ASSERT_TRUE(harness->setPiece(3, 3, 12, 4));
-    g->checkRemovingCandy(GameScene::pieceAt(3, 3));
+    g->hitPiece(GameScene::pieceAt(3, 3));
     EXPECT_EQ(slotOfKind(12)->remaining, 0);
     EXPECT_EQ(GameScene::pieceAt(3, 3)->color, -1);
 }
@@ -170,7 +170,7 @@ TEST_F(TargetCountersTest, FourthTargetWritesNothingPastTheThreeSlots) {
     engine::RefPtr<engine::Layer> intro = engine::Layer::create();
     g->introTargetSlots = {};
     engine::Layer* effectLayerBefore = g->effectLayer;
-    g->targetdraw(four.data(), intro.get());
+    g->drawIntroCounters(four.data(), intro.get());
     EXPECT_EQ(g->effectLayer, effectLayerBefore); // the field after the intro slots
     ASSERT_TRUE(g->introTargetSlots[2]);
     EXPECT_EQ(g->introTargetSlots[2]->kind, 3);

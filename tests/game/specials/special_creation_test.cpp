@@ -198,7 +198,7 @@ protected:
 TEST_F(NewItem, PlacedInTheTopRowWhileTheTargetNeedsMore) {
     paint(3);
     ASSERT_EQ(itemsInTopRow(), 0);
-    game->specialGenerate(6);
+    game->placeLevelItem(6);
     ASSERT_EQ(itemsInTopRow(), 1);
     for (int c = 0; c < 8; ++c) {
         if (GameScene::pieceAt(7, c)->color == 6) {
@@ -215,9 +215,9 @@ TEST_F(NewItem, NoneWhenTheTargetIsCompleteOrTheItemIsNotATargetKind) {
             slot->remaining = 0;
         }
     }
-    game->specialGenerate(6);
-    game->specialGenerate(7);
-    game->specialGenerate(3);
+    game->placeLevelItem(6);
+    game->placeLevelItem(7);
+    game->placeLevelItem(3);
     EXPECT_EQ(itemsInTopRow(), 0);
 }
 
@@ -227,7 +227,7 @@ TEST_F(NewItem, TopRowWithoutPiecesPlacesNothingAndSaysSoInsteadOfLoopingForever
         ASSERT_TRUE(harness.setPiece(7, c, -1));
     }
     harness.takeEvents();
-    game->specialGenerate(6);
+    game->placeLevelItem(6);
     int logLines = 0;
     for (const std::string& e : harness.takeEvents()) {
         logLines += e.rfind("log ", 0) == 0 && e.find("item 6") != std::string::npos ? 1 : 0;

@@ -172,7 +172,7 @@ TEST_F(SpecialEffect, BlastShowsTheSwapOrCascadePopupAndItsColourSplash) {
 TEST_F(SpecialEffect, ClearedColourBombShowsNoPopupAndAddsNoPraise) {
     paint(3, {{4, 4, 12, isles::kSpecialColorBomb}});
     const int praise = game->praisePoints;
-    game->checkRemovingCandy(GameScene::pieceAt(4, 4));
+    game->hitPiece(GameScene::pieceAt(4, 4));
     EXPECT_TRUE(isEmpty(4, 4));
     EXPECT_EQ(game->praisePoints, praise);
     EXPECT_EQ(soundsHeard("sound/match2.wav"), 0);
@@ -195,7 +195,7 @@ TEST(MatchSpriteName, ColoursNameTheirSplashAndAnythingElseIsPurple) {
         {1, "orange"}, {2, "yellow"}, {3, "purple"},  {4, "blue"},
         {5, "red"},    {0, "purple"}, {12, "purple"}, {-1, "purple"}};
     for (const auto& [colour, name] : table) {
-        EXPECT_EQ(GameScene::getMatchSpriteName(colour), name) << colour;
+        EXPECT_EQ(GameScene::colourFrameName(colour), name) << colour;
     }
 }
 

@@ -24,7 +24,7 @@ TEST_F(SpecialsTest, TLWithLineLeavesAStoneOfItsSquareOnItsCell) {
 
     ASSERT_GT(GameScene::stones[2][2], 0) << "eighteen hits are more than the clears give";
     ASSERT_TRUE(stone->sprite);
-    const engine::Vec2 centre = Utility::get_X_and_Y(2, 2);
+    const engine::Vec2 centre = Utility::cellCentre(2, 2);
     EXPECT_NEAR(stone->sprite->getPositionX(), centre.x, 0.5f);
     EXPECT_NEAR(stone->sprite->getPositionY(), centre.y, 0.5f);
     EXPECT_FLOAT_EQ(stone->sprite->getScale(), 1.0f);

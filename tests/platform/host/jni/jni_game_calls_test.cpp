@@ -81,7 +81,7 @@ TEST_F(JniGameCallsTest, TheInterstitialIsRequestedFromLevelSixOn) {
         GameScene* g = startHeld(20, 1000, c.level);
         ASSERT_NE(g, nullptr);
         RecordingHost::takeCalls();
-        g->callInterstitialAdd(nullptr);
+        g->requestInterstitial(nullptr);
         EXPECT_EQ(RecordingHost::takeCalls(), c.calls);
     }
 }
