@@ -242,8 +242,6 @@ public:
     void showFailPanel();
     // The level's stars on the result panel in `layer` (`flag` has no effect).
     void drawResultStars(engine::Layer* layer);
-    // The stored list text of the first `count` values ("3,0,2").
-    static std::string storedListText(const int* values, int count);
 
     // --- per-level state --------------------------------------------------------------
     // The number of the level this scene plays.

@@ -1,7 +1,6 @@
 // Progress encoding, loading and the updates at the end of a level.
 #include "game/levelend/progress_store.h"
 
-#include "game/core/game_scene.h"
 #include "platform/base/log.h"
 #include "platform/store/key_value_store.h"
 
@@ -9,7 +8,9 @@
 #include <climits>
 #include <cstddef>
 
-std::string GameScene::storedListText(const int* values, int count) {
+namespace isles {
+
+std::string storedListText(const int* values, int count) {
     std::string text;
     if (values == nullptr) {
         return text;
@@ -23,7 +24,6 @@ std::string GameScene::storedListText(const int* values, int count) {
     return text;
 }
 
-namespace isles {
 namespace {
 
 // One piece read the forgiving way: leading blanks, optional sign, digits up to the
@@ -146,10 +146,8 @@ void recordWin(PlayerProgress& progress, int level, int score) {
         progress.bestScores[index] = score;
     }
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
-    store->setStringForKey(kStarValuesKey,
-                           GameScene::storedListText(progress.stars.data(), kLevelCount));
-    store->setStringForKey(kBestScoresKey,
-                           GameScene::storedListText(progress.bestScores.data(), kLevelCount));
+    store->setStringForKey(kStarValuesKey, storedListText(progress.stars.data(), kLevelCount));
+    store->setStringForKey(kBestScoresKey, storedListText(progress.bestScores.data(), kLevelCount));
     // The last level unlocks nothing: the stored value stays at 192.
     if (store->getIntegerForKey(kUnlockValueKey, 0) <= level && level != kLevelCount) {
         store->setIntegerForKey(kUnlockValueKey, progress.unlockedLevel);

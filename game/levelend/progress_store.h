@@ -15,6 +15,8 @@ inline constexpr const char* kUnlockValueKey = "unlockValue";
 inline constexpr int kMaxStars = 3;
 inline constexpr int kLevelsPerIsland = 48;
 
+// The stored list text of the first `count` values ("3,0,2"; nothing for no values).
+std::string storedListText(const int* values, int count);
 // Reads a comma-separated list into `out`, piece i into entry i; an empty or
 // non-numeric piece leaves 0 there but still takes its index, entries without a piece
 // keep their values, pieces past the last entry are ignored (logged once). A number

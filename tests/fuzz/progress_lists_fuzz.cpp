@@ -2,7 +2,6 @@
 // the lists written back must read back to the same values.
 #include "fuzz_support.h"
 
-#include "game/core/game_scene.h"
 #include "game/levelend/progress_store.h"
 #include "menus/level_page_view.h"
 
@@ -16,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LevelPageView::stringtoarrayforscores(text, progress);
     isles::ProgressArray parsed{};
     isles::parseProgressList(text, parsed);
-    const std::string written = GameScene::storedListText(parsed.data(), isles::kLevelCount);
+    const std::string written = isles::storedListText(parsed.data(), isles::kLevelCount);
     isles::ProgressArray again{};
     isles::parseProgressList(written, again);
     if (again != parsed) {

@@ -1,6 +1,5 @@
 // The stored progress: the list text both ways, loading a damaged save safely, and the
 // win and fail updates (unlocking, best scores kept, stars never lowered, level 192).
-#include "game/core/game_scene.h"
 #include "game/levelend/progress_store.h"
 #include "platform/base/log.h"
 #include "platform/store/key_value_store.h"
@@ -57,10 +56,10 @@ protected:
 TEST_F(ProgressListText, EncodesValuesInOrderWithSingleCommasAndSigns) {
     const int mixed[] = {3, 0, 2};
     const int signedValues[] = {-1, 15};
-    EXPECT_EQ(GameScene::storedListText(mixed, 3), "3,0,2");
-    EXPECT_EQ(GameScene::storedListText(signedValues, 2), "-1,15");
-    EXPECT_EQ(GameScene::storedListText(mixed, 0), "");
-    EXPECT_EQ(GameScene::storedListText(nullptr, 3), "");
+    EXPECT_EQ(isles::storedListText(mixed, 3), "3,0,2");
+    EXPECT_EQ(isles::storedListText(signedValues, 2), "-1,15");
+    EXPECT_EQ(isles::storedListText(mixed, 0), "");
+    EXPECT_EQ(isles::storedListText(nullptr, 3), "");
 }
 
 struct ParseCase {
@@ -117,7 +116,7 @@ TEST_F(ProgressListText, AllLevelsRoundTrip) {
     for (int i = 0; i < isles::kLevelCount; ++i) {
         values[i] = (i * 7919) % 100003 - (i % 5 == 0 ? 50 : 0);
     }
-    const std::string text = GameScene::storedListText(values.data(), isles::kLevelCount);
+    const std::string text = isles::storedListText(values.data(), isles::kLevelCount);
     EXPECT_EQ(std::count(text.begin(), text.end(), ','), 191);
     EXPECT_NE(text.back(), ',');
     ProgressArray back{};
