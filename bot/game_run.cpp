@@ -188,13 +188,13 @@ GameResult playGame(const GameSetup& setup) {
                 stopped = true;
                 result.movesLeft = GameScene::movesLeft();
             }
-            if (!g->levelComplete()) {
+            if (!g->levelEnd().levelComplete()) {
                 result.score = g->score;
                 result.stars = starsOf(*g);
                 result.finalBoard = g->level().board();
                 break;
             }
-            if (g->resultPanelShown) {
+            if (g->levelEnd().resultPanelShown) {
                 result.won = true;
                 result.score = g->score;
                 result.stars = starsOf(*g);
@@ -205,7 +205,7 @@ GameResult playGame(const GameSetup& setup) {
             continue;
         }
         // A level already won waits for the game's idle check rather than spend moves.
-        const bool waiting = g->levelComplete() || GameScene::movesLeft() <= 0;
+        const bool waiting = g->levelEnd().levelComplete() || GameScene::movesLeft() <= 0;
         still = !waiting && readyForMove(*g) ? still + 1 : 0;
         if (still < kStillFramesBeforeMove) {
             harness.step(1);

@@ -212,7 +212,8 @@ private:
         }
         ++report_.moveBonuses;
         if (!runFor(harness_, kWinPanelSeconds, frames_, [] {
-                return GameScene::current != nullptr && GameScene::current->resultPanelShown;
+                return GameScene::current != nullptr &&
+                       GameScene::current->levelEnd().resultPanelShown;
             })) {
             broke("the move bonus never led to the win panel");
             return;

@@ -96,8 +96,6 @@ GameScene::GameScene(Controller* rootNode, const model::LevelStart& start,
     }
     current = this;
 
-    continueWatched = false;
-
     gamePlayLayer = engine::Layer::create();
     ownLayer_ = gamePlayLayer;
     boardTouch_.listenOn(gamePlayLayer);
@@ -229,7 +227,7 @@ void GameScene::tick(float) {
     }
     ++idleTicks;
     if (idleTicks == isles::kIdleTicksForCheck && isLevelActive) {
-        checkLevelEnd();
+        levelEnd_.check();
         idleTicks = 0;
     }
 }

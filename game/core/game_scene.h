@@ -13,6 +13,7 @@
 #include "game/core/player_state.h"
 #include "game/core/tiles.h"
 #include "game/level/level.h"
+#include "game/levelend/level_end.h"
 #include "platform/engine/actions.h"
 #include "platform/engine/node.h"
 #include "platform/nodes/label.h"
@@ -223,25 +224,9 @@ public:
     void earnStar(int n);
 
     // --- level end, result panels, host -----------------------------------------------
-    // The win test: score reached and every target slot done.
-    bool levelComplete();
-    // The level-end check on a still board: move bonus, continue offer, fail, or go on.
-    void checkLevelEnd();
-    // The move bonus: moves left turn into specials, then fireNextBonusSpecial().
-    void startMoveBonus();
-    // Fires one special left on the board, or leads to the win panel when none is left.
-    void fireNextBonusSpecial();
-    // The offer of five more moves for a rewarded video.
-    void showContinueOffer();
-    // Host calls: is a rewarded video ready, show it, show an interstitial (level 6 on).
-    bool isVideoAvailable();
-    void watchRewardVideo();
-    void requestInterstitial(engine::Ref* sender);
-    // The win panel (records the win first) and the fail panel.
-    void showWinPanel();
-    void showFailPanel();
-    // The level's stars on the result panel in `layer` (`flag` has no effect).
-    void drawResultStars(engine::Layer* layer);
+    // The level-end flow and its state (game/levelend/level_end.h).
+    LevelEnd& levelEnd() { return levelEnd_; }
+    const LevelEnd& levelEnd() const { return levelEnd_; }
 
     // --- per-level state --------------------------------------------------------------
     // The number of the level this scene plays.
@@ -250,8 +235,6 @@ public:
     // check runs (hint, re-deal, level end) when it is due.
     int idleTicks = 0;
     bool idleCheckDue = false;
-    // The player has taken the continue offer's extra moves in this level.
-    bool continueWatched = false;
     // Gravity's go-ahead: the next still tick runs a gravity pass (allowGravity raises it).
     bool gravityGoAhead = false;
     // The level model this scene plays; the piece and cell records are views of its cells.
@@ -303,8 +286,6 @@ public:
     std::array<engine::Sprite*, 3> starSprites{};
     // The swap the last hint search found (null: none).
     engine::RefPtr<HintCandy> currentHint;
-    // The win panel is up and its buttons take input.
-    bool resultPanelShown = false;
     // The last gravity pass moved pieces but left visible holes because the reservoir ran
     // dry (a big clear, slides into a blocked column): the settle call-back asks for
     // another pass once the reservoir has been refilled.
@@ -317,8 +298,6 @@ public:
     BoardGrid<Candy*> pieceRecords{};
     BoardGrid<Tiles*> cellRecords{};
     engine::Layer* gamePlayLayer = nullptr;
-    // 70 per blasted piece since the last praise banner, which picks the banner.
-    int praisePoints = 0;
 
     // --- board and shared game state --------------------------------------------------
     static BlockerCodes stones;
@@ -346,6 +325,8 @@ public:
     static void playEffect(const isles::PlayerSettings& settings, const std::string& file);
 
 private:
+    // This level's end: the idle check's last step, the bonus and the result panels.
+    LevelEnd levelEnd_{*this};
     // What this level owns, so that a level ending while the next one is being set up
     // releases its own records and leaves the next level's alone.
     engine::RefPtr<engine::Layer> ownLayer_;

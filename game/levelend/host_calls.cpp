@@ -1,5 +1,7 @@
 // The three host calls the gameplay makes: is a rewarded video ready, show it, and
 // the interstitial advert requested on the way out of a result panel.
+#include "game/levelend/level_end.h"
+
 #include "game/core/game_scene.h"
 #include "platform/base/log.h"
 #include "platform/host/host_bridge.h"
@@ -11,7 +13,7 @@ constexpr int kFirstLevelWithAdverts = 6;
 
 } // namespace
 
-bool GameScene::isVideoAvailable() {
+bool LevelEnd::isVideoAvailable() {
     engine::log("Is Video Method Available Method Call ");
     // A method the host lacks counts as "no video".
     const bool available = engine::Host::callBool("isVideoAvailable");
@@ -19,13 +21,13 @@ bool GameScene::isVideoAvailable() {
     return available;
 }
 
-void GameScene::watchRewardVideo() {
+void LevelEnd::watchRewardVideo() {
     // Nothing is awaited: the continue is granted as soon as the call returns.
     engine::Host::callVoid("showRewardVideo");
 }
 
-void GameScene::requestInterstitial(engine::Ref* /*sender*/) {
-    if (levelNumber() < kFirstLevelWithAdverts) {
+void LevelEnd::requestInterstitial() {
+    if (scene_.levelNumber() < kFirstLevelWithAdverts) {
         return;
     }
     engine::log("interstasital");

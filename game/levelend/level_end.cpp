@@ -1,6 +1,8 @@
 // Deciding when a level is won or lost once the board has been idle: praise banners,
 // the rewarded continue offer, the move bonus that turns the moves left into specials,
 // and the firing of every special left before the win panel.
+#include "game/levelend/level_end.h"
+
 #include "game/core/effect_preload.h"
 #include "game/core/game_scene.h"
 #include "game/levelend/level_end_helpers.h"
@@ -56,26 +58,26 @@ Praise praiseFor(int points) {
 
 } // namespace
 
-bool GameScene::levelComplete() {
-    return level().isWon();
+bool LevelEnd::levelComplete() const {
+    return scene_.level().isWon();
 }
 
-void GameScene::checkLevelEnd() {
+void LevelEnd::check() {
     const int movesLeft = GameScene::movesLeft();
     if (movesLeft < 0) {
         return;
     }
     const bool won = levelComplete();
     if (movesLeft >= 1 && won) {
-        isLevelActive = false;
+        scene_.isLevelActive = false;
         isles::beginLevelPlay(); // the panels' pictures, should no piece have been touched
         engine::Sprite* banner = engine::Sprite::createWithSpriteFrameName("movebonus.png");
         auto startBonus = engine::CallFunc::create([this] { startMoveBonus(); });
-        if (banner == nullptr || effectLayer == nullptr) {
+        if (banner == nullptr || scene_.effectLayer == nullptr) {
             // Without its banner the bonus still starts when the banner would have.
             engine::log("Level end: no \"movebonus.png\" banner; the move bonus starts without it");
-            if (gamePlayLayer != nullptr) {
-                gamePlayLayer->runAction(engine::Sequence::create(
+            if (scene_.gamePlayLayer != nullptr) {
+                scene_.gamePlayLayer->runAction(engine::Sequence::create(
                     {engine::DelayTime::create(kBonusGrow + kBannerHold), startBonus}));
             } else {
                 startMoveBonus();
@@ -84,7 +86,7 @@ void GameScene::checkLevelEnd() {
         }
         banner->setScale(0.0f);
         banner->setPosition(visibleCentre() - engine::Vec2(0.0f, kBonusShiftDown));
-        effectLayer->addChild(banner, kBannerZ);
+        scene_.effectLayer->addChild(banner, kBannerZ);
         banner->runAction(engine::Sequence::create(
             {engine::EaseElasticInOut::create(engine::ScaleTo::create(kBonusGrow, kBonusScale),
                                               kBannerPeriod),
@@ -93,11 +95,11 @@ void GameScene::checkLevelEnd() {
     }
     if (movesLeft >= 1) {
         const Praise praise = praiseFor(praisePoints);
-        if (praise.frame != nullptr && effectLayer != nullptr) {
+        if (praise.frame != nullptr && scene_.effectLayer != nullptr) {
             if (engine::Sprite* banner = engine::Sprite::createWithSpriteFrameName(praise.frame)) {
                 banner->setScale(0.0f);
                 banner->setPosition(visibleCentre() - engine::Vec2(0.0f, kPraiseShiftDown));
-                effectLayer->addChild(banner, kBannerZ);
+                scene_.effectLayer->addChild(banner, kBannerZ);
                 banner->runAction(engine::Sequence::create(
                     {engine::EaseElasticInOut::create(
                          engine::ScaleTo::create(kPraiseGrow, praise.scale), kBannerPeriod),
@@ -105,17 +107,17 @@ void GameScene::checkLevelEnd() {
             }
         }
         praisePoints = 0;
-        if (idleCheckDue) {
+        if (scene_.idleCheckDue) {
             // The hint search runs the full detection pass on each trial swap: when a
             // trial matches, input goes off at once and the refill flag rises 0.32 s
             // later (a gravity pass on a board with nothing to fall), as after a move.
-            hints();
-            showHintOrRedeal();
-            idleCheckDue = false;
+            scene_.hints();
+            scene_.showHintOrRedeal();
+            scene_.idleCheckDue = false;
         }
         return;
     }
-    isLevelActive = false;
+    scene_.isLevelActive = false;
     isles::beginLevelPlay();
     if (won) {
         startMoveBonus();
@@ -128,10 +130,10 @@ void GameScene::checkLevelEnd() {
     }
 }
 
-void GameScene::showContinueOffer() {
-    setInputEnabled(true);
+void LevelEnd::showContinueOffer() {
+    GameScene::setInputEnabled(true);
     GameScene::endGesture();
-    engine::Layer* panels = panelsLayerOf(*this);
+    engine::Layer* panels = panelsLayerOf(scene_);
     if (panels == nullptr) {
         showFailPanel();
         return;
@@ -174,11 +176,11 @@ void GameScene::showContinueOffer() {
     watch->addClickEventListener([this, shade](engine::Ref*) {
         shade->removeFromParent();
         watchRewardVideo();
-        isLevelActive = true;
+        scene_.isLevelActive = true;
         continueWatched = true;
-        level().addMoves(kContinueMoves);
-        if (movesLabel != nullptr) {
-            movesLabel->setString(std::to_string(GameScene::movesLeft()));
+        scene_.level().addMoves(kContinueMoves);
+        if (scene_.movesLabel != nullptr) {
+            scene_.movesLabel->setString(std::to_string(GameScene::movesLeft()));
         }
     });
     close->addClickEventListener([this, shade](engine::Ref*) {
@@ -187,53 +189,55 @@ void GameScene::showContinueOffer() {
     });
 }
 
-void GameScene::startMoveBonus() {
-    level().beginMoveBonus();
-    setInputEnabled(false);
+void LevelEnd::startMoveBonus() {
+    scene_.level().beginMoveBonus();
+    GameScene::setInputEnabled(false);
     const int movesLeft = GameScene::movesLeft();
-    if (gamePlayLayer == nullptr) {
+    if (scene_.gamePlayLayer == nullptr) {
         return;
     }
     if (movesLeft >= 0) {
-        const std::vector<model::Level::BonusConversion> conversions = level().drawMoveBonus();
+        const std::vector<model::Level::BonusConversion> conversions =
+            scene_.level().drawMoveBonus();
         if (conversions.size() < static_cast<std::size_t>(movesLeft) + 1) {
             engine::logf("Move bonus: no plain piece left; %d conversion(s) skipped",
                          movesLeft + 1 - static_cast<int>(conversions.size()));
         }
         for (std::size_t i = 0; i < conversions.size(); ++i) {
             const model::Level::BonusConversion k = conversions[i];
-            gamePlayLayer->runAction(engine::Sequence::create(
+            scene_.gamePlayLayer->runAction(engine::Sequence::create(
                 {engine::DelayTime::create(kConversionStep * float(i + 1)),
                  engine::CallFunc::create([this, k] {
-                     level().giveSpecial(k.at, k.kind, level().cell(k.at.row, k.at.column).color,
-                                         events());
+                     scene_.level().giveSpecial(k.at, k.kind,
+                                                scene_.level().cell(k.at.row, k.at.column).color,
+                                                scene_.events());
                  })}));
         }
     }
     const float firingDelay = movesLeft >= 0 ? kFiringDelayStep * float(movesLeft + 1) : 0.0f;
-    gamePlayLayer->runAction(
+    scene_.gamePlayLayer->runAction(
         engine::Sequence::create({engine::DelayTime::create(firingDelay),
                                   engine::CallFunc::create([this] { fireNextBonusSpecial(); })}));
 }
 
-void GameScene::fireNextBonusSpecial() {
+void LevelEnd::fireNextBonusSpecial() {
     for (int r = 0; r < isles::kVisibleRows; ++r) {
         for (int c = 0; c < isles::kColumns; ++c) {
-            const Candy* piece = pieceRecords[r][c];
+            const Candy* piece = scene_.pieceRecords[r][c];
             if (piece == nullptr || piece->specialType <= 0) {
                 continue;
             }
             // An unknown kind is not fired; the next pass scans again.
-            level().fire(piece->specialType, model::at(r, c), events());
-            if (gamePlayLayer != nullptr) {
-                gamePlayLayer->runAction(engine::Sequence::create(
+            scene_.level().fire(piece->specialType, model::at(r, c), scene_.events());
+            if (scene_.gamePlayLayer != nullptr) {
+                scene_.gamePlayLayer->runAction(engine::Sequence::create(
                     {engine::DelayTime::create(kFiringPassInterval),
                      engine::CallFunc::create([this] { fireNextBonusSpecial(); })}));
             }
             return;
         }
     }
-    engine::Layer* panels = panelsLayerOf(*this);
+    engine::Layer* panels = panelsLayerOf(scene_);
     if (panels == nullptr) {
         showWinPanel();
         return;

@@ -1,5 +1,7 @@
 // The win and fail panels that slide in over the board at the end of a level: score,
 // stars, fireworks, and the buttons back to the world map or level selection.
+#include "game/levelend/level_end.h"
+
 #include "game/core/game_scene.h"
 #include "game/core/navigation.h"
 #include "game/core/utility.h"
@@ -194,12 +196,13 @@ namespace {
 // Sends the result layer off the bottom and then changes the scene. A second tap
 // while the panel is leaving is ignored, so one exit makes one scene change and one
 // advert request.
-void leaveResultPanel(GameScene* scene, engine::Layer* resultLayer, Exit exit) {
+void leaveResultPanel(LevelEnd* levelEnd, const GameScene& scene, engine::Layer* resultLayer,
+                      Exit exit) {
     if (resultLayer->getNumberOfRunningActionsByTag(kResultExitTag) > 0) {
         return;
     }
     const float visibleHeight = engine::Director::getInstance()->getVisibleSize().height;
-    const int level = scene->levelNumber();
+    const int level = scene.levelNumber();
     engine::Action* leaving = resultLayer->runAction(engine::Sequence::create(
         {engine::EaseBackInOut::create(engine::Sequence::create(
              {engine::DelayTime::create(0.5f),
@@ -211,33 +214,33 @@ void leaveResultPanel(GameScene* scene, engine::Layer* resultLayer, Exit exit) {
                  engine::Director::getInstance()->replaceScene(next);
              }
          }),
-         engine::CallFunc::create([scene] { scene->requestInterstitial(nullptr); }),
+         engine::CallFunc::create([levelEnd] { levelEnd->requestInterstitial(); }),
          engine::RemoveSelf::create()}));
     leaving->setTag(kResultExitTag);
-    resumeSounds(scene->settings);
+    resumeSounds(scene.settings);
 }
 
 } // namespace
 
-void GameScene::showWinPanel() {
-    engine::Layer* panels = isles::panelsLayerOf(*this);
+void LevelEnd::showWinPanel() {
+    engine::Layer* panels = isles::panelsLayerOf(scene_);
     if (panels == nullptr) {
         return;
     }
-    pauseSounds(settings);
+    pauseSounds(scene_.settings);
     engine::Layer* resultLayer = buildResultLayer();
     resultLayer->runAction(engine::Sequence::create(
         {engine::DelayTime::create(1.0f), addBackdrop(panels, kWinBackdropZ), entry(),
          engine::DelayTime::create(0.5f), engine::CallFunc::create([this] {
-             setInputEnabled(true);
+             GameScene::setInputEnabled(true);
              GameScene::endGesture();
              resultPanelShown = true;
          })}));
     panels->addChild(resultLayer, kResultLayerZ);
 
-    isles::recordWin(progress, levelNumber(), score);
+    isles::recordWin(scene_.progress, scene_.levelNumber(), scene_.level().score);
 
-    engine::Sprite* panel = buildPanel(resultLayer, score);
+    engine::Sprite* panel = buildPanel(resultLayer, scene_.level().score);
     if (panel == nullptr) {
         return;
     }
@@ -255,22 +258,24 @@ void GameScene::showWinPanel() {
     }));
 
     if (engine::ui::Button* home = addButton(panel, "target_home.png", 0.25f, false, false)) {
-        home->addClickEventListener(
-            [this, resultLayer](engine::Ref*) { leaveResultPanel(this, resultLayer, Exit::Home); });
+        home->addClickEventListener([this, resultLayer](engine::Ref*) {
+            leaveResultPanel(this, scene_, resultLayer, Exit::Home);
+        });
     }
     if (engine::ui::Button* next = addButton(panel, "target_next.png", 0.75f, false, true)) {
-        next->addClickEventListener(
-            [this, resultLayer](engine::Ref*) { leaveResultPanel(this, resultLayer, Exit::Next); });
+        next->addClickEventListener([this, resultLayer](engine::Ref*) {
+            leaveResultPanel(this, scene_, resultLayer, Exit::Next);
+        });
     }
 }
 
-void GameScene::showFailPanel() {
-    engine::Layer* panels = isles::panelsLayerOf(*this);
+void LevelEnd::showFailPanel() {
+    engine::Layer* panels = isles::panelsLayerOf(scene_);
     if (panels == nullptr) {
         return;
     }
-    pauseSounds(settings);
-    isles::recordFail(progress, levelNumber());
+    pauseSounds(scene_.settings);
+    isles::recordFail(scene_.progress, scene_.levelNumber());
 
     engine::Layer* resultLayer = buildResultLayer();
     resultLayer->runAction(engine::Sequence::create(
@@ -288,27 +293,28 @@ void GameScene::showFailPanel() {
          }),
          engine::DelayTime::create(1.5f), addBackdrop(panels, kFailBackdropZ), entry(),
          engine::DelayTime::create(0.5f), engine::CallFunc::create([] {
-             setInputEnabled(true);
+             GameScene::setInputEnabled(true);
              GameScene::endGesture();
          })}));
     panels->addChild(resultLayer, kResultLayerZ);
 
-    engine::Sprite* panel = buildPanel(resultLayer, score);
+    engine::Sprite* panel = buildPanel(resultLayer, scene_.level().score);
     if (panel == nullptr) {
         return;
     }
     if (engine::ui::Button* home = addButton(panel, "target_home.png", 0.25f, true, false)) {
-        home->addClickEventListener(
-            [this, resultLayer](engine::Ref*) { leaveResultPanel(this, resultLayer, Exit::Home); });
+        home->addClickEventListener([this, resultLayer](engine::Ref*) {
+            leaveResultPanel(this, scene_, resultLayer, Exit::Home);
+        });
     }
     if (engine::ui::Button* retry = addButton(panel, "target_retry.png", 0.75f, true, true)) {
         retry->addClickEventListener([this, resultLayer](engine::Ref*) {
-            leaveResultPanel(this, resultLayer, Exit::Retry);
+            leaveResultPanel(this, scene_, resultLayer, Exit::Retry);
         });
     }
 }
 
-void GameScene::drawResultStars(engine::Layer* layer) {
+void LevelEnd::drawResultStars(engine::Layer* layer) {
     if (layer == nullptr) {
         return;
     }
@@ -335,8 +341,8 @@ void GameScene::drawResultStars(engine::Layer* layer) {
         stars[i]->setName("star" + std::to_string(i + 1));
         panel->addChild(stars[i], kOnPanelZ);
     }
-    const int level = levelNumber();
-    const int s = progress.starsOf(level);
+    const int level = scene_.levelNumber();
+    const int s = scene_.progress.starsOf(level);
     auto run = [&stars](int i, engine::FiniteTimeAction* action) {
         if (stars[i] != nullptr) {
             stars[i]->runAction(action);

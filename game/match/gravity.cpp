@@ -239,6 +239,6 @@ void GameScene::onBoardSettled() {
     const bool targetsDone = std::all_of(targetSlots.begin(), targetSlots.end(),
                                          [](const auto& s) { return !s || s->remaining == 0; });
     if (score >= level().targetScore && targetsDone) {
-        setInputEnabled(GameScene::movesLeft() == 0 && resultPanelShown);
+        setInputEnabled(GameScene::movesLeft() == 0 && levelEnd_.resultPanelShown);
     }
 }

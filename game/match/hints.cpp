@@ -209,7 +209,8 @@ void GameScene::rockHint() {
     // won (a cascade may win it during the wait), input on (off while a match resolves)
     // and no cleared cell waiting for gravity. Otherwise the next idle check searches
     // again.
-    if (!isLevelActive || levelComplete() || !isInputEnabled() || clearWaitingForGravity()) {
+    if (!isLevelActive || levelEnd_.levelComplete() || !isInputEnabled() ||
+        clearWaitingForGravity()) {
         idleCheckDue = true;
         return;
     }
@@ -242,7 +243,7 @@ void GameScene::shuffle(bool showBanner) {
         // No move will ever come on this board: the level ends, and the fail panel
         // offers a retry.
         isLevelActive = false;
-        showFailPanel();
+        levelEnd_.showFailPanel();
         return;
     }
     // The hint search on the new deal (its full detection pass on the trial swaps takes

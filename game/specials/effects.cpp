@@ -120,7 +120,7 @@ void GameScene::animateRay(int targetRow, int targetColumn, int bombRow, int bom
 
 void GameScene::blast(int row, int column, int colour, int special) {
     using namespace engine;
-    praisePoints += 70;
+    levelEnd_.praisePoints += 70;
     const Vec2 centre = Utility::cellCentre(row, column);
 
     Sprite* popup = swapMade ? Sprite::create("70.png") : Sprite::create("120.png");

@@ -234,7 +234,8 @@ TEST_P(DirectStart, AWinOnlyImprovesWhatWasStored) {
     harness.setPiece(0, 1, 1);
     harness.setPiece(1, 2, 1);
     harness.swipe(1, 2, sim::Direction::Down);
-    ASSERT_TRUE(harness.loop().runUntil([&] { return harness.game()->resultPanelShown; }, 60.0));
+    ASSERT_TRUE(
+        harness.loop().runUntil([&] { return harness.game()->levelEnd().resultPanelShown; }, 60.0));
 
     auto entry = [](const std::string& list, int index) {
         std::stringstream in(list);
@@ -344,7 +345,8 @@ TEST_P(HintDueWhileResolving, TheBoardGoesOnToItsEnd) {
     GameScene* game = harness.game();
     if (GetParam().target == 1) {
         ASSERT_TRUE(harness.loop().runUntil([&] { return game->moveBonusActive; }, 8.0));
-        ASSERT_TRUE(harness.loop().runUntil([&] { return game->resultPanelShown; }, 60.0));
+        ASSERT_TRUE(
+            harness.loop().runUntil([&] { return game->levelEnd().resultPanelShown; }, 60.0));
     } else {
         ASSERT_TRUE(harness.settle(10));
         EXPECT_EQ(firstHole(), "");

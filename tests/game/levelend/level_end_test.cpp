@@ -63,7 +63,7 @@ TEST_F(LevelEndCheckTest, LevelIsWonOnlyWithTheScoreReachedAndEveryTargetDone) {
             g->targetSlots[i]->remaining = c.remaining[i];
         }
         g->score = c.score;
-        EXPECT_EQ(g->levelComplete(), c.won);
+        EXPECT_EQ(g->levelEnd().levelComplete(), c.won);
     }
 }
 
@@ -83,9 +83,9 @@ TEST_F(LevelEndCheckTest, PraiseBannerFollowsTheTallyWhichIsThenCleared) {
         SCOPED_TRACE(c.points);
         GameScene* g = startHeld(5);
         ASSERT_NE(g, nullptr);
-        g->praisePoints = c.points;
-        g->checkLevelEnd();
-        EXPECT_EQ(g->praisePoints, 0);
+        g->levelEnd().praisePoints = c.points;
+        g->levelEnd().check();
+        EXPECT_EQ(g->levelEnd().praisePoints, 0);
         EXPECT_TRUE(g->isLevelActive);
         for (const char* f : frames) {
             const bool expected = c.frame && std::string(f) == c.frame;
@@ -119,7 +119,7 @@ TEST_F(LevelEndCheckTest, IdleCheckLooksForAHintOnlyWhenFlagged) {
             before[i] = GameScene::pieceAt(i / 8, i % 8)->color;
         }
         GameScene::current->idleCheckDue = flagged;
-        g->checkLevelEnd();
+        g->levelEnd().check();
         EXPECT_FALSE(GameScene::current->idleCheckDue);
         harness->wait(5.0);
         int changed = 0;
@@ -134,10 +134,10 @@ TEST_F(LevelEndCheckTest, WonWithThreeMovesLeftConvertsFourPiecesAndFiresAfterOn
     GameScene* g = startHeld(3);
     ASSERT_NE(g, nullptr);
     g->score = 1000;
-    g->praisePoints = 630;
-    g->checkLevelEnd();
+    g->levelEnd().praisePoints = 630;
+    g->levelEnd().check();
     EXPECT_FALSE(g->isLevelActive);
-    EXPECT_EQ(g->praisePoints, 630) << "a win shows no praise and keeps the tally";
+    EXPECT_EQ(g->levelEnd().praisePoints, 630) << "a win shows no praise and keeps the tally";
     EXPECT_TRUE(spritesWithFrame(g->effectLayer, "perfect.png").empty());
     auto banners = spritesWithFrame(g->effectLayer, "movebonus.png");
     ASSERT_EQ(banners.size(), 1u);
@@ -180,7 +180,7 @@ TEST_F(LevelEndCheckTest, WonOnTheLastMoveConvertsOnePieceWithoutBanner) {
     GameScene* g = startHeld(0);
     ASSERT_NE(g, nullptr);
     g->score = 1000;
-    g->checkLevelEnd();
+    g->levelEnd().check();
     EXPECT_FALSE(g->isLevelActive);
     EXPECT_TRUE(g->moveBonusActive);
     EXPECT_FALSE(GameScene::isInputEnabled());
@@ -199,7 +199,7 @@ TEST_F(LevelEndCheckTest, BonusDrawsLandOnlyOnPlainPieces) {
     std::vector<std::string> rows(8, "66666666");
     rows[7 - 3][3] = '2';
     harness->setColors(rows);
-    g->startMoveBonus();
+    g->levelEnd().startMoveBonus();
     harness->wait(0.6 + 2 * kFrame);
     EXPECT_GT(GameScene::pieceAt(3, 3)->specialType, 0);
     EXPECT_EQ(specialsOnBoard(), 1) << "no level item is turned into a special";
@@ -213,7 +213,7 @@ TEST_F(LevelEndCheckTest, BonusWithoutAnyPlainPieceSkipsTheConversionsAndStillEn
     harness->setColors(std::vector<std::string>(8, "66666666"));
     std::vector<std::string> logs;
     const int sink = engine::addLogSink([&](const std::string& l) { logs.push_back(l); });
-    g->startMoveBonus(); // must return: the draw has nothing to land on
+    g->levelEnd().startMoveBonus(); // must return: the draw has nothing to land on
     engine::removeLogSink(sink);
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_NE(logs[0].find("3 conversion(s) skipped"), std::string::npos) << logs[0];
@@ -227,7 +227,7 @@ TEST_F(LevelEndCheckTest, NegativeMovesDoNothing) {
     GameScene* g = startHeld(0);
     ASSERT_NE(g, nullptr);
     GameScene::movesLeft() = -1;
-    g->checkLevelEnd();
+    g->levelEnd().check();
     harness->wait(3.0);
     EXPECT_TRUE(g->isLevelActive);
     EXPECT_EQ(resultLayer(), nullptr);
@@ -238,7 +238,7 @@ TEST_F(LevelEndCheckTest, FiringLastSpecialLeadsToNiceBannerThenWinPanel) {
     GameScene* g = startHeld(0);
     ASSERT_NE(g, nullptr);
     g->score = 1000;
-    g->fireNextBonusSpecial(); // nothing special on the still board
+    g->levelEnd().fireNextBonusSpecial(); // nothing special on the still board
     harness->step(1);
     EXPECT_EQ(spritesWithFrame(panels(), "nice.png").size(), 1u);
     EXPECT_EQ(resultLayer(), nullptr);
@@ -250,7 +250,7 @@ TEST_F(LevelEndCheckTest, UnknownSpecialKindIsNotFiredButScannedAgainAfterTwoSec
     GameScene* g = startHeld(0);
     ASSERT_NE(g, nullptr);
     GameScene::pieceAt(0, 0)->specialType = 9;
-    g->fireNextBonusSpecial();
+    g->levelEnd().fireNextBonusSpecial();
     harness->wait(1.9);
     EXPECT_EQ(GameScene::pieceAt(0, 0)->specialType, 9);
     EXPECT_TRUE(spritesWithFrame(panels(), "nice.png").empty());
@@ -262,7 +262,7 @@ TEST_F(LevelEndCheckTest, UnknownSpecialKindIsNotFiredButScannedAgainAfterTwoSec
 TEST_F(LevelEndCheckTest, OutOfMovesWithoutVideoShowsTheFailPanelAndAsksTheHostOnce) {
     GameScene* g = startHeld(0, 5000);
     ASSERT_NE(g, nullptr);
-    g->checkLevelEnd();
+    g->levelEnd().check();
     EXPECT_FALSE(g->isLevelActive);
     EXPECT_EQ(continueOffer(), nullptr);
     ASSERT_NE(resultLayer(), nullptr);
@@ -285,7 +285,7 @@ TEST_F(LevelEndCheckTest, ContinueIsOfferedOnceAndWatchingGivesFiveMoves) {
     GameScene* g = startHeld(0, 5000);
     ASSERT_NE(g, nullptr);
     GameScene::setInputEnabled(false);
-    g->checkLevelEnd();
+    g->levelEnd().check();
     ASSERT_NE(continueOffer(), nullptr);
     EXPECT_EQ(resultLayer(), nullptr);
     EXPECT_TRUE(GameScene::isInputEnabled()) << "the offer needs input";
@@ -299,13 +299,13 @@ TEST_F(LevelEndCheckTest, ContinueIsOfferedOnceAndWatchingGivesFiveMoves) {
     EXPECT_EQ(continueOffer(), nullptr);
     EXPECT_EQ(take("host "), (std::vector<std::string>{"showRewardVideo"}));
     EXPECT_TRUE(g->isLevelActive);
-    EXPECT_TRUE(GameScene::current->continueWatched);
+    EXPECT_TRUE(GameScene::current->levelEnd().continueWatched);
     EXPECT_EQ(GameScene::movesLeft(), 5);
     EXPECT_EQ(g->movesLabel->getString(), "5");
 
     // Out of moves again: straight to the fail panel.
     GameScene::movesLeft() = 0;
-    g->checkLevelEnd();
+    g->levelEnd().check();
     EXPECT_EQ(continueOffer(), nullptr);
     EXPECT_NE(resultLayer(), nullptr);
     EXPECT_EQ(count(take("host "), "showRewardVideo"), 0);
@@ -315,7 +315,7 @@ TEST_F(LevelEndCheckTest, ClosingTheOfferShowsTheFailPanel) {
     harness->host().setVideoAvailable(true);
     GameScene* g = startHeld(0, 5000);
     ASSERT_NE(g, nullptr);
-    g->checkLevelEnd();
+    g->levelEnd().check();
     ASSERT_NE(continueOffer(), nullptr);
     engine::Node* panel = continueOffer()->getChildren().front();
     auto* close = dynamic_cast<engine::ui::Button*>(panel->getChildByName("vdclose"));
@@ -394,7 +394,7 @@ TEST_F(PlayedLevelTest, WonLevelRunsTheBonusAndShowsTheWinPanelWithItsStars) {
     EXPECT_GE(harness->progress().bestScores[kLevel - 1], scoreAfterSwap + 3 * 800);
     EXPECT_EQ(harness->progress().unlockedLevel, kLevel + 1);
     EXPECT_EQ(store->getIntegerForKey("unlockValue", 0), kLevel + 1);
-    EXPECT_TRUE(g->resultPanelShown);
+    EXPECT_TRUE(g->levelEnd().resultPanelShown);
     EXPECT_TRUE(GameScene::isInputEnabled());
 }
 
@@ -455,7 +455,7 @@ TEST_F(PlayedLevelTest, LostLevelShowsTheFailPanelAfterTheLastMove) {
     EXPECT_EQ(spritesWithFrame(panels(), "whoops.png").size(), 1u);
     harness->wait(3.3);
     EXPECT_TRUE(GameScene::isInputEnabled());
-    EXPECT_FALSE(g->resultPanelShown) << "only the win panel sets it";
+    EXPECT_FALSE(g->levelEnd().resultPanelShown) << "only the win panel sets it";
 }
 
 } // namespace

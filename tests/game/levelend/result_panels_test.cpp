@@ -56,7 +56,7 @@ TEST_F(ResultPanelTest, WinPanelTimelineBackdropStarsInputAndFireworks) {
     g->score = 1234;
     harness->progress().stars[kLevel - 1] = 2;
     GameScene::setInputEnabled(false);
-    g->showWinPanel();
+    g->levelEnd().showWinPanel();
     ASSERT_NE(resultLayer(), nullptr);
     ASSERT_NE(resultPanel(), nullptr);
     EXPECT_LT(resultLayer()->getPosition().y,
@@ -75,11 +75,11 @@ TEST_F(ResultPanelTest, WinPanelTimelineBackdropStarsInputAndFireworks) {
     EXPECT_EQ(count(sounds, "res/sound/final star 2.ogg"), 1);
     EXPECT_EQ(count(sounds, "res/sound/final star 1.ogg"), 0);
     EXPECT_FALSE(GameScene::isInputEnabled());
-    EXPECT_FALSE(g->resultPanelShown);
+    EXPECT_FALSE(g->levelEnd().resultPanelShown);
 
     const double inputAt = timeUntil([&] { return GameScene::isInputEnabled(); });
     EXPECT_NEAR(backdropAt + starsAt + inputAt, 2.7, 2 * kFrame);
-    EXPECT_TRUE(g->resultPanelShown);
+    EXPECT_TRUE(g->levelEnd().resultPanelShown);
     EXPECT_NEAR(resultLayer()->getScaleX(), 0.7f, 1e-4);
     EXPECT_NEAR(resultLayer()->getPosition().y, 0.0f, 1e-3);
 
@@ -95,7 +95,7 @@ TEST_F(ResultPanelTest, WinPanelTimelineBackdropStarsInputAndFireworks) {
 TEST_F(ResultPanelTest, WinButtonsLetTouchesThroughFailButtonsSwallowThem) {
     GameScene* g = startHeld(0);
     ASSERT_NE(g, nullptr);
-    g->showWinPanel();
+    g->levelEnd().showWinPanel();
     ASSERT_NE(panelButton("target_home.png"), nullptr);
     ASSERT_NE(panelButton("target_next.png"), nullptr);
     EXPECT_FALSE(panelButton("target_home.png")->isSwallowTouches());
@@ -104,7 +104,7 @@ TEST_F(ResultPanelTest, WinButtonsLetTouchesThroughFailButtonsSwallowThem) {
 
     GameScene* f = startHeld(0, 5000);
     ASSERT_NE(f, nullptr);
-    f->showFailPanel();
+    f->levelEnd().showFailPanel();
     ASSERT_NE(panelButton("target_home.png"), nullptr);
     ASSERT_NE(panelButton("target_retry.png"), nullptr);
     EXPECT_TRUE(panelButton("target_home.png")->isSwallowTouches());
@@ -124,9 +124,9 @@ TEST_F(ResultPanelTest, EachButtonsSparkleStandsOnTheButtonsCentre) {
         GameScene* g = c.win ? startHeld(0) : startHeld(0, 5000);
         ASSERT_NE(g, nullptr);
         if (c.win) {
-            g->showWinPanel();
+            g->levelEnd().showWinPanel();
         } else {
-            g->showFailPanel();
+            g->levelEnd().showFailPanel();
         }
         for (const char* name : {c.left, c.right}) {
             SCOPED_TRACE(name);
@@ -171,7 +171,7 @@ TEST_F(ResultPanelTest, FailPanelShowsWhoopsThenComesInAndGivesInputBack) {
     ASSERT_NE(g, nullptr);
     harness->progress().stars[kLevel - 1] = 2;
     GameScene::setInputEnabled(false);
-    g->showFailPanel();
+    g->levelEnd().showFailPanel();
     EXPECT_EQ(harness->progress().stars[kLevel - 1], 0) << "the newest level loses its stars";
     harness->step(1);
     EXPECT_EQ(spritesWithFrame(panels(), "whoops.png").size(), 1u);
@@ -182,7 +182,7 @@ TEST_F(ResultPanelTest, FailPanelShowsWhoopsThenComesInAndGivesInputBack) {
     EXPECT_TRUE(spritesWithFrame(panels(), "whoops.png").empty()) << "gone after 1.5 s";
     const double inputAt = timeUntil([&] { return GameScene::isInputEnabled(); });
     EXPECT_NEAR(backdropAt + kFrame + inputAt, 3.2, 2 * kFrame);
-    EXPECT_FALSE(g->resultPanelShown);
+    EXPECT_FALSE(g->levelEnd().resultPanelShown);
     harness->wait(2.0);
     EXPECT_EQ(resultPanel()->getChildByName("star1"), nullptr) << "the fail panel has no stars";
 }
@@ -192,7 +192,7 @@ TEST_F(ResultPanelTest, FailingAnOlderLevelKeepsItsStars) {
     GameScene* g = startHeld(0, 5000);
     ASSERT_NE(g, nullptr);
     harness->progress().stars[kLevel - 1] = 2;
-    g->showFailPanel();
+    g->levelEnd().showFailPanel();
     EXPECT_EQ(harness->progress().stars[kLevel - 1], 2);
 }
 
@@ -228,7 +228,7 @@ TEST_F(ResultPanelTest, StarsPopAndSoundForEachCount) {
         panels()->addChild(layer);
         take("sound ");
         const double start = now();
-        g->drawResultStars(layer);
+        g->levelEnd().drawResultStars(layer);
         std::vector<std::string> atOnce = take("sound ");
         std::sort(atOnce.begin(), atOnce.end());
         std::vector<std::string> expected = c.atOnce;
@@ -261,7 +261,7 @@ TEST_F(ResultPanelTest, BoardIgnoresSwipesWhileTheWinPanelIsUp) {
     auto rows = stillRows();
     rows[7][1] = '1'; // swiping (1, 2) down would make a three on row 0
     harness->setColors(rows);
-    g->showWinPanel();
+    g->levelEnd().showWinPanel();
     harness->wait(3.0);
     ASSERT_TRUE(GameScene::isInputEnabled());
     const int below = GameScene::pieceAt(0, 2)->color;
@@ -301,9 +301,9 @@ TEST_F(ResultPanelTest, EachButtonLeadsToItsSceneAndRequestsAnAdvertFromLevelSix
         GameScene* g = startHeld(0, c.win ? 0 : 5000, c.level);
         ASSERT_NE(g, nullptr);
         if (c.win) {
-            g->showWinPanel();
+            g->levelEnd().showWinPanel();
         } else {
-            g->showFailPanel();
+            g->levelEnd().showFailPanel();
         }
         harness->wait(3.3); // in and input back on
         ASSERT_TRUE(GameScene::isInputEnabled());

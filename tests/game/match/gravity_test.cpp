@@ -360,7 +360,7 @@ TEST_F(Gravity, SettleKeepsInputOffOnceTheLevelIsWon) {
     EXPECT_FALSE(game->boardTouch().swapLocked())
         << "moves remain, so the swipe lock is still released";
 
-    game->resultPanelShown = true;
+    game->levelEnd().resultPanelShown = true;
     GameScene::movesLeft() = 0;
     game->onBoardSettled();
     EXPECT_TRUE(GameScene::isInputEnabled()) << "the result panel after the last move";

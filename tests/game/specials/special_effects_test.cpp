@@ -158,10 +158,10 @@ TEST_F(SpecialEffect, BlastShowsTheSwapOrCascadePopupAndItsColourSplash) {
     for (const Case& k : {Case{true, "70.png"}, Case{false, "120.png"}}) {
         paint(3);
         game->swapMade = k.swapMade;
-        const int praise = game->praisePoints;
+        const int praise = game->levelEnd().praisePoints;
         const std::size_t before = GameScene::boardLayer()->getChildrenCount();
         game->blast(4, 4, 1);
-        EXPECT_EQ(game->praisePoints, praise + 70);
+        EXPECT_EQ(game->levelEnd().praisePoints, praise + 70);
         EXPECT_EQ(soundsHeard("sound/match2.wav"), 1);
         // The popup and the splash join the layer.
         EXPECT_EQ(GameScene::boardLayer()->getChildrenCount(), before + 2) << k.popup;
@@ -171,10 +171,10 @@ TEST_F(SpecialEffect, BlastShowsTheSwapOrCascadePopupAndItsColourSplash) {
 
 TEST_F(SpecialEffect, ClearedColourBombShowsNoPopupAndAddsNoPraise) {
     paint(3, {{4, 4, 12, isles::kSpecialColorBomb}});
-    const int praise = game->praisePoints;
+    const int praise = game->levelEnd().praisePoints;
     game->hitPiece(GameScene::pieceAt(4, 4));
     EXPECT_TRUE(isEmpty(4, 4));
-    EXPECT_EQ(game->praisePoints, praise);
+    EXPECT_EQ(game->levelEnd().praisePoints, praise);
     EXPECT_EQ(soundsHeard("sound/match2.wav"), 0);
 }
 

@@ -38,7 +38,7 @@ TEST_F(JniGameCallsTest, TheVideoQuestionIsAskedBetweenItsTwoLogLines) {
     std::vector<std::pair<std::string, int>> lines;
     const int sink = engine::addLogSink(
         [&](const std::string& line) { lines.emplace_back(line, RecordingHost::callCount()); });
-    g->isVideoAvailable();
+    g->levelEnd().isVideoAvailable();
     engine::removeLogSink(sink);
     const std::vector<std::pair<std::string, int>> expected{
         {"Is Video Method Available Method Call ", 0}, {"Is VideoMethod Call ", 1}};
@@ -53,8 +53,8 @@ TEST_F(JniGameCallsTest, TheJavaAnswerDecidesBetweenTheContinueOfferAndTheFailPa
         GameScene* g = startHeld(0, 5000);
         ASSERT_NE(g, nullptr);
         RecordingHost::takeCalls();
-        EXPECT_EQ(g->isVideoAvailable(), answer);
-        g->checkLevelEnd();
+        EXPECT_EQ(g->levelEnd().isVideoAvailable(), answer);
+        g->levelEnd().check();
         EXPECT_EQ(continueOffer() != nullptr, answer);
         EXPECT_EQ(resultLayer() != nullptr, !answer);
         EXPECT_EQ(RecordingHost::takeCalls(),
@@ -81,7 +81,7 @@ TEST_F(JniGameCallsTest, TheInterstitialIsRequestedFromLevelSixOn) {
         GameScene* g = startHeld(20, 1000, c.level);
         ASSERT_NE(g, nullptr);
         RecordingHost::takeCalls();
-        g->requestInterstitial(nullptr);
+        g->levelEnd().requestInterstitial();
         EXPECT_EQ(RecordingHost::takeCalls(), c.calls);
     }
 }
