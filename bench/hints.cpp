@@ -34,7 +34,7 @@ void BM_HintSearchBoardWithoutMove(benchmark::State& state) {
     }
     GameScene* game = harness.game();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(game->hints());
+        benchmark::DoNotOptimize(game->hints().search());
     }
 }
 
@@ -63,7 +63,7 @@ void BM_ShuffleBoardWithoutMove(benchmark::State& state) {
             child->stopAllActions();
         }
         state.ResumeTiming();
-        game->shuffle(false);
+        game->hints().redeal(false);
     }
     GameScene::setInputEnabled(true);
 }
@@ -76,8 +76,8 @@ void BM_ShuffleGivesUpOnHopelessBoard(benchmark::State& state) {
     GameScene* game = harness.game();
     std::size_t rounds = 0;
     for (auto _ : state) {
-        game->shuffle(false);
-        benchmark::DoNotOptimize(game->currentHint.get());
+        game->hints().redeal(false);
+        benchmark::DoNotOptimize(game->hints().found.get());
         // Each give-up logs a line; do not let the recorded events pile up.
         if (++rounds % 256 == 0) {
             state.PauseTiming();

@@ -160,7 +160,7 @@ GameScene::GameScene(Controller* rootNode, const model::LevelStart& start,
 
 GameScene::~GameScene() {
     stopTick();
-    currentHint = nullptr;
+    hints_.found = nullptr;
     if (current == this) {
         current = nullptr;
     }

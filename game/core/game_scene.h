@@ -14,6 +14,7 @@
 #include "game/core/tiles.h"
 #include "game/level/level.h"
 #include "game/levelend/level_end.h"
+#include "game/match/hints.h"
 #include "platform/engine/actions.h"
 #include "platform/engine/node.h"
 #include "platform/nodes/label.h"
@@ -147,15 +148,9 @@ public:
     // Runs m x 0.15 s after a gravity pass: input back on while moves remain.
     void onBoardSettled();
 
-    // --- hints and shuffle ------------------------------------------------------------
-    // Looks for a swap that makes a match; sets and returns `currentHint` (null: none).
-    HintCandy* hints();
-    // After hints(): rocks the hinted pair later, or shuffles in 1 s when there is none.
-    void showHintOrRedeal();
-    // Deals the board's colours anew until a move exists (the banner only on the first deal).
-    void shuffle(bool showBanner);
-    // Rocks the two pieces of `currentHint` back and forth.
-    void rockHint();
+    // --- hints and re-deal ------------------------------------------------------------
+    // The hint search, its rocking pair and the re-deal (game/match/hints.h).
+    Hints& hints() { return hints_; }
 
     // --- special creation -------------------------------------------------------------
     // The picture of a special the level made: after a match (`remade`: a new sprite for a
@@ -284,8 +279,6 @@ public:
     // Stars not yet earned in this play (the level's), and the pictures of those earned.
     std::array<bool, 3>& starPending;
     std::array<engine::Sprite*, 3> starSprites{};
-    // The swap the last hint search found (null: none).
-    engine::RefPtr<HintCandy> currentHint;
     // The last gravity pass moved pieces but left visible holes because the reservoir ran
     // dry (a big clear, slides into a blocked column): the settle call-back asks for
     // another pass once the reservoir has been refilled.
@@ -327,6 +320,8 @@ public:
 private:
     // This level's end: the idle check's last step, the bonus and the result panels.
     LevelEnd levelEnd_{*this};
+    // The hint search and the re-deal.
+    Hints hints_{*this};
     // What this level owns, so that a level ending while the next one is being set up
     // releases its own records and leaves the next level's alone.
     engine::RefPtr<engine::Layer> ownLayer_;

@@ -111,8 +111,8 @@ void LevelEnd::check() {
             // The hint search runs the full detection pass on each trial swap: when a
             // trial matches, input goes off at once and the refill flag rises 0.32 s
             // later (a gravity pass on a board with nothing to fall), as after a move.
-            scene_.hints();
-            scene_.showHintOrRedeal();
+            scene_.hints().search();
+            scene_.hints().showOrRedeal();
             scene_.idleCheckDue = false;
         }
         return;

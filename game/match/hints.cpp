@@ -1,5 +1,7 @@
 // Hints and reshuffle: the search for a swap that would make a match, the rocking of the
 // pair it finds, and the re-deal of the plain pieces' colours when the board has no move.
+#include "game/match/hints.h"
+
 #include "game/core/constants.h"
 #include "game/core/effect_preload.h"
 #include "game/core/game_scene.h"
@@ -147,9 +149,9 @@ void rebuildSprite(Candy* piece, const engine::Vec2& centre, BoardTouch& touch) 
 
 } // namespace
 
-HintCandy* GameScene::hints() {
-    currentHint.reset();
-    level().hint.reset();
+HintCandy* Hints::search() {
+    found.reset();
+    scene_.level().hint.reset();
     // The rules list the exchanges the search tries; a pair found for a later row or
     // column replaces an earlier one. An exchange of two colours is tried with the full
     // detection pass on the exchanged board, which (when it sees a line) switches input
@@ -164,44 +166,44 @@ HintCandy* GameScene::hints() {
             matches = Utility::detectOn(exchanged);
         }
         if (matches) {
-            auto* pair = new HintCandy(pieceRecords[trial.first.row][trial.first.column],
-                                       pieceRecords[trial.second.row][trial.second.column]);
-            currentHint = pair;
+            auto* pair = new HintCandy(scene_.pieceRecords[trial.first.row][trial.first.column],
+                                       scene_.pieceRecords[trial.second.row][trial.second.column]);
+            found = pair;
             pair->release(); // the scene's reference is the only one
-            level().hint = std::pair{trial.first, trial.second};
+            scene_.level().hint = std::pair{trial.first, trial.second};
         }
     }
-    gravityGoAhead = false;
-    return currentHint.get();
+    scene_.gravityGoAhead = false;
+    return found.get();
 }
 
-void GameScene::showHintOrRedeal() {
-    if (gamePlayLayer == nullptr) {
+void Hints::showOrRedeal() {
+    if (scene_.gamePlayLayer == nullptr) {
         return;
     }
-    GameScene* self = this;
+    GameScene* self = &scene_;
     engine::Action* wait = nullptr;
-    if (currentHint) {
+    if (found) {
         wait = engine::Sequence::create(
             {engine::DelayTime::create(kHintWait), engine::CallFunc::create([self] {
                  if (GameScene::current == self) {
-                     self->rockHint();
+                     self->hints().rock();
                  }
              })});
     } else {
         wait = engine::Sequence::create(
             {engine::DelayTime::create(kShuffleWait), engine::CallFunc::create([self] {
                  if (GameScene::current == self) {
-                     self->shuffle(true);
+                     self->hints().redeal(true);
                  }
              })});
     }
     wait->setTag(isles::kTagIdleWait); // a touch cancels it
-    gamePlayLayer->runAction(wait);
+    scene_.gamePlayLayer->runAction(wait);
 }
 
-void GameScene::rockHint() {
-    if (!currentHint || !currentHint->firstCandy || !currentHint->secondCandy) {
+void Hints::rock() {
+    if (!found || !found->firstCandy || !found->secondCandy) {
         return;
     }
     // The rocking holds the board busy until a touch stops it, so it may start only when
@@ -209,13 +211,13 @@ void GameScene::rockHint() {
     // won (a cascade may win it during the wait), input on (off while a match resolves)
     // and no cleared cell waiting for gravity. Otherwise the next idle check searches
     // again.
-    if (!isLevelActive || levelEnd_.levelComplete() || !isInputEnabled() ||
-        clearWaitingForGravity()) {
-        idleCheckDue = true;
+    if (!scene_.isLevelActive || scene_.levelEnd().levelComplete() ||
+        !GameScene::isInputEnabled() || clearWaitingForGravity()) {
+        scene_.idleCheckDue = true;
         return;
     }
-    MySprite* first = currentHint->firstCandy->sprite.get();
-    MySprite* second = currentHint->secondCandy->sprite.get();
+    MySprite* first = found->firstCandy->sprite.get();
+    MySprite* second = found->secondCandy->sprite.get();
     if (first == nullptr || second == nullptr) {
         return;
     }
@@ -227,28 +229,28 @@ void GameScene::rockHint() {
     second->runAction(secondRock);
 }
 
-void GameScene::shuffle(bool showBanner) {
+void Hints::redeal(bool showBanner) {
     if (showBanner) {
-        showNoMoreMatchBanner(effectLayer);
+        showNoMoreMatchBanner(scene_.effectLayer);
     }
     const std::vector<Candy*> dealt = dealtCells();
-    if (!level().redeal(kMaxDeals)) {
-        currentHint.reset();
-        level().hint.reset();
-        gravityGoAhead = false;
+    if (!scene_.level().redeal(kMaxDeals)) {
+        found.reset();
+        scene_.level().hint.reset();
+        scene_.gravityGoAhead = false;
         engine::log("shuffle: no deal of the " + std::to_string(dealt.size()) +
                     " plain pieces gives a possible move (tried " +
                     std::to_string(dealt.size() > 0 && allOneColour(dealt) ? 1 : kMaxDeals) +
                     "); the level is lost");
         // No move will ever come on this board: the level ends, and the fail panel
         // offers a retry.
-        isLevelActive = false;
-        levelEnd_.showFailPanel();
+        scene_.isLevelActive = false;
+        scene_.levelEnd().showFailPanel();
         return;
     }
     // The hint search on the new deal (its full detection pass on the trial swaps takes
     // input off and raises the refill flag 0.32 s later, as at the level-end check).
-    hints();
+    search();
 
     auto* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
@@ -256,7 +258,7 @@ void GameScene::shuffle(bool showBanner) {
         director->getVisibleOrigin() + engine::Vec2(visible.width * 0.5f, visible.height * 0.5f);
     for (Candy* piece : dealt) {
         if (piece->sprite) {
-            rebuildSprite(piece, centre, boardTouch_);
+            rebuildSprite(piece, centre, scene_.boardTouch());
         }
     }
 }

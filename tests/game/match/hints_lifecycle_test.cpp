@@ -70,11 +70,11 @@ TEST_F(HintLifecycleTest, BoardWithoutMoveIsDealtThenTheGuaranteedHintRocks) {
     }
     ASSERT_TRUE(rockAt);
     EXPECT_NEAR(*rockAt, 1.5 + (1.6 - 1.0) + 4.0, 0.1);
-    ASSERT_TRUE(game->currentHint);
-    EXPECT_EQ(
-        game->currentHint->firstCandy->sprite->getNumberOfRunningActionsByTag(isles::kTagHintFirst),
-        1u);
-    EXPECT_EQ(game->currentHint->secondCandy->sprite->getNumberOfRunningActionsByTag(
+    ASSERT_TRUE(game->hints().found);
+    EXPECT_EQ(game->hints().found->firstCandy->sprite->getNumberOfRunningActionsByTag(
+                  isles::kTagHintFirst),
+              1u);
+    EXPECT_EQ(game->hints().found->secondCandy->sprite->getNumberOfRunningActionsByTag(
                   isles::kTagHintSecond),
               1u);
 }

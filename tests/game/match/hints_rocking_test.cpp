@@ -31,8 +31,8 @@ protected:
         ASSERT_TRUE(harness.setPiece(0, 1, 1));
         harness.holdTick(false);
         GameScene::current->idleCheckDue = false;
-        ASSERT_NE(game->hints(), nullptr);
-        game->showHintOrRedeal();
+        ASSERT_NE(game->hints().search(), nullptr);
+        game->hints().showOrRedeal();
     }
 
     static bool rocks(int r, int c, int tag) {

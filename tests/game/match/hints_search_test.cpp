@@ -128,9 +128,9 @@ TEST_F(HintSearchTest, KeepsTheFirstPairOfTheLastRowOrColumnThatHasOne) {
         model::Pos ruleFirst, ruleSecond;
         const bool ruleFound = model::findHintPair(model::liveBoard(), ruleFirst, ruleSecond);
 
-        HintCandy* hint = game->hints();
+        HintCandy* hint = game->hints().search();
 
-        EXPECT_EQ(hint, game->currentHint.get());
+        EXPECT_EQ(hint, game->hints().found.get());
         if (!test.expected) {
             EXPECT_EQ(hint, nullptr);
         } else {
@@ -153,10 +153,10 @@ TEST_F(HintSearchTest, KeepsTheFirstPairOfTheLastRowOrColumnThatHasOne) {
 
 TEST_F(HintSearchTest, NewSearchDropsThePairOfThePreviousOne) {
     harness.setPiece(0, 1, 1);
-    ASSERT_NE(game->hints(), nullptr);
+    ASSERT_NE(game->hints().search(), nullptr);
     harness.setColors(matchtest::noRunColours());
-    EXPECT_EQ(game->hints(), nullptr);
-    EXPECT_FALSE(game->currentHint);
+    EXPECT_EQ(game->hints().search(), nullptr);
+    EXPECT_FALSE(game->hints().found);
 }
 
 // A pair found by a trial exchange runs the detection pass for real: input goes off and
@@ -165,7 +165,7 @@ TEST_F(HintSearchTest, TrialMatchSwitchesInputOffUntilTheEmptyGravityPassSettles
     harness.setPiece(0, 1, 1);
     const std::vector<int> before = colours();
     harness.holdTick(false);
-    ASSERT_NE(game->hints(), nullptr);
+    ASSERT_NE(game->hints().search(), nullptr);
     EXPECT_FALSE(GameScene::isInputEnabled());
     EXPECT_TRUE(harness.settle(5));
     EXPECT_TRUE(GameScene::isInputEnabled());

@@ -88,7 +88,7 @@ protected:
         ASSERT_TRUE(harness.setKind(5, 7, -2));
         ASSERT_TRUE(harness.setKind(1, 1, 3));
         GameScene::current->idleCheckDue = false;
-        ASSERT_EQ(game->hints(), nullptr);
+        ASSERT_EQ(game->hints().search(), nullptr);
         before = boardColours();
     }
 
@@ -108,7 +108,7 @@ TEST_F(ShuffleTest, BoardWithoutMoveIsDealtIntoOneWithAMoveAndNoStandingLine) {
         }
     }
     harness.holdTick(false);
-    game->showHintOrRedeal();
+    game->hints().showOrRedeal();
 
     harness.step(kFramesPerSecond - 2);
     EXPECT_EQ(bannerOn(game->effectLayer), nullptr) << "banner before the 1 s wait ended";
@@ -176,14 +176,14 @@ TEST_F(ShuffleTest, BoardWithoutMoveIsDealtIntoOneWithAMoveAndNoStandingLine) {
     // Nothing to clear, the input comes back, and the search now finds a move.
     EXPECT_TRUE(harness.settle(5));
     EXPECT_EQ(boardColours(), after);
-    EXPECT_NE(game->hints(), nullptr);
+    EXPECT_NE(game->hints().search(), nullptr);
 }
 
 TEST_F(ShuffleTest, SameSeedGivesTheSameDealAndAnotherSeedAnother) {
     auto dealWith = [this](std::uint32_t seed) {
         putColours(before);
         game->level().ownRandom().seed(seed); // the level deals from its own source
-        game->shuffle(false);
+        game->hints().redeal(false);
         return boardColours();
     };
     const std::vector<int> first = dealWith(7);
@@ -199,7 +199,7 @@ TEST_F(ShuffleTest, CollectBadgeStaysOnTheDealtPieceOfItsCell) {
     ASSERT_NE(badge, nullptr);
     at(6, 3)->sprite->addChild(badge);
     at(6, 3)->collectMarker = badge;
-    game->shuffle(false);
+    game->hints().redeal(false);
     EXPECT_EQ(badge->getParent(), at(6, 3)->sprite.get());
     EXPECT_EQ(at(6, 3)->collectMarker.get(), badge);
 }
@@ -211,12 +211,12 @@ TEST_F(ShuffleTest, KeepsADealWithAStandingLineWhenNoCleanDealHasAMove) {
     harness.setColors({"67867861", "78678678", "86786786", "67867867", "78678678", "86786786",
                        "67867867", "12178678"});
     harness.takeEvents();
-    game->shuffle(false);
+    game->hints().redeal(false);
     EXPECT_EQ(at(0, 0)->color, 1);
     EXPECT_EQ(at(0, 1)->color, 1);
     EXPECT_EQ(at(0, 2)->color, 1);
     EXPECT_EQ(at(7, 7)->color, 2);
-    EXPECT_TRUE(game->currentHint);
+    EXPECT_TRUE(game->hints().found);
     for (const std::string& e : harness.takeEvents()) {
         EXPECT_NE(e.rfind("log shuffle: no deal", 0), 0u) << e;
     }
@@ -239,10 +239,10 @@ TEST_P(HopelessShuffleTest, GivesUpWithALogLineInsteadOfDealingForEver) {
     const std::vector<int> start = boardColours();
     GameScene::current->idleCheckDue = false;
 
-    game->shuffle(true);
+    game->hints().redeal(true);
 
     EXPECT_EQ(boardColours(), start);
-    EXPECT_FALSE(game->currentHint);
+    EXPECT_FALSE(game->hints().found);
     int giveUps = 0;
     for (const std::string& e : harness.takeEvents()) {
         giveUps += e.rfind("log shuffle: no deal", 0) == 0 ? 1 : 0;
