@@ -348,3 +348,18 @@ void GameScene::showTutorial() {
         }
     }
 }
+
+void GameScene::takeDownTutorial() {
+    if (tutorialArrowA == nullptr || tutorialArrowB == nullptr || tutorialShade == nullptr) {
+        return;
+    }
+    for (engine::Sprite* part : {tutorialArrowA, tutorialArrowB, tutorialShade, tutorialHint}) {
+        if (part != nullptr) {
+            part->removeFromParent();
+        }
+    }
+    tutorialArrowA = nullptr;
+    tutorialArrowB = nullptr;
+    tutorialShade = nullptr;
+    tutorialHint = nullptr;
+}

@@ -95,6 +95,8 @@ public:
     void ice();
     // The arrows and shade of the first levels' tutorial move (until that level has a star).
     void showTutorial();
+    // The first accepted move takes them down again (when all three are up).
+    void takeDownTutorial();
 
     // --- swipe and swap ---------------------------------------------------------------
     // The board's touch handler: the selected cell and the gesture's one-swap lock.
@@ -208,7 +210,8 @@ public:
     void bookTarget(int kind, int row, int column);
     // The icon of a thing counter `slot` counted flies from (row, column) to it.
     void flyToCounter(std::size_t slot, int kind, int row, int column);
-    // Collects the level items that reached row 0 (after the board settles).
+    // Collects the level items that reached row 0 (after the board settles), and takes
+    // the picture of one collected off the board.
     void collectItemsInBottomRow();
     void showItemCollected(const model::Event& collected);
     // An accepted move: one move spent, the tutorial taken down.

@@ -6,17 +6,7 @@
 #include <string>
 
 void GameScene::spendMove() {
-    if (tutorialArrowA != nullptr && tutorialArrowB != nullptr && tutorialShade != nullptr) {
-        for (engine::Sprite* part : {tutorialArrowA, tutorialArrowB, tutorialShade, tutorialHint}) {
-            if (part != nullptr) {
-                part->removeFromParent();
-            }
-        }
-        tutorialArrowA = nullptr;
-        tutorialArrowB = nullptr;
-        tutorialShade = nullptr;
-        tutorialHint = nullptr;
-    }
+    takeDownTutorial();
     // Swaps need moves left, but never show a negative count.
     level().spendMove();
     if (movesLabel != nullptr) {

@@ -1,6 +1,6 @@
 // Target counting: the counters on the target board, the target intro that slides in
-// when a level starts, booking one collected thing (with its icon flying to the
-// counter), and collecting level items that reached the bottom row.
+// when a level starts, and booking one collected thing (with its icon flying to the
+// counter).
 #include "game/core/game_scene.h"
 #include "game/core/my_sprite.h"
 #include "game/core/utility.h"
@@ -270,20 +270,4 @@ void GameScene::flyToCounter(std::size_t slotIndex, int kind, int row, int colum
     });
     flight->setTag(isles::kTagTargetFlight);
     flyer->runAction(flight);
-}
-
-void GameScene::collectItemsInBottomRow() {
-    level().collectItems(events());
-}
-
-void GameScene::showItemCollected(const model::Event& collected) {
-    allowGravityAfter(1.0f);
-    Candy* piece = pieceRecords[collected.at.row][collected.at.column];
-    if (piece->sprite) {
-        piece->sprite->removeFromParent();
-        boardTouch_.pieceGone(collected.at);
-        piece->sprite = nullptr;
-    }
-    // A badge lived on the item's sprite; it goes with it.
-    piece->collectMarker = nullptr;
 }
