@@ -177,9 +177,7 @@ void GameScene::showContinueOffer() {
         isLevelActive = true;
         continueWatched = true;
         level().addMoves(kContinueMoves);
-        if (movesLabel != nullptr) {
-            movesLabel->setString(std::to_string(GameScene::movesLeft()));
-        }
+        scoreBar_.showMovesLeft();
     });
     close->addClickEventListener([this, shade](engine::Ref*) {
         shade->removeFromParent();
