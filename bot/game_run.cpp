@@ -64,7 +64,7 @@ bool readyForMove(const GameScene& g) {
 
 Goals goalsOf(const GameScene& g) {
     Goals goals;
-    for (const auto& slot : g.targetSlots) {
+    for (const auto& slot : g.targetBoard().slots()) {
         if (slot && slot->kind >= 1 && slot->kind <= isles::kTargetKinds) {
             goals.remaining[slot->kind] += slot->remaining;
         }

@@ -17,7 +17,7 @@ void addGameDumpFields(LevelHarness& harness) {
             return;
         }
         w.StartArray();
-        for (const auto& slot : game->targetSlots) {
+        for (const auto& slot : game->targetBoard().slots()) {
             if (!slot) {
                 w.Null();
                 continue;
@@ -49,7 +49,7 @@ void addGameDumpFields(LevelHarness& harness) {
             w.Null();
             return;
         }
-        w.Double(double(game->progressPercent));
+        w.Double(double(game->scoreBar().percent()));
     });
 }
 

@@ -73,7 +73,8 @@ bool levelWon() {
     if (game == nullptr || game->score < game->level().targetScore) {
         return false;
     }
-    return std::all_of(game->targetSlots.begin(), game->targetSlots.end(),
+    const TargetBoard::Slots& slots = game->targetBoard().slots();
+    return std::all_of(slots.begin(), slots.end(),
                        [](const auto& slot) { return !slot || slot->remaining == 0; });
 }
 

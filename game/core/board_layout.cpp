@@ -172,7 +172,7 @@ void GameScene::drawBoard() {
         engine::log("board layout: no gameplay layer to draw the board on");
         return;
     }
-    showTargetCounters(start_.counts.data());
+    targetBoard_.showCounters(start_.counts.data());
 
     for (int r = 0; r < isles::kRows; ++r) {
         for (int c = 0; c < isles::kColumns; ++c) {
@@ -181,7 +181,7 @@ void GameScene::drawBoard() {
                 continue;
             }
             gamePlayLayer->addChild(sprite, kZPieces);
-            if (r == 0 && showItemArrows) {
+            if (r == 0 && targetBoard_.showsItemArrows()) {
                 if (engine::Sprite* arrow = engine::Sprite::create("arrow.png")) {
                     arrow->setPosition(Utility::cellCentre(0, c) - Vec2(0, 45));
                     gamePlayLayer->addChild(arrow, kZItemArrow);
@@ -197,7 +197,7 @@ void GameScene::drawBoard() {
         }
     }
 
-    progressBar();
+    scoreBar_.build();
     // The level has started with its blockers and items in place (Level::start): their
     // pictures follow.
     if (levelNumber() >= kFirstBlockerLevel) {
@@ -347,4 +347,19 @@ void GameScene::showTutorial() {
             tutorialHint = hint;
         }
     }
+}
+
+void GameScene::takeDownTutorial() {
+    if (tutorialArrowA == nullptr || tutorialArrowB == nullptr || tutorialShade == nullptr) {
+        return;
+    }
+    for (engine::Sprite* part : {tutorialArrowA, tutorialArrowB, tutorialShade, tutorialHint}) {
+        if (part != nullptr) {
+            part->removeFromParent();
+        }
+    }
+    tutorialArrowA = nullptr;
+    tutorialArrowB = nullptr;
+    tutorialShade = nullptr;
+    tutorialHint = nullptr;
 }

@@ -119,10 +119,8 @@ GameScene::GameScene(Controller* rootNode, const model::LevelStart& start,
     idleTicks = 0;
     idleCheckDue = false;
     isLevelActive = true;
-    showItemArrows = false;
-    scoreLabel = nullptr;
 
-    showTargetIntro(panelLayer);
+    targetBoard_.showIntro(panelLayer);
 
     // The level draws its refills, re-deals, new items, move bonus and the specials its
     // rays make from a source of its own, seeded from the shared one as it starts:
@@ -148,11 +146,6 @@ GameScene::GameScene(Controller* rootNode, const model::LevelStart& start,
             ownedCandies_.push_back(pieceRecords[r][c]);
         }
     }
-
-    for (auto& slot : targetSlots) {
-        slot = nullptr;
-    }
-    progressPercent = 0.0f;
 
     drawBackground();
     scheduleTick();

@@ -15,11 +15,12 @@
 #include "game/level/level.h"
 #include "game/levelend/level_end.h"
 #include "game/match/hints.h"
+#include "game/objectives/score_bar.h"
+#include "game/objectives/target_board.h"
 #include "platform/engine/actions.h"
 #include "platform/engine/node.h"
 #include "platform/nodes/label.h"
 #include "platform/nodes/sprite.h"
-#include "platform/ui/loading_bar.h"
 
 #include <array>
 #include <functional>
@@ -29,7 +30,6 @@
 
 class Controller;
 class GamePlayPanels;
-class SpecialTargetSprite;
 
 template <typename T> using BoardGrid = std::array<std::array<T, isles::kColumns>, isles::kRows>;
 using StoneGrid = std::array<std::array<int, isles::kColumns>, isles::kVisibleRows>;
@@ -97,6 +97,8 @@ public:
     void ice();
     // The arrows and shade of the first levels' tutorial move (until that level has a star).
     void showTutorial();
+    // The first accepted move takes them down again (when all three are up).
+    void takeDownTutorial();
 
     // --- swipe and swap ---------------------------------------------------------------
     // The board's touch handler: the selected cell and the gesture's one-swap lock.
@@ -193,30 +195,21 @@ public:
     // The colour's name in the piece frames.
     static std::string colourFrameName(int colour);
 
-    // --- targets and panels -----------------------------------------------------------
-    // The counters on the target board above the board, from the 22 counts (once per level).
-    void showTargetCounters(const int* values);
-    // The target intro panel shown when the level starts, on `layer`.
-    void showTargetIntro(engine::Layer* layer);
-    // The intro panel's counters, from the 22 counts.
-    void drawIntroCounters(const int* values, engine::Layer* layer);
-    // Books one of that target kind collected at (row, column): the flyer and the counter.
-    void bookTarget(int kind, int row, int column);
-    // The icon of a thing counter `slot` counted flies from (row, column) to it.
-    void flyToCounter(std::size_t slot, int kind, int row, int column);
-    // Collects the level items that reached row 0 (after the board settles).
+    // --- targets, score and moves on screen (game/objectives) --------------------------
+    // The target counters, the target intro and the flyers to the counters.
+    TargetBoard& targetBoard() { return targetBoard_; }
+    const TargetBoard& targetBoard() const { return targetBoard_; }
+    // The score and moves labels, the progress bar and its stars.
+    ScoreBar& scoreBar() { return scoreBar_; }
+    const ScoreBar& scoreBar() const { return scoreBar_; }
+    // What the level started from (its file's counts and target score), and the level
+    // shared, for pictures that count on it after the scene has gone.
+    const model::LevelStart& levelStart() const { return start_; }
+    std::shared_ptr<model::Level> sharedLevel() const { return level_; }
+    // Collects the level items that reached row 0 (after the board settles), and takes
+    // the picture of one collected off the board.
     void collectItemsInBottomRow();
     void showItemCollected(const model::Event& collected);
-    // An accepted move: one move spent, the tutorial taken down.
-    void spendMove();
-
-    // --- score, progress bar and stars ------------------------------------------------
-    // Builds the score and moves labels and the progress bar with its star markers.
-    void progressBar();
-    // The score label and the progress bar after a score step (progress in percent).
-    void showScore(int progress);
-    // Star n (1..3) reached: its picture on the progress bar, with sparkles.
-    void earnStar(int n);
 
     // --- level end, result panels, host -----------------------------------------------
     // The level-end flow and its state (game/levelend/level_end.h).
@@ -245,17 +238,8 @@ public:
     isles::PlayerSettings& settings;
     // The level is being played (not yet won or lost).
     bool isLevelActive = true;
-    // Row 0 shows arrows under which the level items are collected.
-    bool showItemArrows = false;
-    // Score so far (the level's) and the progress bar's fill in percent.
+    // Score so far (the level's).
     int& score;
-    float progressPercent = 0.0f;
-    // The score and moves-left labels of the top boards.
-    engine::Label* scoreLabel = nullptr;
-    engine::Label* movesLabel = nullptr;
-    // The counters on the target board (null: slot not used), and those of the intro panel.
-    std::array<engine::RefPtr<SpecialTargetSprite>, isles::kTargetSlots> targetSlots;
-    std::array<engine::RefPtr<SpecialTargetSprite>, isles::kTargetSlots> introTargetSlots;
     // Banners and rays (z 2 of the gameplay root); the target intro's layer.
     engine::Layer* effectLayer = nullptr;
     engine::Layer* panelLayer = nullptr;
@@ -272,13 +256,8 @@ public:
     engine::Sprite* tutorialArrowB = nullptr;
     engine::Sprite* tutorialShade = nullptr;
     engine::Sprite* tutorialHint = nullptr;
-    // The progress bar's back picture.
-    engine::Sprite* progressBack = nullptr;
-    // The progress bar widget (the operation progressBar() builds it).
-    engine::ui::LoadingBar* progressBarWidget = nullptr;
-    // Stars not yet earned in this play (the level's), and the pictures of those earned.
+    // Stars not yet earned in this play (the level's).
     std::array<bool, 3>& starPending;
-    std::array<engine::Sprite*, 3> starSprites{};
     // The last gravity pass moved pieces but left visible holes because the reservoir ran
     // dry (a big clear, slides into a blocked column): the settle call-back asks for
     // another pass once the reservoir has been refilled.
@@ -329,4 +308,7 @@ private:
     std::vector<Tiles*> ownedTiles_;
     // Listens on ownLayer_; goes before it, taking its listener along.
     BoardTouch boardTouch_;
+    // The target board and the score bar (game/objectives) draw on this scene's layers.
+    TargetBoard targetBoard_{*this};
+    ScoreBar scoreBar_{*this};
 };

@@ -21,7 +21,7 @@ void GameScene::present(const model::Event& e) {
         attachBadge(e.at.row, e.at.column);
         break;
     case model::EventKind::Booked:
-        flyToCounter(static_cast<std::size_t>(e.mode), e.value, e.at.row, e.at.column);
+        targetBoard_.flyToCounter(static_cast<std::size_t>(e.mode), e.value, e.at.row, e.at.column);
         break;
     case model::EventKind::ItemPlaced:
         showItemPlaced(e);
@@ -42,10 +42,10 @@ void GameScene::present(const model::Event& e) {
     case model::EventKind::Fell:
         break; // the scene moves its pictures along the fall plan itself
     case model::EventKind::Scored:
-        showScore(e.mode);
+        scoreBar_.showScore(e.mode);
         break;
     case model::EventKind::StarLit:
-        earnStar(e.value);
+        scoreBar_.earnStar(e.value);
         break;
     case model::EventKind::Fired:
         switch (model::specialFromCode(e.special)) {

@@ -40,17 +40,22 @@ void GameScene::swap(int rowDelta, int columnDelta) {
     });
     Candy* a = pieceAt(from.row, from.column);
     Candy* b = pieceAt(to.row, to.column);
+    // An accepted move takes the tutorial down and counts one down on the moves board.
+    auto acceptMove = [this] {
+        takeDownTutorial();
+        scoreBar_.spendMove();
+    };
 
     switch (kind) {
     case model::SwapKind::Blocked:
     case model::SwapKind::BombOnItem:
         return;
     case model::SwapKind::ColourBomb:
-        spendMove();
+        acceptMove();
         runSpecialSequence(engine::CallFunc::create([this] { colourBombCombination(); }));
         return;
     case model::SwapKind::TwoSpecials: {
-        spendMove();
+        acceptMove();
         const bool withTL =
             a->specialType == isles::kSpecialTL || b->specialType == isles::kSpecialTL;
         engine::FiniteTimeAction* combination =
@@ -62,7 +67,7 @@ void GameScene::swap(int rowDelta, int columnDelta) {
     }
     case model::SwapKind::Match:
         level().beginMatchSwap();
-        spendMove();
+        acceptMove();
         CommonActions::animateSprite(a, b);
         return;
     case model::SwapKind::NoMatch:

@@ -179,9 +179,7 @@ void LevelEnd::showContinueOffer() {
         scene_.isLevelActive = true;
         continueWatched = true;
         scene_.level().addMoves(kContinueMoves);
-        if (scene_.movesLabel != nullptr) {
-            scene_.movesLabel->setString(std::to_string(GameScene::movesLeft()));
-        }
+        scene_.scoreBar().showMovesLeft();
     });
     close->addClickEventListener([this, shade](engine::Ref*) {
         shade->removeFromParent();

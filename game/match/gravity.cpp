@@ -236,7 +236,7 @@ void GameScene::onBoardSettled() {
         }
         setInputEnabled(true);
     }
-    const bool targetsDone = std::all_of(targetSlots.begin(), targetSlots.end(),
+    const bool targetsDone = std::all_of(targetBoard_.slots().begin(), targetBoard_.slots().end(),
                                          [](const auto& s) { return !s || s->remaining == 0; });
     if (score >= level().targetScore && targetsDone) {
         setInputEnabled(GameScene::movesLeft() == 0 && levelEnd_.resultPanelShown);

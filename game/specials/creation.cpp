@@ -116,6 +116,8 @@ void GameScene::showSpecialMade(const model::Event& made) {
 
 void GameScene::showSpecialGiven(const model::Event& given) {
     Candy* piece = pieceRecords[given.at.row][given.at.column];
+    engine::Label* scoreLabel = scoreBar_.scoreLabel();
+    engine::Label* movesLabel = scoreBar_.movesLabel();
     if (scoreLabel) {
         scoreLabel->setString(std::to_string(given.value));
     }

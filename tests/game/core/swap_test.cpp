@@ -560,7 +560,7 @@ TEST_F(SwapTest, ATouchPicksThePieceDrawnUnderItAndItsSwipeSwapsThatCell) {
 
 // Remaining count of the counter of `kind`, or -1.
 int remaining(const GameScene* g, int kind) {
-    for (const auto& slot : g->targetSlots) {
+    for (const auto& slot : g->targetBoard().slots()) {
         if (slot && slot->kind == kind) {
             return slot->remaining;
         }

@@ -59,8 +59,8 @@ TEST_F(LevelEndCheckTest, LevelIsWonOnlyWithTheScoreReachedAndEveryTargetDone) {
         harness->holdTick(true);
         GameScene* g = game();
         for (std::size_t i = 0; i < c.remaining.size(); ++i) {
-            ASSERT_TRUE(g->targetSlots[i]);
-            g->targetSlots[i]->remaining = c.remaining[i];
+            ASSERT_TRUE(g->targetBoard().slots()[i]);
+            g->targetBoard().slots()[i]->remaining = c.remaining[i];
         }
         g->score = c.score;
         EXPECT_EQ(g->levelEnd().levelComplete(), c.won);
@@ -158,7 +158,7 @@ TEST_F(LevelEndCheckTest, WonWithThreeMovesLeftConvertsFourPiecesAndFiresAfterOn
     const double start = now();
     while (now() - start < 1.5) {
         harness->step(1);
-        const std::string shown = g->movesLabel->getString();
+        const std::string shown = g->scoreBar().movesLabel()->getString();
         if (movesShown.empty() || movesShown.back() != shown) {
             movesShown.push_back(shown);
         }
@@ -188,7 +188,7 @@ TEST_F(LevelEndCheckTest, WonOnTheLastMoveConvertsOnePieceWithoutBanner) {
     harness->wait(0.2 + 2 * kFrame);
     EXPECT_EQ(specialsOnBoard(), 1);
     EXPECT_EQ(GameScene::movesLeft(), 0);
-    EXPECT_EQ(g->movesLabel->getString(), "0");
+    EXPECT_EQ(g->scoreBar().movesLabel()->getString(), "0");
 }
 
 TEST_F(LevelEndCheckTest, BonusDrawsLandOnlyOnPlainPieces) {
@@ -301,7 +301,7 @@ TEST_F(LevelEndCheckTest, ContinueIsOfferedOnceAndWatchingGivesFiveMoves) {
     EXPECT_TRUE(g->isLevelActive);
     EXPECT_TRUE(GameScene::current->levelEnd().continueWatched);
     EXPECT_EQ(GameScene::movesLeft(), 5);
-    EXPECT_EQ(g->movesLabel->getString(), "5");
+    EXPECT_EQ(g->scoreBar().movesLabel()->getString(), "5");
 
     // Out of moves again: straight to the fail panel.
     GameScene::movesLeft() = 0;
@@ -371,7 +371,7 @@ TEST_F(PlayedLevelTest, WonLevelRunsTheBonusAndShowsTheWinPanelWithItsStars) {
               0.0);
     EXPECT_EQ(specialsOnBoard(), 0) << "every special was fired before the last pass";
     EXPECT_EQ(GameScene::movesLeft(), 0);
-    EXPECT_EQ(g->movesLabel->getString(), "0");
+    EXPECT_EQ(g->scoreBar().movesLabel()->getString(), "0");
     EXPECT_GE(g->score, scoreAfterSwap + 3 * 800);
     ASSERT_GE(stepUntil([&] { return resultLayer() != nullptr; }, 2.0), 0.0);
 

@@ -47,7 +47,7 @@ protected:
 
     // Remaining count of the target counter of `kind`, if the level has one.
     std::optional<int> remaining(int kind) const {
-        for (const auto& slot : game->targetSlots) {
+        for (const auto& slot : game->targetBoard().slots()) {
             if (slot && slot->kind == kind) {
                 return slot->remaining;
             }

@@ -27,7 +27,7 @@ TEST_F(ItemCollectionTest, ItemInRowZeroIsCollectedAfterTheBoardSettles) {
         SCOPED_TRACE(c.count);
         GameScene* g = start({{6, c.count}}, 1000, false);
         ASSERT_NE(g, nullptr);
-        EXPECT_TRUE(g->showItemArrows);
+        EXPECT_TRUE(g->targetBoard().showsItemArrows());
         harness->wait(3.0); // past the intro
         ASSERT_TRUE(harness->settle());
         ASSERT_TRUE(harness->setPiece(0, 3, 6));

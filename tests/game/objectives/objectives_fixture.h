@@ -53,7 +53,7 @@ protected:
     }
 
     SpecialTargetSprite* slotOfKind(int kind) const {
-        for (const auto& slot : harness->game()->targetSlots) {
+        for (const auto& slot : harness->game()->targetBoard().slots()) {
             if (slot && slot->kind == kind) {
                 return slot.get();
             }

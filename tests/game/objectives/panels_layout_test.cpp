@@ -44,27 +44,28 @@ TEST_F(PanelsLayoutTest, BoardsLabelsAndBarStandWhereTheLevelPutsThem) {
         EXPECT_EQ(board->getLocalZOrder(), 1);
     }
 
-    ASSERT_NE(g->scoreLabel, nullptr);
-    EXPECT_EQ(g->scoreLabel->getParent(), layer);
-    expectAt(g->scoreLabel, scoreBoard->getPosition() +
-                                engine::Vec2(0.0f, scoreBoard->getContentSize().height * 0.18f));
-    EXPECT_FLOAT_EQ(g->scoreLabel->getScale(), 0.6f);
-    EXPECT_EQ(g->scoreLabel->getLocalZOrder(), 3);
-    EXPECT_EQ(g->scoreLabel->getString(), "0");
+    ASSERT_NE(g->scoreBar().scoreLabel(), nullptr);
+    EXPECT_EQ(g->scoreBar().scoreLabel()->getParent(), layer);
+    expectAt(g->scoreBar().scoreLabel(),
+             scoreBoard->getPosition() +
+                 engine::Vec2(0.0f, scoreBoard->getContentSize().height * 0.18f));
+    EXPECT_FLOAT_EQ(g->scoreBar().scoreLabel()->getScale(), 0.6f);
+    EXPECT_EQ(g->scoreBar().scoreLabel()->getLocalZOrder(), 3);
+    EXPECT_EQ(g->scoreBar().scoreLabel()->getString(), "0");
 
-    ASSERT_NE(g->movesLabel, nullptr);
-    EXPECT_EQ(g->movesLabel->getParent(), layer);
-    expectAt(g->movesLabel, visibleAt(0.88f, 0.913f));
-    EXPECT_FLOAT_EQ(g->movesLabel->getScale(), 0.9f);
-    EXPECT_EQ(g->movesLabel->getLocalZOrder(), 3);
-    EXPECT_EQ(g->movesLabel->getString(), std::to_string(GameScene::movesLeft()));
+    ASSERT_NE(g->scoreBar().movesLabel(), nullptr);
+    EXPECT_EQ(g->scoreBar().movesLabel()->getParent(), layer);
+    expectAt(g->scoreBar().movesLabel(), visibleAt(0.88f, 0.913f));
+    EXPECT_FLOAT_EQ(g->scoreBar().movesLabel()->getScale(), 0.9f);
+    EXPECT_EQ(g->scoreBar().movesLabel()->getLocalZOrder(), 3);
+    EXPECT_EQ(g->scoreBar().movesLabel()->getString(), std::to_string(GameScene::movesLeft()));
 
     // The bar and its back stand in design points, without the visible origin.
-    ASSERT_NE(g->progressBack, nullptr);
-    EXPECT_EQ(g->progressBack->getParent(), GameScene::boardLayer());
-    expectAt(g->progressBack, {400.0f, 835.0f});
-    EXPECT_EQ(g->progressBack->getLocalZOrder(), 103);
-    engine::ui::LoadingBar* bar = g->progressBarWidget;
+    ASSERT_NE(g->scoreBar().back(), nullptr);
+    EXPECT_EQ(g->scoreBar().back()->getParent(), GameScene::boardLayer());
+    expectAt(g->scoreBar().back(), {400.0f, 835.0f});
+    EXPECT_EQ(g->scoreBar().back()->getLocalZOrder(), 103);
+    engine::ui::LoadingBar* bar = g->scoreBar().bar();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getParent(), GameScene::boardLayer());
     expectAt(bar, {220.0f, 835.0f});
@@ -82,7 +83,7 @@ TEST_F(PanelsLayoutTest, BoardsLabelsAndBarStandWhereTheLevelPutsThem) {
         EXPECT_NEAR(locked->getPositionX(), xs[i], 1e-3f);
         EXPECT_FLOAT_EQ(locked->getPositionY(), barSize.height * 0.45f);
         EXPECT_EQ(locked->getLocalZOrder(), 20);
-        EXPECT_EQ(g->starSprites[i], locked);
+        EXPECT_EQ(g->scoreBar().starSprites()[i], locked);
         EXPECT_TRUE(g->starPending[i]);
     }
 }
@@ -90,24 +91,24 @@ TEST_F(PanelsLayoutTest, BoardsLabelsAndBarStandWhereTheLevelPutsThem) {
 TEST_F(PanelsLayoutTest, SpentMoveCountsDownAndPopsTheLabelFrameByFrame) {
     GameScene* g = start({});
     ASSERT_NE(g, nullptr);
-    ASSERT_NE(g->movesLabel, nullptr);
+    ASSERT_NE(g->scoreBar().movesLabel(), nullptr);
     const int before = GameScene::movesLeft();
     ASSERT_GE(before, 1);
-    g->spendMove();
+    g->scoreBar().spendMove();
     EXPECT_EQ(GameScene::movesLeft(), before - 1);
-    EXPECT_EQ(g->movesLabel->getString(), std::to_string(before - 1));
+    EXPECT_EQ(g->scoreBar().movesLabel()->getString(), std::to_string(before - 1));
 
     // Down to 0.5 in 0.07 s, then up to 0.8 in 0.06 s.
-    float smallest = g->movesLabel->getScale();
+    float smallest = g->scoreBar().movesLabel()->getScale();
     for (int f = 0; f < 8; ++f) {
         harness->step();
-        smallest = std::min(smallest, g->movesLabel->getScale());
+        smallest = std::min(smallest, g->scoreBar().movesLabel()->getScale());
     }
     EXPECT_LT(smallest, 0.55f);
     EXPECT_GE(smallest, 0.5f - 1e-4f);
     harness->wait(0.1);
-    EXPECT_FLOAT_EQ(g->movesLabel->getScale(), 0.8f);
-    EXPECT_EQ(g->movesLabel->getNumberOfRunningActions(), 0u);
+    EXPECT_FLOAT_EQ(g->scoreBar().movesLabel()->getScale(), 0.8f);
+    EXPECT_EQ(g->scoreBar().movesLabel()->getNumberOfRunningActions(), 0u);
 }
 
 } // namespace

@@ -22,10 +22,10 @@ protected:
     // Earned stars standing on the bar: each a child of its own, not the locked
     // marker (tags 0..2) it covers.
     int earnedStarsOnBar() const {
-        engine::ui::LoadingBar* bar = harness->game()->progressBarWidget;
+        engine::ui::LoadingBar* bar = harness->game()->scoreBar().bar();
         int n = 0;
         for (int i = 0; i < 3; ++i) {
-            engine::Node* star = harness->game()->starSprites[i];
+            engine::Node* star = harness->game()->scoreBar().starSprites()[i];
             n += star != nullptr && star->getParent() == bar && star != bar->getChildByTag(i);
         }
         return n;
@@ -43,8 +43,8 @@ TEST_F(ScoreStepTest, SwapPiecesAdd70AndCascadePieces120) {
         clearOne(false);
     }
     EXPECT_EQ(g->score, 210 + 360);
-    ASSERT_NE(g->scoreLabel, nullptr);
-    EXPECT_EQ(g->scoreLabel->getString(), "570");
+    ASSERT_NE(g->scoreBar().scoreLabel(), nullptr);
+    EXPECT_EQ(g->scoreBar().scoreLabel()->getString(), "570");
 }
 
 struct ThresholdCase {
@@ -64,15 +64,15 @@ TEST_F(ScoreStepTest, StarsLightExactlyAtTheirThresholds) {
     };
     GameScene* g = start({}, 1000);
     ASSERT_NE(g, nullptr);
-    ASSERT_NE(g->progressBarWidget, nullptr);
+    ASSERT_NE(g->scoreBar().bar(), nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scoreBefore + 120);
         g->score = c.scoreBefore;
         g->starPending = c.pending;
         harness->progress().stars[kLevel - 1] = 0;
         clearOne(false);
-        EXPECT_EQ(g->progressPercent, c.percent);
-        EXPECT_FLOAT_EQ(g->progressBarWidget->getPercent(), c.percent);
+        EXPECT_EQ(g->scoreBar().percent(), c.percent);
+        EXPECT_FLOAT_EQ(g->scoreBar().bar()->getPercent(), c.percent);
         for (int n = 1; n <= 3; ++n) {
             EXPECT_EQ(g->starPending[n - 1], c.pending[n - 1] && n != c.star) << "star " << n;
         }
@@ -86,12 +86,12 @@ TEST_F(ScoreStepTest, BigJumpEarnsOneStarPerClearHighestFirst) {
     harness->progress().stars[kLevel - 1] = 0;
     g->score = 680;
     clearOne(false); // 800: p = 40
-    EXPECT_EQ(g->progressPercent, 40.0f);
+    EXPECT_EQ(g->scoreBar().percent(), 40.0f);
     EXPECT_EQ(earnedCount(), 0);
 
     g->score += 880; // special bonuses: the next clear reaches 1800, p = 90
     // The bar draws its fill with a child of its own; only stars are added to it.
-    const std::size_t barChildren = g->progressBarWidget->getChildrenCount();
+    const std::size_t barChildren = g->scoreBar().bar()->getChildrenCount();
     const std::array<int, 3> order{3, 2, 1};
     for (int i = 0; i < 3; ++i) {
         clearOne(false);
@@ -100,8 +100,8 @@ TEST_F(ScoreStepTest, BigJumpEarnsOneStarPerClearHighestFirst) {
         EXPECT_EQ(harness->progress().stars[kLevel - 1], 3);
     }
     EXPECT_EQ(earnedStarsOnBar(), 3);
-    EXPECT_EQ(g->progressBarWidget->getChildrenCount(), barChildren + 3);
-    EXPECT_FLOAT_EQ(g->progressBarWidget->getPercent(), 100.0f); // the bar stops at full
+    EXPECT_EQ(g->scoreBar().bar()->getChildrenCount(), barChildren + 3);
+    EXPECT_FLOAT_EQ(g->scoreBar().bar()->getPercent(), 100.0f); // the bar stops at full
 }
 
 TEST_F(ScoreStepTest, EarlierBestStarCountIsNeverLowered) {
@@ -122,7 +122,7 @@ TEST_F(ScoreStepTest, TargetScoreOfZeroNeverEarnsAStar) {
         clearOne(false);
     }
     EXPECT_EQ(g->score, 50 * 120);
-    EXPECT_EQ(g->progressPercent, 0.0f);
+    EXPECT_EQ(g->scoreBar().percent(), 0.0f);
     EXPECT_EQ(earnedCount(), 0);
     EXPECT_EQ(harness->progress().stars[kLevel - 1], 0);
 }
@@ -130,16 +130,16 @@ TEST_F(ScoreStepTest, TargetScoreOfZeroNeverEarnsAStar) {
 TEST_F(ScoreStepTest, EarnedStarSitsOnItsLockedMarker) {
     GameScene* g = start({}, 1000);
     ASSERT_NE(g, nullptr);
-    engine::ui::LoadingBar* bar = g->progressBarWidget;
+    engine::ui::LoadingBar* bar = g->scoreBar().bar();
     ASSERT_NE(bar, nullptr);
     g->score = 960;
     clearOne(false);
     engine::Node* locked = bar->getChildByTag(0);
     ASSERT_NE(locked, nullptr);
-    ASSERT_NE(g->starSprites[0], nullptr);
-    EXPECT_NE(g->starSprites[0], locked);
-    EXPECT_EQ(g->starSprites[0]->getParent(), bar);
-    EXPECT_EQ(g->starSprites[0]->getPosition(), locked->getPosition());
+    ASSERT_NE(g->scoreBar().starSprites()[0], nullptr);
+    EXPECT_NE(g->scoreBar().starSprites()[0], locked);
+    EXPECT_EQ(g->scoreBar().starSprites()[0]->getParent(), bar);
+    EXPECT_EQ(g->scoreBar().starSprites()[0]->getPosition(), locked->getPosition());
     EXPECT_FLOAT_EQ(locked->getPositionX(), bar->getContentSize().width * 0.5f);
     EXPECT_NE(bar->getChildByTag(1), nullptr);
     EXPECT_NE(bar->getChildByTag(2), nullptr);

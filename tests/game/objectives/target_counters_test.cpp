@@ -26,7 +26,7 @@ TEST_F(TargetCountersTest, TwoTargetsStandAtTheirSpacingAndLeaveTheThirdSlotEmpt
     const std::array<std::pair<int, int>, 2> expected{{{1, 20}, {14, 5}}};
     for (int m = 1; m <= 2; ++m) {
         SCOPED_TRACE(m);
-        const auto& slot = g->targetSlots[m - 1];
+        const auto& slot = g->targetBoard().slots()[m - 1];
         ASSERT_TRUE(slot);
         EXPECT_EQ(slot->kind, expected[m - 1].first);
         EXPECT_EQ(slot->remaining, expected[m - 1].second);
@@ -39,8 +39,8 @@ TEST_F(TargetCountersTest, TwoTargetsStandAtTheirSpacingAndLeaveTheThirdSlotEmpt
         EXPECT_EQ(slot->icon->getParent(), panels());
         EXPECT_EQ(slot->countLabel->getString(), std::to_string(expected[m - 1].second));
     }
-    EXPECT_FALSE(g->targetSlots[2]);
-    EXPECT_FALSE(g->showItemArrows);
+    EXPECT_FALSE(g->targetBoard().slots()[2]);
+    EXPECT_FALSE(g->targetBoard().showsItemArrows());
 }
 
 struct BookingCase {
@@ -67,9 +67,9 @@ TEST_F(TargetCountersTest, CompletedCounterCountsNothingMoreAndFliesNothing) {
         slotOfKind(3)->remaining = c.count;
         collectSounds();
         for (int i = 0; i < c.bookings; ++i) {
-            g->bookTarget(3, 2, 5);
+            g->targetBoard().book(3, 2, 5);
         }
-        g->bookTarget(4, 2, 5); // not a target here: nothing happens
+        g->targetBoard().book(4, 2, 5); // not a target here: nothing happens
         EXPECT_EQ(slotOfKind(3)->remaining, c.remaining);
         EXPECT_EQ(slotOfKind(9)->remaining, 4);
         EXPECT_EQ(int(flyingIcons().size()), c.flights);
@@ -86,7 +86,7 @@ TEST_F(TargetCountersTest, CounterLabelChangesWhenTheIconArrivesNotBefore) {
     SpecialTargetSprite* slot = slotOfKind(1);
     collectSounds();
     const double booked = now();
-    g->bookTarget(1, 4, 2);
+    g->targetBoard().book(1, 4, 2);
     EXPECT_EQ(slot->remaining, 19); // the count changes at once
 
     const auto icons = flyingIcons();
@@ -139,7 +139,7 @@ TEST_F(TargetCountersTest, SwappedColourBombsBookKind22BeforeTheBombsFire) {
 TEST_F(TargetCountersTest, FourthTargetWritesNothingPastTheThreeSlots) {
     GameScene* g = start({{2, 7}});
     ASSERT_NE(g, nullptr);
-    auto introBefore = g->introTargetSlots;
+    auto introBefore = g->targetBoard().introSlots();
 
     struct FourCase {
         std::array<int, 4> kinds; // in index order; the fourth has no slot
@@ -156,30 +156,32 @@ TEST_F(TargetCountersTest, FourthTargetWritesNothingPastTheThreeSlots) {
         for (int kind : c.kinds) {
             four[kind - 1] = 3;
         }
-        g->targetSlots = {};
-        g->showItemArrows = false;
-        g->showTargetCounters(four.data());
+        // Every slot is written anew and the arrows follow these counts alone.
+        g->targetBoard().showCounters(four.data());
         for (int m = 0; m < 3; ++m) {
-            ASSERT_TRUE(g->targetSlots[m]);
-            EXPECT_EQ(g->targetSlots[m]->kind, c.kinds[m]);
+            ASSERT_TRUE(g->targetBoard().slots()[m]);
+            EXPECT_EQ(g->targetBoard().slots()[m]->kind, c.kinds[m]);
         }
-        EXPECT_EQ(g->showItemArrows, c.itemArrows);
-        EXPECT_EQ(g->introTargetSlots, introBefore); // the next field is untouched
+        EXPECT_EQ(g->targetBoard().showsItemArrows(), c.itemArrows);
+        EXPECT_EQ(g->targetBoard().introSlots(), introBefore); // the next field is untouched
     }
 
     engine::RefPtr<engine::Layer> intro = engine::Layer::create();
-    g->introTargetSlots = {};
+    ASSERT_FALSE(g->targetBoard().introSlots()[2]);
     engine::Layer* effectLayerBefore = g->effectLayer;
-    g->drawIntroCounters(four.data(), intro.get());
-    EXPECT_EQ(g->effectLayer, effectLayerBefore); // the field after the intro slots
-    ASSERT_TRUE(g->introTargetSlots[2]);
-    EXPECT_EQ(g->introTargetSlots[2]->kind, 3);
+    const bool arrowsBefore = g->targetBoard().showsItemArrows();
+    g->targetBoard().drawIntroCounters(four.data(), intro.get());
+    // What lies past the intro slots is untouched.
+    EXPECT_EQ(g->targetBoard().showsItemArrows(), arrowsBefore);
+    EXPECT_EQ(g->effectLayer, effectLayerBefore);
+    ASSERT_TRUE(g->targetBoard().introSlots()[2]);
+    EXPECT_EQ(g->targetBoard().introSlots()[2]->kind, 3);
 }
 
 TEST_F(TargetCountersTest, ScoreOnlyLevelShowsTheTargetScoreAndNoCounters) {
     GameScene* g = start({}, 4321);
     ASSERT_NE(g, nullptr);
-    for (const auto& slot : g->targetSlots) {
+    for (const auto& slot : g->targetBoard().slots()) {
         EXPECT_FALSE(slot);
     }
     auto showsTarget = [](engine::Node* layer) {

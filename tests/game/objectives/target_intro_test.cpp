@@ -15,8 +15,8 @@ TEST_F(TargetIntroTest, IntroHoldsInputFor2point7SecondsThenReleasesIt) {
     const double began = now();
     const float visibleWidth = engine::Director::getInstance()->getVisibleSize().width;
     EXPECT_FLOAT_EQ(intro->getPositionX(), -1.3f * visibleWidth);
-    ASSERT_TRUE(g->introTargetSlots[0] && g->introTargetSlots[1]);
-    EXPECT_FALSE(g->introTargetSlots[2]);
+    ASSERT_TRUE(g->targetBoard().introSlots()[0] && g->targetBoard().introSlots()[1]);
+    EXPECT_FALSE(g->targetBoard().introSlots()[2]);
     EXPECT_NE(panels()->getChildByName("backScreen"), nullptr);
 
     bool cameOnScreen = false;

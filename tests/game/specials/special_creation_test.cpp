@@ -210,7 +210,7 @@ TEST_F(NewItem, PlacedInTheTopRowWhileTheTargetNeedsMore) {
 
 TEST_F(NewItem, NoneWhenTheTargetIsCompleteOrTheItemIsNotATargetKind) {
     paint(3);
-    for (auto& slot : game->targetSlots) {
+    for (auto& slot : game->targetBoard().slots()) {
         if (slot && slot->kind == 6) {
             slot->remaining = 0;
         }

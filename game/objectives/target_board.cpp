@@ -1,11 +1,12 @@
-// Target counting: the counters on the target board, the target intro that slides in
-// when a level starts, booking one collected thing (with its icon flying to the
-// counter), and collecting level items that reached the bottom row.
+// Target counting on screen: the counters on the target board, the target intro that
+// slides in when a level starts, and booking one collected thing (with its icon flying
+// to the counter).
+#include "game/objectives/target_board.h"
+
 #include "game/core/game_scene.h"
 #include "game/core/my_sprite.h"
 #include "game/core/utility.h"
 #include "game/objectives/game_play_panels.h"
-#include "game/objectives/special_target_sprite.h"
 #include "game/objectives/target_kinds.h"
 #include "platform/assets/texture_cache.h"
 #include "platform/engine/director.h"
@@ -50,11 +51,11 @@ void addTo(engine::Node* parent, engine::Node* child, int z) {
 
 } // namespace
 
-void GameScene::showTargetCounters(const int* values) {
+void TargetBoard::showCounters(const int* values) {
     if (!values) {
         return;
     }
-    engine::Layer* panels = panelsLayerOf(*this);
+    engine::Layer* panels = panelsLayerOf(scene_);
     // Without the board picture (already logged as missing) the counters still exist
     // and count; they are laid out around where the board would stand.
     const auto* director = engine::Director::getInstance();
@@ -74,19 +75,21 @@ void GameScene::showTargetCounters(const int* values) {
 
     std::array<int, isles::kTargetKinds> counts{};
     std::copy(values, values + isles::kTargetKinds, counts.begin());
-    level().setTargets(counts);
-    for (std::size_t m = 0; m < targetSlots.size(); ++m) {
-        model::TargetSlot& target = level().targets[m];
+    model::Level& level = scene_.level();
+    level.setTargets(counts);
+    showItemArrows_ = false;
+    for (std::size_t m = 0; m < slots_.size(); ++m) {
+        model::TargetSlot& target = level.targets[m];
         if (target.kind == 0) {
-            targetSlots[m] = nullptr;
+            slots_[m] = nullptr;
             continue;
         }
         if (isles::isItemKind(target.kind)) {
-            showItemArrows = true;
+            showItemArrows_ = true;
         }
-        engine::RefPtr<SpecialTargetSprite> slot(new SpecialTargetSprite(level_, m));
+        engine::RefPtr<SpecialTargetSprite> slot(new SpecialTargetSprite(scene_.sharedLevel(), m));
         slot->release(); // the RefPtr holds the one reference
-        targetSlots[m] = slot;
+        slots_[m] = slot;
         const float x = left + spacing * float(m + 1) - 15.0f;
         place(slot->icon.get(), {x, boardAt.y + 40.0f}, 0.75f);
         place(slot->countLabel.get(), {x, boardAt.y + 25.0f}, 0.4f);
@@ -95,20 +98,20 @@ void GameScene::showTargetCounters(const int* values) {
     }
 }
 
-void GameScene::showTargetIntro(engine::Layer* layer) {
+void TargetBoard::showIntro(engine::Layer* layer) {
     if (!layer) {
         return;
     }
-    auto inputOff = [] { setInputEnabled(false); };
-    auto inputOn = [] { setInputEnabled(true); };
-    engine::RefPtr<engine::Layer> panels = panelsLayerOf(*this);
+    auto inputOff = [] { GameScene::setInputEnabled(false); };
+    auto inputOn = [] { GameScene::setInputEnabled(true); };
+    engine::RefPtr<engine::Layer> panels = panelsLayerOf(scene_);
     auto backdropOff = [panels] {
         if (panels) {
             panels->removeChildByName(isles::kIntroBackdropName);
         }
     };
     auto introEnd = [] {
-        endGesture();
+        GameScene::endGesture();
         if (GameScene::current != nullptr) {
             GameScene::current->idleCheckDue = true;
         }
@@ -124,15 +127,15 @@ void GameScene::showTargetIntro(engine::Layer* layer) {
     };
     // The layer takes itself off the root at the end; the scene must not keep
     // pointing at it afterwards.
-    GameScene* self = this;
+    GameScene* self = &scene_;
     auto forgetLayer = [self, layer] {
-        if (current == self && self->panelLayer == layer) {
+        if (GameScene::current == self && self->panelLayer == layer) {
             self->panelLayer = nullptr;
         }
     };
 
     // No swipe before the intro has ended.
-    boardTouch_.lockSwap();
+    scene_.boardTouch().lockSwap();
 
     const auto* director = engine::Director::getInstance();
     const engine::Vec2 origin = director->getVisibleOrigin();
@@ -145,7 +148,7 @@ void GameScene::showTargetIntro(engine::Layer* layer) {
         }
     }
 
-    drawIntroCounters(start_.counts.data(), layer);
+    drawIntroCounters(scene_.levelStart().counts.data(), layer);
 
     const engine::Vec2 away(kIntroOffscreen * visible.width, 0.0f);
     layer->setPosition(away);
@@ -165,7 +168,7 @@ void GameScene::showTargetIntro(engine::Layer* layer) {
     }));
 }
 
-void GameScene::drawIntroCounters(const int* values, engine::Layer* layer) {
+void TargetBoard::drawIntroCounters(const int* values, engine::Layer* layer) {
     if (!values || !layer) {
         return;
     }
@@ -190,13 +193,13 @@ void GameScene::drawIntroCounters(const int* values, engine::Layer* layer) {
     const float spacing = w / float(1 + targets + 10);
 
     std::size_t m = 0;
-    for (int i = 0; i < isles::kTargetKinds && m < introTargetSlots.size(); ++i) {
+    for (int i = 0; i < isles::kTargetKinds && m < introSlots_.size(); ++i) {
         if (values[i] == 0) {
             continue;
         }
         engine::RefPtr<SpecialTargetSprite> slot(new SpecialTargetSprite(i + 1, values[i], i));
         slot->release(); // the RefPtr holds the one reference
-        introTargetSlots[m] = slot;
+        introSlots_[m] = slot;
         ++m;
         const float fm = float(m);
         float x = panelAt.x + spacing * fm - 20.0f;
@@ -213,7 +216,7 @@ void GameScene::drawIntroCounters(const int* values, engine::Layer* layer) {
 
     if (targets == 0) {
         if (engine::Label* label = engine::Label::createWithBMFont(
-                std::string(isles::kScoreFont), std::to_string(start_.targetScore))) {
+                std::string(isles::kScoreFont), std::to_string(scene_.levelStart().targetScore))) {
             label->setPosition(origin + engine::Vec2(visible.width * 0.5f, visible.height * 0.35f));
             label->setScale(0.6f);
             layer->addChild(label);
@@ -221,13 +224,13 @@ void GameScene::drawIntroCounters(const int* values, engine::Layer* layer) {
     }
 }
 
-void GameScene::bookTarget(int kind, int row, int column) {
-    level().book(kind, model::at(row, column), events());
+void TargetBoard::book(int kind, int row, int column) {
+    scene_.level().book(kind, model::at(row, column), scene_.events());
 }
 
-void GameScene::flyToCounter(std::size_t slotIndex, int kind, int row, int column) {
-    engine::Layer* panels = panelsLayerOf(*this);
-    const engine::RefPtr<SpecialTargetSprite>& slot = targetSlots[slotIndex];
+void TargetBoard::flyToCounter(std::size_t slotIndex, int kind, int row, int column) {
+    engine::Layer* panels = panelsLayerOf(scene_);
+    const engine::RefPtr<SpecialTargetSprite>& slot = slots_[slotIndex];
     if (!panels || !slot) {
         return;
     }
@@ -251,13 +254,13 @@ void GameScene::flyToCounter(std::size_t slotIndex, int kind, int row, int colum
     panels->addChild(flyer, kFlightZ);
 
     engine::RefPtr<SpecialTargetSprite> counter = slot;
-    auto arrival = [counter, &settings = settings] {
+    auto arrival = [counter, &settings = scene_.settings] {
         if (engine::Label* label = counter->countLabel.get()) {
             label->setString(std::to_string(counter->remaining));
             label->runAction(engine::Sequence::create(
                 {engine::ScaleTo::create(0.07f, 0.3f), engine::ScaleTo::create(0.06f, 0.5f)}));
         }
-        playEffect(settings, std::string(isles::kCollectSound));
+        GameScene::playEffect(settings, std::string(isles::kCollectSound));
     };
     using namespace engine;
     Action* flight = Sequence::create({
@@ -270,20 +273,4 @@ void GameScene::flyToCounter(std::size_t slotIndex, int kind, int row, int colum
     });
     flight->setTag(isles::kTagTargetFlight);
     flyer->runAction(flight);
-}
-
-void GameScene::collectItemsInBottomRow() {
-    level().collectItems(events());
-}
-
-void GameScene::showItemCollected(const model::Event& collected) {
-    allowGravityAfter(1.0f);
-    Candy* piece = pieceRecords[collected.at.row][collected.at.column];
-    if (piece->sprite) {
-        piece->sprite->removeFromParent();
-        boardTouch_.pieceGone(collected.at);
-        piece->sprite = nullptr;
-    }
-    // A badge lived on the item's sprite; it goes with it.
-    piece->collectMarker = nullptr;
 }
