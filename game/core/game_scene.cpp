@@ -29,6 +29,10 @@ int& BlockerCodes::Row::operator[](int column) const {
 int GameScene::currentLevelNumber = 0;
 GameScene* GameScene::current = nullptr;
 
+engine::Layer* GameScene::panelsLayer() const {
+    return gamePanels ? gamePanels->panelsLayer.get() : nullptr;
+}
+
 Candy* GameScene::pieceAt(int row, int column) {
     if (current == nullptr || row < 0 || row >= isles::kRows || column < 0 ||
         column >= isles::kColumns) {

@@ -243,8 +243,9 @@ public:
     // Banners and rays (z 2 of the gameplay root); the target intro's layer.
     engine::Layer* effectLayer = nullptr;
     engine::Layer* panelLayer = nullptr;
-    // The top boards (score, targets, moves) and their layer.
+    // The top boards (score, targets, moves) and their layer (nullptr without them).
     engine::RefPtr<GamePlayPanels> gamePanels;
+    engine::Layer* panelsLayer() const;
     // The current clearing comes from a player swap (not a cascade); the level's.
     bool& swapMade;
     // Colour of the last swap's match, or the partner colour of a colour-bomb swap.

@@ -35,7 +35,6 @@ constexpr float kConversionStep = 0.2f;
 constexpr float kFiringDelayStep = 0.25f;
 constexpr float kFiringPassInterval = 2.0f;
 
-using isles::panelsLayerOf;
 using isles::visibleCentre;
 
 // A praise banner for this tally of cleared pieces, or nullptr and 0 for none.
@@ -133,7 +132,7 @@ void LevelEnd::check() {
 void LevelEnd::showContinueOffer() {
     GameScene::setInputEnabled(true);
     GameScene::endGesture();
-    engine::Layer* panels = panelsLayerOf(scene_);
+    engine::Layer* panels = scene_.panelsLayer();
     if (panels == nullptr) {
         showFailPanel();
         return;
@@ -235,7 +234,7 @@ void LevelEnd::fireNextBonusSpecial() {
             return;
         }
     }
-    engine::Layer* panels = panelsLayerOf(scene_);
+    engine::Layer* panels = scene_.panelsLayer();
     if (panels == nullptr) {
         showWinPanel();
         return;

@@ -1,5 +1,5 @@
 // Small pieces the level-end code and the result panels share: the centre of the
-// visible area and the panels layer of a level.
+// visible area.
 #pragma once
 
 #include "game/core/game_scene.h"
@@ -13,10 +13,6 @@ inline engine::Vec2 visibleCentre() {
     const engine::Vec2 origin = director->getVisibleOrigin();
     const engine::Size size = director->getVisibleSize();
     return {origin.x + size.width / 2.0f, origin.y + size.height / 2.0f};
-}
-
-inline engine::Layer* panelsLayerOf(const GameScene& scene) {
-    return scene.gamePanels ? scene.gamePanels->panelsLayer.get() : nullptr;
 }
 
 } // namespace isles

@@ -223,7 +223,7 @@ void leaveResultPanel(LevelEnd* levelEnd, const GameScene& scene, engine::Layer*
 } // namespace
 
 void LevelEnd::showWinPanel() {
-    engine::Layer* panels = isles::panelsLayerOf(scene_);
+    engine::Layer* panels = scene_.panelsLayer();
     if (panels == nullptr) {
         return;
     }
@@ -270,7 +270,7 @@ void LevelEnd::showWinPanel() {
 }
 
 void LevelEnd::showFailPanel() {
-    engine::Layer* panels = isles::panelsLayerOf(scene_);
+    engine::Layer* panels = scene_.panelsLayer();
     if (panels == nullptr) {
         return;
     }

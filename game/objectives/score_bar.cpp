@@ -28,14 +28,10 @@ engine::Vec2 starPlace(const engine::Node* bar, int n) {
     return {size.width / (2.0f - 0.43f * float(n - 1)), size.height * 0.45f};
 }
 
-engine::Layer* panelsLayerOf(const GameScene& scene) {
-    return scene.gamePanels ? scene.gamePanels->panelsLayer.get() : nullptr;
-}
-
 } // namespace
 
 void ScoreBar::build() {
-    engine::Layer* panels = panelsLayerOf(scene_);
+    engine::Layer* panels = scene_.panelsLayer();
     const auto* director = engine::Director::getInstance();
     const engine::Vec2 origin = director->getVisibleOrigin();
     const engine::Size visible = director->getVisibleSize();

@@ -24,10 +24,6 @@ constexpr int kFlightZ = 300;
 // The intro panel waits off screen to the left by this many visible widths.
 constexpr float kIntroOffscreen = -1.3f;
 
-engine::Layer* panelsLayerOf(const GameScene& scene) {
-    return scene.gamePanels ? scene.gamePanels->panelsLayer.get() : nullptr;
-}
-
 int countNonZero(const int* values) {
     int n = 0;
     for (int i = 0; i < isles::kTargetKinds; ++i) {
@@ -55,7 +51,7 @@ void TargetBoard::showCounters(const int* values) {
     if (!values) {
         return;
     }
-    engine::Layer* panels = panelsLayerOf(scene_);
+    engine::Layer* panels = scene_.panelsLayer();
     // Without the board picture (already logged as missing) the counters still exist
     // and count; they are laid out around where the board would stand.
     const auto* director = engine::Director::getInstance();
@@ -104,7 +100,7 @@ void TargetBoard::showIntro(engine::Layer* layer) {
     }
     auto inputOff = [] { GameScene::setInputEnabled(false); };
     auto inputOn = [] { GameScene::setInputEnabled(true); };
-    engine::RefPtr<engine::Layer> panels = panelsLayerOf(scene_);
+    engine::RefPtr<engine::Layer> panels = scene_.panelsLayer();
     auto backdropOff = [panels] {
         if (panels) {
             panels->removeChildByName(isles::kIntroBackdropName);
@@ -229,7 +225,7 @@ void TargetBoard::book(int kind, int row, int column) {
 }
 
 void TargetBoard::flyToCounter(std::size_t slotIndex, int kind, int row, int column) {
-    engine::Layer* panels = panelsLayerOf(scene_);
+    engine::Layer* panels = scene_.panelsLayer();
     const engine::RefPtr<SpecialTargetSprite>& slot = slots_[slotIndex];
     if (!panels || !slot) {
         return;
