@@ -1,9 +1,7 @@
-// The state of the level being played: the board grids and shared game state (static),
-// the per-level fields, the layers, and every gameplay operation. Each rule lives in
-// the source file of its subject: the tick in game_scene.cpp, the board layout in
-// board_layout.cpp, swapping in swap.cpp, clearing and gravity in game/match, specials
-// in game/specials, targets and score in game/objectives, the level end in
-// game/levelend.
+// The scene that plays one level: the view and driver of its model::Level. It shows the
+// level's events (the board on screen, the swap, the timed side of clearing and gravity,
+// how specials look) and owns the modules that draw the rest: the target board and score
+// bar (game/objectives), the hints (game/match/hints.h) and the level end (game/levelend).
 #pragma once
 
 #include "game/core/board_touch.h"
