@@ -191,14 +191,12 @@ GameResult playGame(const GameSetup& setup) {
             if (!g->levelEnd().levelComplete()) {
                 result.score = g->score;
                 result.stars = starsOf(*g);
-                result.finalBoard = g->level().board();
                 break;
             }
             if (g->levelEnd().resultPanelShown) {
                 result.won = true;
                 result.score = g->score;
                 result.stars = starsOf(*g);
-                result.finalBoard = g->level().board();
                 break;
             }
             harness.step(1);

@@ -36,11 +36,10 @@ struct GameResult {
     double gameSeconds = 0.0; // game clock from the level's start to its panel
     double cpuSeconds = 0.0;  // this process's CPU time for the game, level start included
     std::string problem;      // why it did not load or where it hung
-    // The swaps played, in order, and the board the game ended on (for comparing the
-    // game with the model).
+    // The swaps played, in order, and everything of the level the game ended with (for
+    // comparing the game with the model).
     std::vector<Swap> swaps;
-    model::Board finalBoard{};
-    model::LevelState finalState{};   // everything of the level the game ended with
+    model::LevelState finalState{};
     std::vector<model::Board> boards; // with keepBoards: the board of each choice
 };
 

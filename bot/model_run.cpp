@@ -93,7 +93,6 @@ GameResult playOnModel(const GameSetup& setup) {
     result.won = outcome == model::Outcome::Won;
     result.score = level.score;
     result.stars = model::starsOf(level);
-    result.finalBoard = level.board();
     result.finalState = model::stateOf(level);
     level.keepJournal(nullptr);
     result.cpuSeconds = cpuNow() - cpuStart;
