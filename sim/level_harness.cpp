@@ -194,6 +194,7 @@ struct LevelHarness::Impl {
     bool touching = false;
     std::vector<std::string> baseSearchPaths;
     bool attached = false;
+    std::function<bool()> stopRequested;
 };
 
 namespace {
@@ -263,6 +264,7 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
         settings_ = options.settings;
     }
     impl_->attached = options.attach;
+    impl_->stopRequested = options.stopRequested;
     if (options.attach) {
         attach();
         return;
@@ -397,19 +399,17 @@ bool LevelHarness::startLevelJson(const std::string& json, int n) {
 }
 
 bool LevelHarness::startLevelFile(const std::string& path, int n) {
-    // Looked at before it is read: a folder or a device is no level file.
-    if (const std::string problem = engine::regularFileProblem(path); !problem.empty()) {
+    // Looked at before it is read: a folder or a device is no level file, and one
+    // larger than any level could be is not read into memory.
+    std::string text;
+    if (const std::string problem = engine::readInputFile(path, kMaxLevelFileBytes, text);
+        !problem.empty()) {
         engine::log("Level file \"" + path + "\": the path " + problem);
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::log("Level file \"" + path + "\": the file cannot be read");
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return startLevelJson(text.str(), n);
+    // The game reads the copy as "Level/N.json"; its messages name the file given.
+    const engine::LogRewrite named("\"Level/" + std::to_string(n) + ".json\"", "\"" + path + "\"");
+    return startLevelJson(text, n);
 }
 
 bool LevelHarness::waitForEntry() {
@@ -437,8 +437,12 @@ Controller* LevelHarness::controller() const {
 
 // --- clock ----------------------------------------------------------------------------------
 
+bool LevelHarness::stopRequested() const {
+    return impl_->stopRequested && impl_->stopRequested();
+}
+
 void LevelHarness::step(int frames) {
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames && !stopRequested(); ++i) {
         loop_.step(1);
         noteScene();
     }
@@ -458,7 +462,7 @@ bool LevelHarness::settle(double maxSeconds) {
     int still = 0;
     for (int i = 0; i <= maxFrames; ++i) {
         still = isSettled() ? still + 1 : 0;
-        if (still >= kStillChecksForSettle) {
+        if (still >= kStillChecksForSettle || stopRequested()) {
             return true;
         }
         if (i < maxFrames) {

@@ -6,6 +6,7 @@
 #include "bot/model_run.h"
 #include "bot/report.h"
 #include "platform/assets/file_utils.h"
+#include "platform/assets/input_file.h"
 #include "platform/base/memory_policy.h"
 
 #include <poll.h>
@@ -27,6 +28,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kUsageError = 2;
+// The game has 192 levels; a --level-dir may hold no more.
+constexpr int kLastLevel = 192;
+// Games per level and policy: 192 levels of both policies then make 384,000 games, as
+// many as a day of a machine's cores plays, and their results fit in memory.
+constexpr long kMostGames = 1000;
 
 struct Options {
     int firstLevel = 1;
@@ -67,12 +73,12 @@ bool parseLevels(const std::string& s, int& first, int& last) {
     const std::size_t dash = s.find('-');
     long a = 0, b = 0;
     if (dash == std::string::npos) {
-        if (!toInt(s, 1, 100000, a)) {
+        if (!toInt(s, 1, kLastLevel, a)) {
             return false;
         }
         b = a;
-    } else if (!toInt(s.substr(0, dash), 1, 100000, a) ||
-               !toInt(s.substr(dash + 1), 1, 100000, b) || b < a) {
+    } else if (!toInt(s.substr(0, dash), 1, kLastLevel, a) ||
+               !toInt(s.substr(dash + 1), 1, kLastLevel, b) || b < a) {
         return false;
     }
     first = static_cast<int>(a);
@@ -182,15 +188,15 @@ int main(int argc, char** argv) {
         long n = 0;
         if (arg == "--levels") {
             if (!value(v) || !parseLevels(v, o.firstLevel, o.lastLevel)) {
-                return usage("--levels needs A-B or N (1 or more)");
+                return usage("--levels needs A-B or N, level numbers from 1 to 192");
             }
         } else if (arg == "--level-dir") {
             if (!value(o.levelDir) || !fs::is_directory(o.levelDir)) {
                 return usage("--level-dir needs an existing folder");
             }
         } else if (arg == "--games") {
-            if (!value(v) || !toInt(v, 1, 1000000, n)) {
-                return usage("--games needs a number 1 or more");
+            if (!value(v) || !toInt(v, 1, kMostGames, n)) {
+                return usage("--games needs a number from 1 to 1000");
             }
             o.games = static_cast<int>(n);
         } else if (arg == "--policy") {
@@ -238,6 +244,12 @@ int main(int argc, char** argv) {
 
     std::vector<int> levels;
     for (int l = o.firstLevel; l <= o.lastLevel; ++l) {
+        // Found before any game starts: a level that is not there is a mistake in the
+        // command, not a level every game of which fails.
+        if (const std::string path = levelPath(o, l); !engine::regularFileProblem(path).empty()) {
+            return usage("level " + std::to_string(l) + ": " + path + " " +
+                         engine::regularFileProblem(path));
+        }
         levels.push_back(l);
     }
     std::vector<Job> jobs;
@@ -372,11 +384,11 @@ int main(int argc, char** argv) {
     if (report.games > 0) {
         std::fprintf(stderr,
                      "isles-bot: %d games, %.1f ms CPU per game, %.0f game seconds per CPU "
-                     "second; report in %s\n",
+                     "second; %s %s\n",
                      report.games, 1000.0 * report.totalCpuSeconds / report.games,
                      report.totalCpuSeconds > 0 ? report.totalGameSeconds / report.totalCpuSeconds
                                                 : 0.0,
-                     o.out.c_str());
+                     written ? "report in" : "no report written to", o.out.c_str());
     }
     if (!written) {
         return 1;

@@ -1,15 +1,17 @@
 // isles-levelcheck FILE...: checks level files against the rules every shipped level
 // keeps, and reports each broken rule as "FILE: RULE: what". Exit status 0 when every
 // file is sound, 1 when one is not, 2 on a usage error.
+#include "platform/assets/input_file.h"
 #include "tools/levelcheck/level_rules.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The largest shipped level is a few kilobytes; the runner reads no more either.
+constexpr std::size_t kMaxLevelBytes = 1 << 20;
 
 void usage() {
     std::fprintf(stderr, "usage: isles-levelcheck [--level N] FILE...\n"
@@ -49,16 +51,16 @@ int main(int argc, char** argv) {
     }
     int broken = 0;
     for (const std::string& path : files) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "%s: shape: the file cannot be read\n", path.c_str());
+        // Nothing but a regular file of a level's size is read: /dev/zero never ends.
+        std::string text;
+        if (const std::string problem = engine::readInputFile(path, kMaxLevelBytes, text);
+            !problem.empty()) {
+            std::fprintf(stderr, "%s: shape: the file %s\n", path.c_str(), problem.c_str());
             ++broken;
             continue;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
         const int level = forcedLevel > 0 ? forcedLevel : levelcheck::levelNumberFromPath(path);
-        const auto problems = levelcheck::checkLevelText(text.str(), level);
+        const auto problems = levelcheck::checkLevelText(text, level);
         for (const auto& p : problems) {
             std::fprintf(stderr, "%s: %s: %s\n", path.c_str(), p.rule.c_str(), p.detail.c_str());
         }

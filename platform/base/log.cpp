@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct LogState {
     std::vector<std::pair<int, LogSink>> sinks;
     int nextId = 1;
     bool toStderr = true;
+    std::vector<std::pair<std::string, std::string>> rewrites; // LogRewrite, oldest first
 };
 
 LogState& state() {
@@ -23,8 +25,15 @@ LogState& state() {
 
 } // namespace
 
-void log(const std::string& line) {
+void log(const std::string& given) {
     LogState& s = state();
+    std::string line = given;
+    for (const auto& [from, to] : s.rewrites) {
+        for (std::size_t at = from.empty() ? std::string::npos : line.find(from);
+             at != std::string::npos; at = line.find(from, at + to.size())) {
+            line.replace(at, from.size(), to);
+        }
+    }
     if (s.toStderr) {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
@@ -67,6 +76,14 @@ void removeLogSink(int id) {
             return;
         }
     }
+}
+
+LogRewrite::LogRewrite(std::string from, std::string to) {
+    state().rewrites.emplace_back(std::move(from), std::move(to));
+}
+
+LogRewrite::~LogRewrite() {
+    state().rewrites.pop_back(); // they nest: the newest goes first
 }
 
 void setLogToStderr(bool on) {

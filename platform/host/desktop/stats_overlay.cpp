@@ -23,19 +23,19 @@ constexpr std::array<const char*, 3> kFonts = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
 
-engine::Label* makeLabel() {
+} // namespace
+
+engine::Label* makeOverlayLabel(float fontSize) {
     for (const char* font : kFonts) {
         if (!engine::FileUtils::getInstance()->isFileExist(font)) {
             continue;
         }
-        if (engine::Label* label = engine::Label::createWithTTF(" ", font, kFontSize)) {
+        if (engine::Label* label = engine::Label::createWithTTF(" ", font, fontSize)) {
             return label;
         }
     }
     return nullptr;
 }
-
-} // namespace
 
 std::string statsLine(const engine::RenderStats& stats, double framesPerSecond) {
     char line[128];
@@ -48,7 +48,7 @@ std::string statsLine(const engine::RenderStats& stats, double framesPerSecond) 
 StatsOverlay::StatsOverlay() : root_(engine::Node::create()) {
     panel_ = engine::LayerColor::create(engine::Color4B{0, 0, 0, 170}, 10, 10);
     root_->addChild(panel_);
-    label_ = makeLabel();
+    label_ = makeOverlayLabel(kFontSize);
     if (label_ != nullptr) {
         label_->setAnchorPoint(engine::Vec2(0.0f, 1.0f));
         label_->setTextColor(engine::Color4B{255, 255, 120, 255});

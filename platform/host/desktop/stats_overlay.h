@@ -15,6 +15,10 @@ class Label;
 
 namespace desktop {
 
+// A label in the overlays' font (the game's own, else a system one); nullptr when no
+// font loads.
+engine::Label* makeOverlayLabel(float fontSize);
+
 // "draws 12  quads 340  textures 5  60 fps"
 std::string statsLine(const engine::RenderStats& stats, double framesPerSecond);
 

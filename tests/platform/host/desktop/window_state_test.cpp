@@ -27,8 +27,24 @@ TEST(WindowState, WrittenStateReadsBackTheSame) {
     EXPECT_EQ(back->width, 768);
     EXPECT_EQ(back->height, 1136);
     EXPECT_TRUE(back->fullscreen);
-    EXPECT_EQ(desktop::windowStatePathFor("/data/sweet-isles/progress.xml"),
-              "/data/sweet-isles/progress.window");
+}
+
+// The window file is the store's name with a suffix: never the store itself, whatever
+// extension the store was given (a store called "x.window" once had its progress
+// written over by the window's place).
+TEST(WindowState, TheWindowFileNeverTakesTheStoresName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/data/sweet-isles/progress.xml", "/data/sweet-isles/progress.xml.window"},
+        {"/data/save.window", "/data/save.window.window"},
+        {"save", "save.window"},
+        {"save.tar.gz", "save.tar.gz.window"},
+        {".hidden", ".hidden.window"},
+        {"dir.d/progress", "dir.d/progress.window"},
+    };
+    for (const auto& [store, window] : cases) {
+        EXPECT_EQ(desktop::windowStatePathFor(store), window) << store;
+        EXPECT_NE(desktop::windowStatePathFor(store), store);
+    }
 }
 
 TEST(WindowState, BrokenFilesAreRefusedWithTheReason) {
