@@ -6,7 +6,6 @@
 #include "bot/model_run.h"
 #include "bot/report.h"
 #include "platform/assets/file_utils.h"
-#include "platform/assets/input_file.h"
 #include "platform/base/memory_policy.h"
 
 #include <poll.h>
@@ -244,12 +243,6 @@ int main(int argc, char** argv) {
 
     std::vector<int> levels;
     for (int l = o.firstLevel; l <= o.lastLevel; ++l) {
-        // Found before any game starts: a level that is not there is a mistake in the
-        // command, not a level every game of which fails.
-        if (const std::string path = levelPath(o, l); !engine::regularFileProblem(path).empty()) {
-            return usage("level " + std::to_string(l) + ": " + path + " " +
-                         engine::regularFileProblem(path));
-        }
         levels.push_back(l);
     }
     std::vector<Job> jobs;

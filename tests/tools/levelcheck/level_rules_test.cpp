@@ -240,4 +240,33 @@ TEST(LevelCheckCommand, ReportsTheFileAndTheRuleAndFails) {
     std::filesystem::remove_all(dir);
 }
 
+// Only regular files of a level's size are read: a device or a huge file is one line of
+// its own and a failing status, not memory filled until the machine gives up.
+TEST(LevelCheckCommand, ReadsOnlyRegularFilesOfALevelsSize) {
+    const auto dir = std::filesystem::temp_directory_path() / "isles-levelcheck-bounds-test";
+    std::filesystem::create_directories(dir);
+    const auto huge = dir / "12.json";
+    std::ofstream(huge) << std::string(2u << 20, ' ');
+    const std::pair<std::string, std::string> cases[] = {
+        {"/dev/zero", "/dev/zero: shape: the file is not a regular file"},
+        {huge.string(), huge.string() + ": shape: the file is larger than 1048576 bytes"},
+        {(dir / "none.json").string(), "none.json: shape: the file does not exist"},
+    };
+    for (const auto& [file, message] : cases) {
+        SCOPED_TRACE(file);
+        const std::string cmd = std::string(ISLES_LEVELCHECK_BIN) + " " + file + " 2>&1";
+        FILE* pipe = popen(cmd.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, pipe)) {
+            out += buf;
+        }
+        const int status = pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        EXPECT_NE(out.find(message), std::string::npos) << out;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // refused with the reason instead of half-read; a place off every screen is not kept;
 // and a write that cannot finish leaves the last good file as it was.
 #include "platform/host/desktop/window_state.h"
+#include "platform/store/durable_file.h"
 
 #include <gtest/gtest.h>
 
@@ -126,14 +127,14 @@ TEST_F(WindowStateFile, SavedFileLoadsAndAMissingOneIsNoError) {
     const auto back = desktop::loadWindowState(path_);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->width, 384);
-    EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+    EXPECT_FALSE(fs::exists(engine::temporaryNameFor(path_)));
 }
 
 TEST_F(WindowStateFile, WriteThatCannotFinishLeavesTheLastGoodFile) {
     ASSERT_TRUE(desktop::saveWindowState(path_, {10, 20, 384, 568, false}));
     const std::string before = read();
     // The temporary file cannot be made (a folder stands in its place).
-    fs::create_directories(path_ + ".tmp");
+    fs::create_directories(engine::temporaryNameFor(path_));
     EXPECT_FALSE(desktop::saveWindowState(path_, {99, 99, 999, 999, true}));
     EXPECT_EQ(read(), before);
 }
