@@ -94,13 +94,7 @@ struct Game {
             return;
         }
         gameStats = renderer->lastFrameStats();
-        if (captureThisFrame) {
-            captureThisFrame = false;
-            const engine::Size frame = view->getFrameSize();
-            const int w = int(frame.width), h = int(frame.height);
-            captureOk = desktop::saveScreenshot(capturePath, w, h, renderer->readPixels(w, h));
-            captureDone = true;
-        }
+        // The notice is part of what the player sees, so a screenshot shows it too.
         if (!noticeText.empty() && notice == nullptr) {
             notice = std::make_unique<desktop::NoticeOverlay>(noticeText, kNoticeSeconds);
         }
@@ -108,6 +102,13 @@ struct Game {
             renderer->setClearOnBegin(false);
             notice->draw(*renderer, engine::Director::getInstance()->getTotalTime());
             renderer->setClearOnBegin(true);
+        }
+        if (captureThisFrame) {
+            captureThisFrame = false;
+            const engine::Size frame = view->getFrameSize();
+            const int w = int(frame.width), h = int(frame.height);
+            captureOk = desktop::saveScreenshot(capturePath, w, h, renderer->readPixels(w, h));
+            captureDone = true;
         }
         if (overlay != nullptr && overlay->isShown()) {
             renderer->setClearOnBegin(false);
@@ -425,7 +426,7 @@ int main(int argc, char** argv) {
         game.windowStatePath = desktop::windowStatePathFor(progressPath);
     }
     if (const std::string& why = engine::KeyValueStore::getInstance()->notSaving(); !why.empty()) {
-        game.noticeText = "Progress is not being saved: " + why;
+        game.noticeText = "Not saving: " + why;
     }
     if (!game.options.statsPath.empty() && !game.recorder.open(game.options.statsPath)) {
         return 2;

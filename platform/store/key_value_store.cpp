@@ -177,13 +177,13 @@ void KeyValueStore::load() {
     const fs::file_status status = fs::status(target_, ec);
     if (status.type() == fs::file_type::directory) {
         stopSaving("the path is a folder, not a file; progress is kept in memory only",
-                   "the progress file is a folder");
+                   "the save is a folder");
         return;
     }
     if (fs::exists(status) && status.type() != fs::file_type::regular) {
         stopSaving("is not a regular file (a device, a pipe or a socket); progress is kept in "
                    "memory only",
-                   "the progress file is not a regular file");
+                   "the save is not a file");
         return;
     }
     std::string holder;
@@ -192,7 +192,7 @@ void KeyValueStore::load() {
         stopSaving("in use by another running game" +
                        (holder.empty() ? std::string() : " (process " + holder + ")") +
                        "; this run does not save its progress",
-                   "another game is using the progress file");
+                   "another game has the save open");
     } else {
         // Only the holder of the lock writes the file, so a temporary file of a process
         // that is gone is what a save killed between writing and renaming left; the real
@@ -208,7 +208,7 @@ void KeyValueStore::load() {
     std::string text;
     if (const std::string problem = readInputFile(target_, kMaxFileBytes, text); !problem.empty()) {
         stopSaving(problem + "; saving is off for this run, so the file is kept as it is",
-                   "the progress file cannot be read");
+                   "the save cannot be read");
         return;
     }
     pugi::xml_document doc;
@@ -254,7 +254,7 @@ void KeyValueStore::recoverFrom(const std::string& text, const std::string& prob
     if (copy.empty()) {
         stopSaving(found + "; could not keep a copy (" + error +
                        "), so saving is off for this run and the file is kept as it is",
-                   "the damaged progress file could not be copied aside");
+                   "the damaged save cannot be copied");
         return;
     }
     log("key-value store '" + path_ + "': " + found + ", copy kept as '" + copy + "'");

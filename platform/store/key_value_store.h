@@ -30,7 +30,7 @@ public:
     void open(const std::string& path);
     const std::string& path() const { return path_; }
     // "" while flushes reach the file; otherwise why this run does not save, as a short
-    // phrase for the player ("the progress file cannot be read").
+    // phrase for the player ("the save cannot be read").
     const std::string& notSaving() const { return notSaving_; }
 
     std::string getStringForKey(const std::string& key, const std::string& def = "") const;

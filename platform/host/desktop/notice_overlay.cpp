@@ -43,8 +43,14 @@ void NoticeOverlay::draw(engine::Renderer& renderer, double gameTime) {
     const engine::Vec2 origin = director->getVisibleOrigin();
     const engine::Size visible = director->getVisibleSize();
     const float top = origin.y + visible.height - kPadding;
-    const float textHeight = label_ != nullptr ? label_->getContentSize().height : kFontSize;
+    float textHeight = kFontSize;
     if (label_ != nullptr) {
+        // A narrow window shrinks the line rather than cutting it.
+        const float room = visible.width - 4 * kPadding;
+        const float width = label_->getContentSize().width;
+        const float scale = width > room ? room / width : 1.0f;
+        label_->setScale(scale);
+        textHeight = label_->getContentSize().height * scale;
         label_->setPosition(engine::Vec2(origin.x + visible.width / 2, top - kPadding));
     }
     panel_->setContentSize(engine::Size(visible.width - 2 * kPadding, textHeight + 2 * kPadding));

@@ -1,5 +1,5 @@
 // A short notice for the player over the top of the game for a few seconds, such as
-// "Progress is not being saved": drawn over the finished frame like the F3 overlay,
+// "Not saving: the save cannot be read": drawn over the finished frame like the F3 overlay,
 // so no scene of the game has to know about it.
 #pragma once
 
