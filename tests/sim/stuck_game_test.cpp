@@ -457,6 +457,26 @@ TEST(HintDueWithInputOn, WhileACellWaitsForGravityLeavesNoHole) {
     EXPECT_EQ(firstHole(), "");
 }
 
+// The hint's wait can end in the very frame a gravity pass starts: the model is already
+// final (no hole left on the board, the go-ahead used up) but the pieces are still
+// falling and the reservoir waits for the next still tick. A rocking started then held
+// the board busy for good, and the reservoir stayed empty.
+TEST(HintDueWhilePiecesFall, LeavesTheReservoirFullAndTheBoardSettled) {
+    sim::LevelSpec spec;
+    spec.target = 10000000;
+    const TempLevel level(spec, "isles-hint-due-falling.json");
+    sim::GameHarness harness;
+    ASSERT_TRUE(startWithHintPending(harness, level.path));
+    harness.wait(3.9);
+    // A cleared cell in column 5: the next tick's pass moves the column down one cell,
+    // from the reservoir too, and the fall outlasts the wait.
+    harness.setPiece(5, 5, isles::kColorEmpty);
+    GameScene::current->gravityGoAhead = true;
+    ASSERT_TRUE(harness.settle(10)) << "the board never settled";
+    EXPECT_EQ(firstHole(), "");
+    EXPECT_TRUE(model::reservoirHoles(GameScene::current->level().board()).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, HintDueWhileResolving,
                          ::testing::Values(HintDue{"WonByTheCascade", 1},
                                            HintDue{"StillPlayed", 10000000}),
