@@ -84,22 +84,33 @@ std::optional<Swap> search(const model::Level& level, const SearchSettings& sett
     if (tried.size() == 1) {
         return tried.front();
     }
-    const int perSwap = std::max(1, settings.budget / static_cast<int>(tried.size()));
-    std::size_t best = 0;
-    double bestMean = -1;
-    for (std::size_t i = 0; i < tried.size(); ++i) {
-        double sum = 0;
-        // Rollout k of every candidate starts from the same seed: the candidates are
-        // compared on the same refills as far as the boards let them.
-        for (int k = 0; k < perSwap; ++k) {
-            sum += rollout(level, tried[i], mix(base, static_cast<std::uint32_t>(k)));
-        }
-        const double mean = sum / perSwap;
-        if (mean > bestMean + 1e-9) {
-            bestMean = mean;
-            best = i;
-        }
+    // Sequential halving: each round spends its share of the budget evenly on the swaps
+    // still in, then the worse half goes; a swap's mean counts all its rollouts so far.
+    int rounds = 0;
+    for (std::size_t n = tried.size(); n > 1; n = (n + 1) / 2) {
+        ++rounds;
     }
+    std::vector<std::size_t> in(tried.size());
+    std::iota(in.begin(), in.end(), std::size_t{0});
+    std::vector<double> sum(tried.size(), 0.0);
+    std::vector<int> played(tried.size(), 0);
+    const auto mean = [&](std::size_t i) { return played[i] > 0 ? sum[i] / played[i] : 0.0; };
+    for (int round = 0; round < rounds && in.size() > 1; ++round) {
+        const int perSwap = std::max(1, settings.budget / rounds / static_cast<int>(in.size()));
+        for (const std::size_t i : in) {
+            // Rollout k of every candidate starts from the same seed: the candidates are
+            // compared on the same refills as far as their boards let them.
+            for (int k = 0; k < perSwap; ++k) {
+                const auto n = static_cast<std::uint32_t>(played[i]);
+                sum[i] += rollout(level, tried[i], mix(base, n));
+                ++played[i];
+            }
+        }
+        std::stable_sort(in.begin(), in.end(),
+                         [&](std::size_t a, std::size_t b) { return mean(a) > mean(b) + 1e-9; });
+        in.resize((in.size() + 1) / 2);
+    }
+    const std::size_t best = in.front();
     return tried[best];
 }
 
@@ -117,7 +128,7 @@ double rollout(const model::Level& start, const Swap& swap, std::uint32_t seed) 
             model::settle(level, events);
         }
         if (level.isWon()) {
-            return 1.0 + static_cast<double>(level.moves) / (start.moves + 1);
+            return 1.0 + (1.0 + level.moves) / (1.0 + start.moves);
         }
         if (model::checkEnd(level, events) != model::Outcome::Playing) {
             break;

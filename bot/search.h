@@ -13,20 +13,25 @@
 
 namespace bot {
 
-// Rollouts per searched move. At 16 a search game of a 30-move level costs some
-// 100-300 ms of CPU on the model: 192 levels x 200 games of the three policies fit in
-// under half an hour on 8 cores.
+// Rollouts per searched move. At 16 a search game costs about 190 ms of CPU on the model
+// over the 192 levels (60 ms on island 1, up to 450 ms on the long levels of island 3):
+// 192 levels x 200 games of greedy, player and search fit in under half an hour on 8
+// cores.
 inline constexpr int kDefaultBudget = 16;
-// The player model's default strength: it thinks ahead on half its moves.
-inline constexpr double kDefaultStrength = 0.5;
+// The player model's default strength: it thinks ahead on a quarter of its moves, which
+// puts it a little past halfway from the greedy to the search bot on hard levels.
+inline constexpr double kDefaultStrength = 0.25;
 
 struct SearchSettings {
     // Rollouts per move, shared among the candidate swaps (at least one each).
     int budget = kDefaultBudget;
     // The player model's strength, 0 to 1: the chance that a move is searched rather
-    // than greedy. 0 plays as the greedy bot, 1 as the search bot; 0.25 a player who
-    // sees the board's best move and now and then looks further, 0.75 one who plans most
-    // moves.
+    // than greedy. 0 plays as the greedy bot (a player who takes the move that looks best
+    // on the board now), 1 as the search bot (one who tries the few best-looking moves
+    // in their head to the end of the level, with the refills unknown); 0.25 a player who
+    // looks further on one move in four, 0.5 on every other move. The win rate rises
+    // with it, fastest at first: on the hard levels 0.25 wins some 60 % of the
+    // way from greedy to search, 0.75 about as much as search.
     double strength = kDefaultStrength;
 };
 
