@@ -103,7 +103,7 @@ const char* policyName(Policy p) {
 }
 
 bool parsePolicy(const std::string& text, Policy& out) {
-    for (Policy p : {Policy::Greedy, Policy::Random, Policy::Search, Policy::Player}) {
+    for (Policy p : {Policy::Greedy, Policy::Random, Policy::Player, Policy::Search}) {
         if (text == policyName(p)) {
             out = p;
             return true;

@@ -14,9 +14,9 @@
 
 namespace bot {
 
-// Search plays the best-looking swaps out to the level's end; Player is a player model
-// between greedy and search (bot/search.h).
-enum class Policy { Greedy, Random, Search, Player };
+// Player is a player model between greedy and search; search plays the best-looking
+// swaps out to the level's end (bot/search.h).
+enum class Policy { Greedy, Random, Player, Search };
 
 const char* policyName(Policy p);
 bool parsePolicy(const std::string& text, Policy& out);
