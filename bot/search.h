@@ -14,9 +14,9 @@
 namespace bot {
 
 // Rollouts per searched move. At 16 a search game costs about 190 ms of CPU on the model
-// over the 192 levels (60 ms on island 1, up to 450 ms on the long levels of island 3):
-// 192 levels x 200 games of greedy, player and search fit in under half an hour on 8
-// cores.
+// over the 192 levels (60 ms a game on island 1, 130 on island 2, 190 on island 3, 390
+// on island 4): 192 levels x 200 games of greedy, player and search take some 9,000 CPU
+// seconds, under half an hour on 8 cores.
 inline constexpr int kDefaultBudget = 16;
 // The player model's default strength: it thinks ahead on a quarter of its moves, which
 // puts it a little past halfway from the greedy to the search bot on hard levels.
