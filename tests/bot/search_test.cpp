@@ -156,7 +156,7 @@ TEST(SearchBot, GamesFollowFromTheSeed) {
             EXPECT_TRUE(a.won);
             EXPECT_EQ(a.swaps, b.swaps);
             EXPECT_EQ(a.score, b.score);
-            EXPECT_EQ(a.finalBoard, b.finalBoard);
+            EXPECT_EQ(a.finalState.board, b.finalState.board);
             EXPECT_NE(a.swaps, other.swaps);
         }
     }
