@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +40,7 @@ struct Options {
     std::string levelDir;
     int games = 20;
     std::vector<bot::Policy> policies{bot::Policy::Greedy, bot::Policy::Random};
+    bot::SearchSettings search;
     int jobs = 4;
     std::uint32_t seed = 1;
     std::string out = "bot-report";
@@ -51,9 +53,11 @@ struct Options {
 int usage(const std::string& problem) {
     std::cerr << "isles-bot: " << problem << "\n"
               << "usage: isles-bot [--levels A-B|N] [--level-dir DIR] [--games N]\n"
-              << "                 [--policy greedy|random|both] [--jobs N] [--seed S]\n"
+              << "                 [--policy P[,P...]|both|all] [--jobs N] [--seed S]\n"
               << "                 [--out DIR] [--max-game-seconds S] [--draw]\n"
-              << "                 [--engine game|model]\n";
+              << "                 [--engine game|model] [--budget N] [--strength S]\n"
+              << "  policies: greedy, random, player, search; both is greedy,random and\n"
+              << "  all is greedy,random,player,search\n";
     return kUsageError;
 }
 
@@ -65,6 +69,43 @@ bool toInt(const std::string& s, long lo, long hi, long& out) {
         return false;
     }
     out = v;
+    return true;
+}
+
+bool toFraction(const std::string& s, double& out) {
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(s.c_str(), &end);
+    if (s.empty() || *end != '\0' || errno != 0 || !(v >= 0.0 && v <= 1.0)) {
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+// "both" (greedy, random), "all" (every policy) or policy names with commas, each once.
+bool parsePolicies(const std::string& text, std::vector<bot::Policy>& out) {
+    if (text == "both") {
+        out = {bot::Policy::Greedy, bot::Policy::Random};
+        return true;
+    }
+    if (text == "all") {
+        out = {bot::Policy::Greedy, bot::Policy::Random, bot::Policy::Player, bot::Policy::Search};
+        return true;
+    }
+    std::vector<bot::Policy> list;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        bot::Policy p;
+        if (!bot::parsePolicy(text.substr(start, comma - start), p) ||
+            std::find(list.begin(), list.end(), p) != list.end()) {
+            return false;
+        }
+        list.push_back(p);
+        start = comma + 1;
+    }
+    out = list;
     return true;
 }
 
@@ -121,6 +162,7 @@ void runWorker(const Options& o, const std::vector<Job>& jobs, int worker, int f
         setup.level = jobs[j].level;
         setup.levelFile = levelPath(o, jobs[j].level);
         setup.policy = jobs[j].policy;
+        setup.search = o.search;
         setup.seed = bot::gameSeed(o.seed, jobs[j].level, jobs[j].policy, jobs[j].game);
         setup.maxGameSeconds = o.maxGameSeconds;
         setup.draw = o.draw;
@@ -163,6 +205,30 @@ void drawProgress(std::size_t done, std::size_t total) {
     std::fflush(stderr);
 }
 
+// The CPU per game of each policy, when more than one played: "greedy 1.2 ms, ...; ".
+std::string cpuPerPolicy(const std::vector<bot::Policy>& policies, const std::vector<Job>& jobs,
+                         const std::vector<bot::GameResult>& results) {
+    if (policies.size() < 2) {
+        return "";
+    }
+    std::string text;
+    for (bot::Policy p : policies) {
+        double cpu = 0;
+        int games = 0;
+        for (std::size_t j = 0; j < jobs.size(); ++j) {
+            if (jobs[j].policy == p) {
+                cpu += results[j].cpuSeconds;
+                ++games;
+            }
+        }
+        char part[64];
+        std::snprintf(part, sizeof part, "%s%s %.1f ms", text.empty() ? "" : ", ",
+                      bot::policyName(p), games > 0 ? 1000.0 * cpu / games : 0.0);
+        text += part;
+    }
+    return text + " CPU per game; ";
+}
+
 bool writeFile(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
@@ -199,16 +265,22 @@ int main(int argc, char** argv) {
             }
             o.games = static_cast<int>(n);
         } else if (arg == "--policy") {
-            bot::Policy p;
             if (!value(v)) {
-                return usage("--policy needs greedy, random or both");
+                return usage("--policy needs greedy, random, player, search, both or all");
             }
-            if (v == "both") {
-                o.policies = {bot::Policy::Greedy, bot::Policy::Random};
-            } else if (bot::parsePolicy(v, p)) {
-                o.policies = {p};
-            } else {
-                return usage("--policy needs greedy, random or both, not \"" + v + "\"");
+            if (!parsePolicies(v, o.policies)) {
+                return usage("--policy needs greedy, random, player, search (or a list of them "
+                             "with commas), both or all, not \"" +
+                             v + "\"");
+            }
+        } else if (arg == "--budget") {
+            if (!value(v) || !toInt(v, 1, 100000, n)) {
+                return usage("--budget needs a number of rollouts 1 or more");
+            }
+            o.search.budget = static_cast<int>(n);
+        } else if (arg == "--strength") {
+            if (!value(v) || !toFraction(v, o.search.strength)) {
+                return usage("--strength needs a number from 0 to 1");
             }
         } else if (arg == "--jobs") {
             if (!value(v) || !toInt(v, 1, 256, n)) {
@@ -361,7 +433,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    const bot::Report report = bot::summarise(levels, o.policies, o.games, results);
+    bot::Report report = bot::summarise(levels, o.policies, o.games, results);
+    report.search = o.search;
     const fs::path out(o.out);
     bool written = writeFile(out / "report.json", bot::toJson(report)) &&
                    writeFile(out / "report.csv", bot::toCsv(report));
@@ -377,10 +450,11 @@ int main(int argc, char** argv) {
     if (report.games > 0) {
         std::fprintf(stderr,
                      "isles-bot: %d games, %.1f ms CPU per game, %.0f game seconds per CPU "
-                     "second; %s %s\n",
+                     "second; %s%s %s\n",
                      report.games, 1000.0 * report.totalCpuSeconds / report.games,
                      report.totalCpuSeconds > 0 ? report.totalGameSeconds / report.totalCpuSeconds
                                                 : 0.0,
+                     cpuPerPolicy(o.policies, jobs, results).c_str(),
                      written ? "report in" : "no report written to", o.out.c_str());
     }
     if (!written) {
