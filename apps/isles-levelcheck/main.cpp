@@ -51,9 +51,10 @@ int main(int argc, char** argv) {
                 return 2;
             }
             const std::string list = argv[++i];
-            if (!readFile(list, text)) {
-                std::fprintf(stderr, "isles-levelcheck: cannot read the allow-list %s\n",
-                             list.c_str());
+            if (const std::string problem = engine::readInputFile(list, kMaxLevelBytes, text);
+                !problem.empty()) {
+                std::fprintf(stderr, "isles-levelcheck: the allow-list %s %s\n", list.c_str(),
+                             problem.c_str());
                 return 2;
             }
             if (!levelcheck::parseAllowances(text, allowed, error)) {
