@@ -29,16 +29,27 @@ import levelgen  # noqa: E402
 RANDOM_CEILING = 0.86
 
 
-def measure(a, first, last, out):
-    cmd = [a.bot, "--level-dir", os.path.join(ROOT, "levels"), "--levels", "%d-%d" % (first, last),
-           "--games", str(a.games), "--policy", "random,player", "--jobs", str(a.jobs),
-           "--seed", str(a.seed), "--engine", "model", "--out", out]
-    subprocess.check_call(cmd, stderr=subprocess.DEVNULL)
+def measure(a, ranges, out):
     rates = {}
-    with open(os.path.join(out, "report.csv")) as f:
-        for row in csv.DictReader(f):
-            rates.setdefault(int(row["level"]), {})[row["policy"]] = float(row["win_rate"])
+    for first, last in ranges:
+        folder = os.path.join(out, "%d-%d" % (first, last))
+        cmd = [a.bot, "--level-dir", os.path.join(ROOT, "levels"), "--levels",
+               "%d-%d" % (first, last), "--games", str(a.games), "--policy", "random,player",
+               "--jobs", str(a.jobs), "--seed", str(a.seed), "--engine", "model", "--out", folder]
+        subprocess.check_call(cmd, stderr=subprocess.DEVNULL)
+        with open(os.path.join(folder, "report.csv")) as f:
+            for row in csv.DictReader(f):
+                rates.setdefault(int(row["level"]), {})[row["policy"]] = float(row["win_rate"])
     return rates
+
+
+def ranges_of(spec):
+    """"11-192" or "12,40-44,97": the level ranges to play."""
+    out = []
+    for part in spec.split(","):
+        first, _, last = part.partition("-")
+        out.append((int(first), int(last or first)))
+    return out
 
 
 def aim(number):
@@ -66,13 +77,14 @@ def main():
     ap.add_argument("--games", type=int, default=60)
     ap.add_argument("--jobs", type=int, default=8)
     ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--levels", default="11-192")
+    ap.add_argument("--levels", default="11-192", help="ranges, e.g. 11-192 or 12,40-44")
     ap.add_argument("--margin", type=float, default=0.03,
                     help="how far inside its band a level must measure to be left alone")
     ap.add_argument("--tuning", default=os.path.join(HERE, "tuning.json"))
     ap.add_argument("--history", default=os.path.join(tempfile.gettempdir(), "isles-tune-history.json"))
     a = ap.parse_args()
-    first, last = (int(x) for x in a.levels.split("-"))
+    ranges = ranges_of(a.levels)
+    wanted = [n for first, last in ranges for n in range(max(first, 11), last + 1)]
     history = {}
     if os.path.exists(a.history):
         with open(a.history) as f:
@@ -85,10 +97,10 @@ def main():
             with open(os.path.join(ROOT, "levels", "%d.json" % n), "w") as f:
                 f.write(lv.to_json())
         out = tempfile.mkdtemp(prefix="isles-tune-")
-        rates = measure(a, first, last, out)
+        rates = measure(a, ranges, out)
         moved = 0
         inside = 0
-        for n in range(max(first, 11), last + 1):
+        for n in wanted:
             tier, lv = built[n]
             score_only = not any(lv.counts)
             knob = lv.target if score_only else lv.moves
