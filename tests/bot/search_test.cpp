@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -125,7 +124,8 @@ TEST(PlayerModel, StrengthMovesTheWinRateFromGreedyToSearch) {
     const auto wins = [&](bot::Policy policy, double strength) {
         int n = 0;
         for (int g = 0; g < kGames; ++g) {
-            const bot::GameResult r = playFixture("gap-band-colours.json", kLevel, policy, strength, g);
+            const bot::GameResult r =
+                playFixture("gap-band-colours.json", kLevel, policy, strength, g);
             EXPECT_TRUE(r.loaded && !r.hung) << r.problem;
             n += r.won ? 1 : 0;
         }
@@ -148,9 +148,12 @@ TEST(SearchBot, GamesFollowFromTheSeed) {
         for (bot::Policy policy : {bot::Policy::Search, bot::Policy::Player}) {
             SCOPED_TRACE(std::string(bot::policyName(policy)) +
                          (throughTheGame ? " through the game" : " on the model"));
-            const bot::GameResult a = playFixture("column-eliminators.json", 12, policy, 0.5, 1, throughTheGame);
-            const bot::GameResult b = playFixture("column-eliminators.json", 12, policy, 0.5, 1, throughTheGame);
-            const bot::GameResult other = playFixture("column-eliminators.json", 12, policy, 0.5, 2, throughTheGame);
+            const bot::GameResult a =
+                playFixture("column-eliminators.json", 12, policy, 0.5, 1, throughTheGame);
+            const bot::GameResult b =
+                playFixture("column-eliminators.json", 12, policy, 0.5, 1, throughTheGame);
+            const bot::GameResult other =
+                playFixture("column-eliminators.json", 12, policy, 0.5, 2, throughTheGame);
             ASSERT_TRUE(a.loaded && !a.hung) << a.problem;
             EXPECT_TRUE(a.won);
             EXPECT_EQ(a.swaps, b.swaps);
