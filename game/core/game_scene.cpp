@@ -266,5 +266,6 @@ void GameScene::playEffect(const isles::PlayerSettings& settings, const std::str
     if (!settings.soundOn) {
         return;
     }
-    engine::Audio::get().playEffect(file, false, 1.0f, 1.0f, 1.0f);
+    // Pan 0 is the centre: both ears, as the music plays.
+    engine::Audio::get().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }

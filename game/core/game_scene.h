@@ -290,7 +290,7 @@ public:
     // the one-swap lock opens, so the next touch starts afresh.
     static void endGesture();
     // The one way the gameplay plays an effect, when the settings' sound is on: once,
-    // not looping, pitch 1, pan 1, gain 1. The second form is for call-backs that may
+    // not looping, pitch 1, centred (pan 0), gain 1. The second form is for call-backs that may
     // run after the scene has gone.
     void playEffect(const std::string& file) const { playEffect(settings, file); }
     static void playEffect(const isles::PlayerSettings& settings, const std::string& file);

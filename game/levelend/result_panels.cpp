@@ -60,10 +60,10 @@ void resumeSounds(const isles::PlayerSettings& settings) {
 }
 
 // The star sounds are part of the ceremony and ignore the sound switch (its effects
-// volume still applies).
+// volume still applies). Centred, as every effect is.
 void playStarSound(int n) {
     engine::Audio::get().playEffect("res/sound/final star " + std::to_string(n) + ".ogg", false,
-                                    1.0f, 1.0f, 1.0f);
+                                    1.0f, 0.0f, 1.0f);
 }
 
 engine::FiniteTimeAction* soundCall(int n) {
