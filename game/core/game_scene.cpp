@@ -198,6 +198,15 @@ bool GameScene::isBoardBusy() {
     return current != nullptr && layerBusy(current->gamePlayLayer);
 }
 
+bool GameScene::isBoardStill() const {
+    if (gamePlayLayer == nullptr) {
+        return true;
+    }
+    const int pending = int(gamePlayLayer->getNumberOfRunningActions()) -
+                        int(gamePlayLayer->getNumberOfRunningActionsByTag(isles::kTagBonusFiring));
+    return pending == 0 && !layerBusy(gamePlayLayer) && !gravityGoAhead;
+}
+
 void GameScene::stopTick() {
     if (ownLayer_) {
         ownLayer_->unschedule(kTickKey);

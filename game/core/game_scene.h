@@ -74,6 +74,9 @@ public:
     void tick(float dt);
     // A child of the gameplay layer runs an action other than the decorative kinds.
     static bool isBoardBusy();
+    // Nothing on the board moves, waits or is due to fall: no child busy, no step of the
+    // gameplay layer pending but the move bonus's own wait, no gravity pass asked for.
+    bool isBoardStill() const;
     // (Re)schedules the tick on this level's gameplay layer under kTickKey: every
     // 0.02 s, first call 0.02 s from now. Unscheduling it holds the board.
     void scheduleTick();

@@ -137,6 +137,7 @@ engine::Sprite* buildPanel(engine::Layer* resultLayer, int score) {
                                                                std::to_string(score))) {
         label->setScale(kPanelScoreScale);
         label->setPosition({0.5f * size.width, 0.45f * size.height});
+        label->setName("panelscore");
         panel->addChild(label, kOnPanelZ);
     }
     return panel;
