@@ -115,7 +115,7 @@ GameScene::GameScene(Controller* rootNode, const model::LevelStart& start,
     root->addChild(effectLayer, kEffectLayerZ);
     root->addChild(panelLayer, kPanelLayerZ);
 
-    gamePanels = adopt(new GamePlayPanels(start_.counts, start_.targetScore));
+    gamePanels = adopt(new GamePlayPanels());
     if (gamePanels->panelsLayer) {
         root->addChild(gamePanels->panelsLayer.get(), kPanelsZ);
     }
