@@ -16,7 +16,8 @@ namespace {
 constexpr float kDesignWidth = 768.0f;
 constexpr float kDesignHeight = 1136.0f;
 constexpr double kFrameInterval = 1.0 / 60.0;
-constexpr const char* kViewName = "My Game";
+// The window's title.
+constexpr const char* kViewName = "Sweet Isles";
 
 GameApplication::ViewFactory& viewFactory() {
     static GameApplication::ViewFactory factory;

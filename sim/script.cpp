@@ -67,12 +67,13 @@ struct Line {
     LevelHarness& harness;
     std::ostream& dumps;
     std::ostream& errors;
+    const std::string& program;
 
     const std::string& cmd() const { return w[0]; }
     std::size_t args() const { return w.size() - 1; }
 
     ScriptRunner::Status fail(ScriptRunner::Status status, const std::string& message) const {
-        errors << "isles-sim: line " << number << ": " << message << "\n";
+        errors << program << ": line " << number << ": " << message << "\n";
         errors.flush();
         return status;
     }
@@ -384,8 +385,9 @@ constexpr std::array kCommands{
 
 } // namespace
 
-ScriptRunner::ScriptRunner(LevelHarness& harness, std::ostream& dumps, std::ostream& errors)
-    : harness_(harness), dumps_(dumps), errors_(errors) {}
+ScriptRunner::ScriptRunner(LevelHarness& harness, std::ostream& dumps, std::ostream& errors,
+                           std::string program)
+    : harness_(harness), dumps_(dumps), errors_(errors), program_(std::move(program)) {}
 
 ScriptRunner::Status ScriptRunner::run(std::istream& script) {
     std::string line;
@@ -409,7 +411,7 @@ ScriptRunner::Status ScriptRunner::runLine(const std::string& rawLine, int lineN
     if (w.empty()) {
         return Ok;
     }
-    const Line line{w, lineNumber, harness_, dumps_, errors_};
+    const Line line{w, lineNumber, harness_, dumps_, errors_, program_};
     for (const Command& command : kCommands) {
         if (command.name == line.cmd()) {
             return command.run(line);

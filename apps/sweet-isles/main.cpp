@@ -45,6 +45,8 @@
 
 namespace {
 
+// The name errors are reported by, however the game was started.
+constexpr const char* kGameName = "sweet-isles";
 constexpr const char* kNoDisplay =
     "no display: run it on a desktop or under xvfb-run -a build/bin/sweet-isles";
 // Longest step of game time one frame may take (a stalled window must not jump ahead).
@@ -319,7 +321,7 @@ std::string openProgressStore(const std::string& requested) {
 int playScript(Game& game, GameApplication& app) {
     std::ifstream in(game.options.script);
     if (!in) {
-        std::fprintf(stderr, "sweet-isles: cannot read the script \"%s\"\n",
+        std::fprintf(stderr, "%s: cannot read the script \"%s\"\n", kGameName,
                      game.options.script.c_str());
         return 2;
     }
@@ -328,7 +330,7 @@ int playScript(Game& game, GameApplication& app) {
     options.progress = &app.progress();
     options.settings = &app.settings();
     sim::LevelHarness harness(options);
-    sim::ScriptRunner runner(harness, std::cout, std::cerr);
+    sim::ScriptRunner runner(harness, std::cout, std::cerr, kGameName);
     const sim::ScriptRunner::Status status = runner.run(in);
     if (status != sim::ScriptRunner::Ok) {
         return int(status);
@@ -371,7 +373,7 @@ int main(int argc, char** argv) {
     const desktop::ParseResult parsed =
         desktop::parseCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(),
+        std::fprintf(stderr, "%s: %s\n%s", kGameName, parsed.error.c_str(),
                      desktop::usageText(program).c_str());
         return 2;
     }
@@ -384,11 +386,12 @@ int main(int argc, char** argv) {
     std::string assetError;
     const std::string assetRoot = engine::FileUtils::locateAssetRoot(program, &assetError);
     if (problem.exitStatus != 0 || !assetError.empty()) {
-        std::fprintf(stderr, "%s: %s\n", program.c_str(),
+        std::fprintf(stderr, "%s: %s\n", kGameName,
                      (problem.exitStatus != 0 ? problem.message : assetError).c_str());
         return problem.exitStatus != 0 ? problem.exitStatus : 1;
     }
 
+    engine::setDebugToStderr(parsed.options.verbose);
     Game game;
     game.options = parsed.options;
     if (game.options.seed) {

@@ -117,7 +117,7 @@ void Controller::onEnterTransitionDidFinish() {
     const std::vector<engine::Texture2D*> effects = isles::preloadLevelEffects();
     boardScene = new GameScene(this, *levelStart_, progress_, settings_);
     levelFiles.dropBoard();
-    engine::log("Game ...........");
+    engine::logDebug("Level " + std::to_string(levelNo) + ": the board is drawn");
     boardScene->drawBoard();
     // The board's pictures and the effects' are decoded now, side by side, rather than
     // one by one in the frames that first draw them; the menus' atlases go back to their

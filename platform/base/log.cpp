@@ -14,6 +14,7 @@ struct LogState {
     std::vector<std::pair<int, LogSink>> sinks;
     int nextId = 1;
     bool toStderr = true;
+    bool debugToStderr = false;
 };
 
 LogState& state() {
@@ -23,16 +24,31 @@ LogState& state() {
 
 } // namespace
 
-void log(const std::string& line) {
-    LogState& s = state();
-    if (s.toStderr) {
+namespace {
+
+void write(const std::string& line, bool toStderr) {
+    if (toStderr) {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
     // A sink may remove itself (or others) while it runs: call a copy of the list.
-    auto sinks = s.sinks;
+    auto sinks = state().sinks;
     for (auto& entry : sinks) {
         entry.second(line);
     }
+}
+
+} // namespace
+
+void log(const std::string& line) {
+    write(line, state().toStderr);
+}
+
+void logDebug(const std::string& line) {
+    write(line, state().toStderr && state().debugToStderr);
+}
+
+void setDebugToStderr(bool on) {
+    state().debugToStderr = on;
 }
 
 void logf(const char* format, ...) {

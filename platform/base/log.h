@@ -19,4 +19,9 @@ void removeLogSink(int id);
 // Stops echoing lines to standard error (sinks still see them).
 void setLogToStderr(bool on);
 
+// A line for whoever follows the game's workings (a host call made, the board drawn):
+// the sinks see it as any line; standard error only once debug lines are switched on.
+void logDebug(const std::string& line);
+void setDebugToStderr(bool on);
+
 } // namespace engine

@@ -96,7 +96,7 @@ TEST_F(LoadingTest, LaunchSetsTheDrawingSurfaceFrameRateSearchPathsAndDesignSize
 
     engine::Director* director = engine::Director::getInstance();
     ASSERT_NE(director->getOpenGLView(), nullptr);
-    EXPECT_EQ(director->getOpenGLView()->getViewName(), "My Game");
+    EXPECT_EQ(director->getOpenGLView()->getViewName(), "Sweet Isles");
     EXPECT_FALSE(director->isDisplayStats());
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
     EXPECT_EQ(director->getDesignResolutionSize(), engine::Size(768, 1136));

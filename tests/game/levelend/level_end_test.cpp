@@ -271,11 +271,12 @@ TEST_F(LevelEndCheckTest, OutOfMovesWithoutVideoShowsTheFailPanelAndAsksTheHostO
     harness->step(1);
     EXPECT_EQ(spritesWithFrame(panels(), "whoops.png").size(), 1u);
     const auto events = harness->takeEvents();
-    const std::vector<std::string> expected{"log Is Video Method Available Method Call ",
-                                            "host isVideoAvailable", "log Is VideoMethod Call "};
+    const std::vector<std::string> expected{
+        "log Rewarded video: asking the host whether one is ready", "host isVideoAvailable",
+        "log Rewarded video: the host answered no"};
     std::vector<std::string> hostAndLogs;
     for (const auto& e : events) {
-        if (e.rfind("host ", 0) == 0 || e.rfind("log Is", 0) == 0) {
+        if (e.rfind("host ", 0) == 0 || e.rfind("log Rewarded video", 0) == 0) {
             hostAndLogs.push_back(e);
         }
     }
