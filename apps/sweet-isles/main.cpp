@@ -113,15 +113,13 @@ struct Game {
     }
 };
 
-// The window crops the design to its shape (no border), as a phone does; a fullscreen
-// desktop screen is wider than the game, so there the whole design is shown between
-// black bars instead of losing its top and bottom (and the map's settings button).
-void fitDesignToScreen(const desktop::SdlView& view) {
+// A window or a screen of any shape shows the whole design between bars (a phone crops
+// it instead): cropped, a landscape window lost the map's settings button and a tall
+// one hid the board's top row under the boards.
+void fitDesignToScreen() {
     engine::Director* director = engine::Director::getInstance();
     const engine::Size design = director->getDesignResolutionSize();
-    director->setDesignResolutionSize(design.width, design.height,
-                                      view.isFullscreen() ? engine::ResolutionPolicy::ShowAll
-                                                          : engine::ResolutionPolicy::NoBorder);
+    director->setDesignResolutionSize(design.width, design.height, desktop::kDesignPolicy);
 }
 
 void handleWindowEvent(const SDL_WindowEvent& e, Game& game, GameApplication& app,
@@ -190,7 +188,7 @@ void handleEvent(const SDL_Event& event, Game& game, GameApplication& app,
         }
         if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11 && game.view) {
             game.view->toggleFullscreen();
-            fitDesignToScreen(*game.view);
+            fitDesignToScreen();
         }
         if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F12 &&
             game.options.screenshot.empty()) {
@@ -452,7 +450,7 @@ int main(int argc, char** argv) {
         } else {
             desktop::exitWhenDisplayIsLost();
             desktop::installQuitSignals();
-            fitDesignToScreen(*game.view); // a window restored fullscreen
+            fitDesignToScreen();
             PlayRecording recording;
             if (!game.options.record.empty()) {
                 const std::uint32_t seed =
