@@ -1,7 +1,8 @@
 // The board's touch handler: one listener on the pieces' layer that finds the piece a
 // finger went down on (the topmost piece picture under it, as drawn), keeps the selected
 // cell and the gesture's one-swap lock, and draws a touched piece brightened until its
-// finger moves or lifts.
+// finger moves or lifts. A click (a touch lifted without a swipe) picks a piece, which
+// stays brightened, and a click on a neighbour swaps the two.
 #pragma once
 
 #include "game/level/board.h"
@@ -38,6 +39,13 @@ public:
     void piecesExchanged(model::Pos a, model::Pos b);
     void pieceGone(model::Pos at);
 
+    // A click ended on the board: picks the piece it began on, or, with a piece picked,
+    // returns the cell to swap it with when the click was on a neighbour (and makes the
+    // picked piece the selection). Any other click lets the picked piece go.
+    std::optional<model::Pos> click();
+    const std::optional<model::Pos>& picked() const { return picked_; }
+    void unpick();
+
     // One swap per gesture: once asked for, no other until the gesture ends.
     bool swapLocked() const { return swapLocked_; }
     void lockSwap() { swapLocked_ = true; }
@@ -59,6 +67,7 @@ private:
     engine::Node* layer_ = nullptr;
     engine::RefPtr<engine::EventListenerTouchOneByOne> listener_;
     std::optional<model::Pos> selected_;
+    std::optional<model::Pos> picked_;
     bool swapLocked_ = false;
     std::vector<Claim> claims_;
 };
