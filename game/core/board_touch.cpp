@@ -124,6 +124,36 @@ std::optional<model::Pos> BoardTouch::click() {
     return tapped;
 }
 
+void BoardTouch::moveCursor(int rowDelta, int columnDelta) {
+    constexpr model::Pos kMiddle{4, 3};
+    const model::Pos from = cursor_
+                                ? model::at(cursor_->row + rowDelta, cursor_->column + columnDelta)
+                                : picked_.value_or(kMiddle);
+    const model::Pos at = model::at(std::clamp(int(from.row), 0, isles::kVisibleRows - 1),
+                                    std::clamp(int(from.column), 0, isles::kColumns - 1));
+    cursor_ = at;
+    if (tinted_ != nullptr && !tintedAlive_.expired()) {
+        tinted_->setColor(engine::Color3B{255, 255, 255});
+    }
+    tinted_ = nullptr;
+    const Candy* piece = GameScene::pieceAt(at.row, at.column);
+    if (piece != nullptr && piece->sprite) {
+        tinted_ = piece->sprite.get();
+        tintedAlive_ = tinted_->lifetime();
+        tinted_->setColor(engine::Color3B{255, 200, 90});
+    }
+}
+
+void BoardTouch::selectAtCursor() {
+    if (!cursor_) {
+        return;
+    }
+    const Candy* piece = GameScene::pieceAt(cursor_->row, cursor_->column);
+    if (piece != nullptr && piece->sprite) {
+        selected_ = cursor_;
+    }
+}
+
 void BoardTouch::unpick() {
     if (picked_) {
         brighten(*picked_, false);

@@ -78,6 +78,11 @@ void Controller::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
 }
 
 void Controller::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {
+    boardClicked();
+    GameScene::endGesture();
+}
+
+void Controller::boardClicked() {
     // A lift without a swipe is a click: it picks a piece or swaps the picked one with
     // the neighbour clicked. A swipe lets the picked piece go.
     if (boardScene != nullptr) {
@@ -90,5 +95,4 @@ void Controller::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/
             }
         }
     }
-    GameScene::endGesture();
 }

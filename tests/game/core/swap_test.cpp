@@ -690,5 +690,38 @@ TEST_F(SwapTest, ASwipeStillSwapsAndLetsAPickedPieceGo) {
     EXPECT_TRUE(at(5, 5)->sprite->getBlendFunc() == engine::BlendFunc::normal());
 }
 
+TEST_F(SwapTest, ArrowKeysMoveACursorAndEnterOrSpacePicksAndSwaps) {
+    for (const engine::KeyCode pick : {engine::KeyCode::Enter, engine::KeyCode::Space}) {
+        SCOPED_TRACE(pick == engine::KeyCode::Enter ? "Enter" : "Space");
+        TearDown(); // a fresh level: no cursor yet
+        SetUp();
+        reset(kLineBySwap);
+        auto press = [this](engine::KeyCode key) {
+            harness->loop().keyPress(key);
+            harness->loop().keyRelease(key);
+        };
+        MySprite* a = at(3, 3)->sprite.get();
+        press(engine::KeyCode::Down); // the cursor shows on (4, 3), then moves down
+        ASSERT_EQ(game->boardTouch().cursor(), model::at(4, 3));
+        press(engine::KeyCode::Down);
+        EXPECT_EQ(game->boardTouch().cursor(), model::at(3, 3));
+        EXPECT_FALSE(a->getColor() == (engine::Color3B{255, 255, 255})) << "no cursor shown";
+        press(pick);
+        EXPECT_EQ(game->boardTouch().picked(), model::at(3, 3));
+        press(engine::KeyCode::Right);
+        EXPECT_TRUE(a->getColor() == (engine::Color3B{255, 255, 255}));
+        press(pick);
+        EXPECT_EQ(GameScene::movesLeft(), 19);
+        EXPECT_EQ(at(3, 4)->sprite.get(), a);
+        ASSERT_TRUE(harness->settle()); // keys, as touches, wait for a still board
+        // The cursor stays inside the board however far it is pushed.
+        for (int i = 0; i < 10; ++i) {
+            press(engine::KeyCode::Left);
+            press(engine::KeyCode::Up);
+        }
+        EXPECT_EQ(game->boardTouch().cursor(), model::at(7, 0));
+    }
+}
+
 } // namespace
 } // namespace boardtest
