@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# What the desktop game tells a player on standard error: its problems by its own name
+# What the desktop game tells a player: on standard error its problems by its own name
 # (a missing --script file, a bad script line), and none of its debug lines (host calls,
-# the board drawn, how frames are presented) unless started with --verbose. About 5 s.
+# the board drawn, how frames are presented) unless started with --verbose; its window
+# is titled and classed as packaging/*.desktop says (Name, StartupWMClass). About 8 s.
 # Usage: desktop-messages.sh BUILD_DIR   (ISLES_XVFB_DISPLAY=N: displays N and N+1)
 set -euo pipefail
 build="${1:?usage: desktop-messages.sh BUILD_DIR}"
@@ -43,4 +44,21 @@ run --level 5 --screenshot "$work/quiet.png" --after 4
 grep -Eq "$debug" "$work/err" && fail "debug lines without --verbose"
 run --level 5 --screenshot "$work/verbose.png" --after 4 --verbose
 grep -q "Level 5: the board is drawn" "$work/err" || fail "no debug lines with --verbose"
+# The window's title and class, while it is open, against the desktop entry.
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+entry="$root/packaging/org.sweetisles.SweetIsles.desktop"
+name="$(sed -n 's/^Name=//p' "$entry")"
+class="$(sed -n 's/^StartupWMClass=//p' "$entry")"
+command -v xwininfo >/dev/null 2>&1 || fail "xwininfo is missing (scripts/install-deps.sh installs it)"
+timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+  "$1" --mute --window 384x568 --store "$2/store.xml" >/dev/null 2>&1 &
+  game=$!
+  for i in 1 2 3 4 5 6 7 8 9 10; do
+    sleep 0.5
+    xwininfo -root -tree | grep -q 384x568 && break
+  done
+  xwininfo -root -tree | grep 384x568 >"$2/window"
+  kill $game' sh "$game" "$work" 2>"$work/err" || true
+grep -qF "\"$name\": (\"$class\" " "$work/window" ||
+  fail "the window is not \"$name\" of class \"$class\" ($(cat "$work/window"))"
 echo "desktop-messages: ok"
