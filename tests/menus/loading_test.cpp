@@ -9,6 +9,7 @@
 #include "platform/assets/file_utils.h"
 #include "platform/assets/sprite_frame.h"
 #include "platform/assets/texture_cache.h"
+#include "platform/audio/audio.h"
 #include "platform/base/log.h"
 #include "platform/base/ref.h"
 #include "platform/engine/director.h"
@@ -84,6 +85,28 @@ protected:
     std::unique_ptr<GameApplication> app_;
     engine::HeadlessLoop loop_;
 };
+
+TEST_F(LoadingTest, LaunchReadsTheSoundSwitchAnOldStoreWithoutItHasSoundOn) {
+    struct Case {
+        const char* name;
+        int stored; // -1: no key, as in a store saved before the switch was kept
+        bool soundOn;
+    };
+    for (const Case& c : {Case{"old store", -1, true}, Case{"switched off", 0, false},
+                          Case{"switched on", 1, true}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        engine::KeyValueStore::getInstance()->deleteKey("SoundOn");
+        if (c.stored >= 0) {
+            engine::KeyValueStore::getInstance()->setIntegerForKey("SoundOn", c.stored);
+        }
+        engine::Audio::get().setEffectsVolume(1.0f);
+        start(assetRoot());
+        EXPECT_EQ(app_->settings().soundOn, c.soundOn);
+        EXPECT_EQ(engine::Audio::get().getEffectsVolume() == 0.0f, !c.soundOn);
+    }
+    engine::KeyValueStore::getInstance()->deleteKey("SoundOn");
+}
 
 TEST_F(LoadingTest, LaunchSetsTheDrawingSurfaceFrameRateSearchPathsAndDesignSize) {
     const engine::GLContextAttrs attrs = engine::Application::getGLContextAttrs();
