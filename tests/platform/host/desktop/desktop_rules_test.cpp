@@ -1,6 +1,7 @@
 // Display-free rules of the desktop game: which keys are the back key, the first
 // window size, stereo pan levels, numbered screenshot names and the overlay's line.
 #include "platform/audio/sdl/sdl_mixer_audio.h"
+#include "platform/base/ref.h"
 #include "platform/engine/director.h"
 #include "platform/engine/events.h"
 #include "platform/host/desktop/screenshot.h"
@@ -155,4 +156,5 @@ TEST(WindowShapes, TheWholeDesignShowsAndClicksLandWhereTheyAreDrawn) {
         }
     }
     engine::Director::reset();
+    engine::AutoreleasePool::drain(); // the listener made here
 }
