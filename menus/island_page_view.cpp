@@ -4,6 +4,7 @@
 
 #include "game/core/utility.h"
 #include "game/levelend/progress_store.h"
+#include "game/levelend/sound_settings.h"
 #include "menus/help_page.h"
 #include "menus/level_page_view.h"
 #include "platform/assets/texture_cache.h"
@@ -28,7 +29,6 @@ constexpr float kMenuScale = 0.75f;
 constexpr float kMenuStepSeconds = 0.2f;
 constexpr float kMenuStep = 100.0f;
 constexpr float kScrollSeconds = 0.5f;
-constexpr float kSoundOnVolume = 10.0f;
 
 const engine::Size kViewSize{768, 1136};
 const engine::Size kInnerSize{768, 2700};
@@ -247,25 +247,10 @@ void IslandPageView::openHelp() {
 }
 
 void IslandPageView::toggleSound() {
-    engine::AudioBackend& audio = engine::Audio::get();
-    if (settings_.soundOn) {
-        if (soundButton != nullptr) {
-            soundButton->loadTextureNormal("res/soundoff.png");
-        }
-        audio.pauseAllEffects();
-        audio.pauseBackgroundMusic();
-        audio.setEffectsVolume(0.0f);
-        settings_.soundOn = false;
-    } else {
-        if (soundButton != nullptr) {
-            soundButton->loadTextureNormal("res/soundon.png");
-        }
-        audio.resumeAllEffects();
-        audio.resumeBackgroundMusic();
-        audio.setEffectsVolume(kSoundOnVolume);
-        settings_.soundOn = true;
+    isles::switchSound(settings_); // kept in the store for the next run
+    if (soundButton != nullptr) {
+        soundButton->loadTextureNormal(settings_.soundOn ? "res/soundon.png" : "res/soundoff.png");
     }
-    isles::saveSettings(settings_); // kept for the next run
 }
 
 void IslandPageView::onKeyReleased(engine::KeyCode key, engine::Event* event) {

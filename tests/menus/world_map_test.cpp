@@ -252,7 +252,8 @@ TEST_F(WorldMapTest, MenuMusicStartsOnlyWithSoundOn) {
     EXPECT_FALSE(sawEvent("music res/sound/menu.mp3"));
 }
 
-TEST_F(WorldMapTest, SoundSwitchPausesAndMutesThenResumesAtVolumeTen) {
+TEST_F(WorldMapTest, SoundSwitchPausesAndMutesThenResumesAtTheChosenVolume) {
+    h().settings().effectsVolume = 70;
     IslandPageView* map = openMap(1);
     EXPECT_EQ(imageOf(map->soundButton).find("soundon.png") != std::string::npos, true)
         << imageOf(map->soundButton);
@@ -276,7 +277,7 @@ TEST_F(WorldMapTest, SoundSwitchPausesAndMutesThenResumesAtVolumeTen) {
     EXPECT_TRUE(h().settings().soundOn);
     EXPECT_NE(imageOf(map->soundButton).find("soundon.png"), std::string::npos);
     EXPECT_TRUE(audio()->isBackgroundMusicPlaying());
-    EXPECT_FLOAT_EQ(audio()->getEffectsVolume(), 10.0f);
+    EXPECT_FLOAT_EQ(audio()->getEffectsVolume(), 0.7f);
     calls.clear();
     for (const auto& c : audio()->calls()) {
         calls.push_back(c.what);
