@@ -477,14 +477,14 @@ Canvas hintCanvas(const std::string& which) {
             drawPiece(cr, 1 + (n % 3), x, i == n / 2 ? y - 28 : y + 8, std::fmin(s, step - 2));
         }
         arrow(120, y - 5, 120, y + 30);
-        caption = n == 3 ? "Match 3" : n == 4 ? "4 = Striped" : "5 = Colour bomb";
+        caption = n == 3 ? "Match 3" : n == 4 ? "4 = Clears a line" : "5 = Clears a colour";
     } else if (which == "tl") {
         for (int i = 0; i < 3; ++i) {
             drawPiece(cr, 4, 70 + i * 44, 56, 40);
             drawPiece(cr, 4, 70, 100 + i * 22 - 22, 40);
         }
         drawWrapped(cr, 4, 180, 110, 56);
-        caption = "T or L = Wrapped";
+        caption = "T or L = Blast";
     } else if (which == "special") {
         drawStriped(cr, 5, true, 80, y, 60);
         drawWrapped(cr, 3, 160, y, 60);
