@@ -65,6 +65,7 @@ std::vector<PictureSpec> makeImageFiles() {
     add("bgs/star.png", [] { return barStarCanvas(true); });
     add("bgs/lockedstar.png", [] { return barStarCanvas(false); });
     add("res/targetpanel.png", [] { return targetPanelCanvas(); });
+    add("res/cardpanel.png", [] { return cardPanelCanvas(); });
     add("res/star_left.png", [] { return resultStarCanvas(0); });
     add("res/star_mid.png", [] { return resultStarCanvas(1); });
     add("res/star_right.png", [] { return resultStarCanvas(2); });

@@ -76,16 +76,24 @@ void drawGlyph(cairo_t* cr, Glyph glyph, double cx, double cy, double s) {
         cairo_fill_preserve(cr);
         cairo_stroke(cr);
         break;
-    case Glyph::Retry:
-        cairo_arc(cr, cx, cy, s * 0.26, -kPi * 0.35, kPi * 1.45);
+    case Glyph::Retry: {
+        // A ring going round clockwise with its head at the top, all well inside the
+        // button's circle.
+        const double ring = s * 0.22, start = -kPi * 0.30, end = kPi * 1.45;
+        cairo_arc(cr, cx, cy, ring, start, end);
         cairo_stroke(cr);
-        cairo_move_to(cr, cx + s * 0.10, cy - s * 0.40);
-        cairo_line_to(cr, cx + s * 0.30, cy - s * 0.24);
-        cairo_line_to(cr, cx + s * 0.06, cy - s * 0.12);
+        const double px = cx + ring * std::cos(end), py = cy + ring * std::sin(end);
+        const double tx = -std::sin(end), ty = std::cos(end); // the way round
+        const double nx = std::cos(end), ny = std::sin(end);  // outwards
+        cairo_move_to(cr, px + tx * s * 0.17, py + ty * s * 0.17);
+        cairo_line_to(cr, px + nx * s * 0.12, py + ny * s * 0.12);
+        cairo_line_to(cr, px - nx * s * 0.12, py - ny * s * 0.12);
         cairo_close_path(cr);
+        cairo_set_line_width(cr, s * 0.05);
         cairo_fill_preserve(cr);
         cairo_stroke(cr);
         break;
+    }
     case Glyph::Gear:
         starPath(cr, cx, cy, s * 0.36, s * 0.26, 8, 0);
         cairo_fill(cr);
@@ -240,6 +248,15 @@ Canvas targetPanelCanvas() {
     fillCandy(cr, colors::panelViolet, 300, 70, 220, 4);
     drawText(cr, "Targets", 300, 72, captionStyle(52), 380);
     well(cr, 60, 190, 480, 170);
+    return c;
+}
+
+Canvas cardPanelCanvas() {
+    Canvas c(600, 250);
+    cairo_t* cr = c.cr();
+    panelBox(cr, 6, 6, 588, 238, 40, kPanelTop, kPanelBottom, kPanelRim, 8);
+    // The well the card's picture stands in, on the left.
+    well(cr, 28, 45, 160, 160);
     return c;
 }
 

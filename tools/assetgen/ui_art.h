@@ -15,6 +15,7 @@ Canvas progressBackCanvas();        // "res/lower.png"
 Canvas progressFillCanvas();        // "res/upper.png"
 Canvas barStarCanvas(bool earned);  // "bgs/star.png", "bgs/lockedstar.png"
 Canvas targetPanelCanvas();         // "res/targetpanel.png"
+Canvas cardPanelCanvas();           // "res/cardpanel.png": a tutorial card's ground
 Canvas resultPanelCanvas();         // "win_panel.png"
 Canvas resultStarCanvas(int which); // 0 left, 1 middle, 2 right
 Canvas bannerCanvas(const std::string& words, double width, int hue);
