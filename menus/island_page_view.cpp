@@ -12,6 +12,7 @@
 #include "platform/engine/actions.h"
 #include "platform/engine/director.h"
 #include "platform/host/host_bridge.h"
+#include "platform/nodes/label.h"
 #include "platform/nodes/particle_system.h"
 #include "platform/nodes/sprite.h"
 #include "platform/ui/scroll_view.h"
@@ -58,6 +59,17 @@ const std::vector<float> kPrivacySteps{kMenuStep, kMenuStep, 2 * kMenuStep};
 const std::vector<float> kHelpSteps{kMenuStep, kMenuStep, 2 * kMenuStep, kMenuStep};
 constexpr float kHelpFade = 0.2f;
 
+constexpr const char* kFont = "fonts/ariblk.ttf";
+const engine::Color4B kMapInk{255, 255, 255, 255};
+const engine::Vec2 kStarsBelowIsland{0.0f, -150.0f};
+constexpr float kStarsLabelGap = 60.0f; // the star's centre, left of the middle
+constexpr float kStarScale = 1.4f;
+constexpr float kStarsTextSize = 32.0f;
+const engine::Vec2 kMarkerAboveIsland{0.0f, 130.0f};
+constexpr float kMarkerTextSize = 30.0f;
+constexpr float kBob = 12.0f;
+constexpr float kBobSeconds = 0.6f;
+
 void runSteps(engine::ui::Button* button, const std::vector<float>& steps, float sign) {
     if (button == nullptr) {
         return;
@@ -87,8 +99,9 @@ engine::ui::Button* addMenuButton(engine::Node* parent, const std::string& image
 
 IslandPageView::IslandPageView(isles::PlayerProgress& progress, isles::PlayerSettings& settings)
     : progress_(progress), settings_(settings) {
-    // A damaged stored value comes back within 1..192 (and is logged).
-    progress_.unlockedLevel = isles::loadUnlockLevel();
+    // A damaged stored value comes back within 1..192 (and is logged); the stars are
+    // counted per island.
+    isles::loadProgress(progress_);
 }
 
 IslandPageView::~IslandPageView() {
@@ -170,6 +183,9 @@ bool IslandPageView::init() {
         islands[static_cast<std::size_t>(i)] = island;
     }
 
+    addIslandStars();
+    markCurrentLevel();
+
     addChild(scrollView);
     scrollView->scrollToBottom(kScrollSeconds, true);
 
@@ -218,6 +234,58 @@ bool IslandPageView::init() {
         addChild(snow);
     }
     return true;
+}
+
+void IslandPageView::addIslandStars() {
+    for (int i = 0; i < kIslandCount; ++i) {
+        int earned = 0;
+        for (int n = i * isles::kLevelsPerIsland + 1; n <= (i + 1) * isles::kLevelsPerIsland; ++n) {
+            earned += progress_.starsOf(n);
+        }
+        const engine::Vec2 at = kIslandAt[static_cast<std::size_t>(i)] + kStarsBelowIsland;
+        if (engine::Sprite* star = engine::Sprite::create("bgs/star.png")) {
+            star->setScale(kStarScale);
+            star->setPosition(at - engine::Vec2(kStarsLabelGap, 0.0f));
+            scrollView->addToContainer(star, 2);
+        }
+        const std::string text = std::to_string(earned) + " / " +
+                                 std::to_string(isles::kLevelsPerIsland * isles::kMaxStars);
+        if (engine::Label* label = engine::Label::createWithTTF(text, kFont, kStarsTextSize)) {
+            label->setName("islandStars" + std::to_string(i + 1));
+            label->setAnchorPoint({0.0f, 0.5f});
+            label->setPosition(at - engine::Vec2(kStarsLabelGap - 28.0f, 0.0f));
+            label->setTextColor(kMapInk);
+            scrollView->addToContainer(label, 2);
+        }
+    }
+}
+
+void IslandPageView::markCurrentLevel() {
+    // The newest level, the one to play next, on its island; past the last level there
+    // is none left.
+    const int current = progress_.unlockedLevel;
+    const int island = (current - 1) / isles::kLevelsPerIsland;
+    if (current < 1 || current > isles::kLevelCount || island >= kIslandCount) {
+        return;
+    }
+    engine::Node* marker = engine::Node::create();
+    marker->setName("currentLevel");
+    marker->setPosition(kIslandAt[static_cast<std::size_t>(island)] + kMarkerAboveIsland);
+    if (engine::Sprite* arrow = engine::Sprite::create("arrow.png")) {
+        marker->addChild(arrow);
+    }
+    if (engine::Label* label = engine::Label::createWithTTF("Level " + std::to_string(current),
+                                                            kFont, kMarkerTextSize)) {
+        label->setName("currentLevelNumber");
+        label->setTextColor(kMapInk);
+        label->setPosition({0.0f, 52.0f});
+        marker->addChild(label);
+    }
+    // A gentle bob draws the eye; the map's play is only ever taps.
+    marker->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({engine::MoveBy::create(kBobSeconds, {0.0f, kBob}),
+                                  engine::MoveBy::create(kBobSeconds, {0.0f, -kBob})})));
+    scrollView->addToContainer(marker, 3);
 }
 
 void IslandPageView::islandClicked(int island) {

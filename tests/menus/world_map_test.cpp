@@ -8,6 +8,7 @@
 #include "menus/help_page.h"
 #include "menus/level_page_view.h"
 #include "platform/host/host_bridge.h"
+#include "platform/nodes/label.h"
 #include "platform/nodes/sprite.h"
 #include "platform/render/texture.h"
 #include "platform/ui/scroll_view.h"
@@ -236,6 +237,51 @@ TEST_F(WorldMapTest, HelpButtonOpensBelowPrivacyAndLeadsToTheHelpPageAndBack) {
     h().tap(kMenuX, kMenuY);
     h().wait(1.0);
     EXPECT_NEAR(map->helpButton->getPositionY(), kMenuY, 0.01f);
+}
+
+TEST_F(WorldMapTest, EachIslandShowsItsStarsOutOfItsTotalAndTheNextLevelIsMarked) {
+    // Level n has n % 4 stars up to level 60: 1+2+3+0 per four levels.
+    std::string stars;
+    for (int n = 1; n <= 60; ++n) {
+        stars += (n > 1 ? "," : "") + std::to_string(n % 4);
+    }
+    store()->setStringForKey("StarValues", stars);
+    struct Case {
+        int unlocked;
+        int markedIsland; // 0: no marker
+    };
+    for (const Case c : {Case{61, 2}, Case{1, 1}, Case{48, 1}, Case{49, 2}, Case{192, 4}}) {
+        SCOPED_TRACE("unlocked " + std::to_string(c.unlocked));
+        IslandPageView* map = openMap(c.unlocked);
+        ASSERT_NE(map, nullptr);
+        engine::Node* container = map->scrollView->getInnerContainer();
+        const std::array<const char*, 4> want = {"72 / 144", "18 / 144", "0 / 144", "0 / 144"};
+        for (int i = 0; i < 4; ++i) {
+            auto* label = dynamic_cast<engine::Label*>(
+                container->getChildByName("islandStars" + std::to_string(i + 1)));
+            ASSERT_NE(label, nullptr) << i;
+            EXPECT_EQ(label->getString(), want[static_cast<std::size_t>(i)]) << i;
+        }
+        engine::Node* marker = container->getChildByName("currentLevel");
+        ASSERT_NE(marker, nullptr);
+        auto* number = dynamic_cast<engine::Label*>(marker->getChildByName("currentLevelNumber"));
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(number->getString(), "Level " + std::to_string(c.unlocked));
+        // Over its own island: nearer to it than to any other.
+        const engine::Vec2 at = marker->getPosition();
+        float nearest = 1e9f;
+        int island = 0;
+        for (int i = 0; i < 4; ++i) {
+            const engine::Vec2 d = map->islands[static_cast<std::size_t>(i)]->getPosition() - at;
+            const float dist = d.x * d.x + d.y * d.y;
+            if (dist < nearest) {
+                nearest = dist;
+                island = i + 1;
+            }
+        }
+        EXPECT_EQ(island, c.markedIsland);
+    }
+    store()->deleteKey("StarValues");
 }
 
 TEST_F(WorldMapTest, MenuMusicStartsOnlyWithSoundOn) {

@@ -349,19 +349,26 @@ Canvas levelButtonCanvas(int stars) {
 }
 
 Canvas lockButtonCanvas() {
+    // A greyed level button: the number shows in its middle (drawn by the game), a small
+    // padlock sits where an open level's stars are.
     Canvas c(130, 130);
     cairo_t* cr = c.cr();
     cairo_new_sub_path(cr);
     cairo_arc(cr, 65, 60, 54, 0, 2 * kPi);
     fillCandy(cr, Rgba{0.60, 0.58, 0.68, 1}, 65, 60, 56, 4);
-    cairo_arc(cr, 65, 50, 18, kPi, 2 * kPi);
-    cairo_set_source_rgba(cr, 0.35, 0.35, 0.40, 1);
-    cairo_set_line_width(cr, 8);
-    cairo_stroke(cr);
-    roundedRect(cr, 40, 50, 50, 40, 8);
-    fillCandy(cr, colors::gold, 65, 70, 30, 2);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, 65, 68, 6, 0, 2 * kPi);
+    cairo_arc(cr, 65, 58, 40, 0, 2 * kPi);
+    cairo_set_source_rgba(cr, 0.86, 0.85, 0.89, 1);
+    cairo_fill(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 65, 101, 9, kPi, 2 * kPi);
+    cairo_set_source_rgba(cr, 0.35, 0.35, 0.40, 1);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    roundedRect(cr, 51, 100, 28, 22, 5);
+    fillCandy(cr, colors::gold, 65, 111, 16, 1.5);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 65, 110, 3.5, 0, 2 * kPi);
     setColor(cr, colors::ink);
     cairo_fill(cr);
     return c;
