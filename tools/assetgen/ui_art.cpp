@@ -79,15 +79,15 @@ void drawGlyph(cairo_t* cr, Glyph glyph, double cx, double cy, double s) {
     case Glyph::Retry: {
         // A ring going round clockwise with its head at the top, all well inside the
         // button's circle.
-        const double ring = s * 0.22, start = -kPi * 0.30, end = kPi * 1.45;
+        const double ring = s * 0.26, start = -kPi * 0.22, end = kPi * 1.32;
         cairo_arc(cr, cx, cy, ring, start, end);
         cairo_stroke(cr);
         const double px = cx + ring * std::cos(end), py = cy + ring * std::sin(end);
         const double tx = -std::sin(end), ty = std::cos(end); // the way round
         const double nx = std::cos(end), ny = std::sin(end);  // outwards
-        cairo_move_to(cr, px + tx * s * 0.17, py + ty * s * 0.17);
-        cairo_line_to(cr, px + nx * s * 0.12, py + ny * s * 0.12);
-        cairo_line_to(cr, px - nx * s * 0.12, py - ny * s * 0.12);
+        cairo_move_to(cr, px + tx * s * 0.20, py + ty * s * 0.20);
+        cairo_line_to(cr, px + nx * s * 0.13, py + ny * s * 0.13);
+        cairo_line_to(cr, px - nx * s * 0.13, py - ny * s * 0.13);
         cairo_close_path(cr);
         cairo_set_line_width(cr, s * 0.05);
         cairo_fill_preserve(cr);
