@@ -71,6 +71,8 @@ std::vector<PictureSpec> makeImageFiles() {
     add("res/star_right.png", [] { return resultStarCanvas(2); });
     add("vdpanel.png", [] { return videoPanelCanvas(); });
     add("watchvideo.png", [] { return watchVideoButtonCanvas(); });
+    add("res/plainpanel.png", [] { return plainPanelCanvas(); });
+    add("res/pillbutton.png", [] { return pillButtonCanvas(); });
     add("vdclose.png", [] { return roundButtonCanvas(Glyph::Close, 84, 3); });
     // Special effects.
     for (int i = 1; i <= 3; ++i) {

@@ -332,6 +332,21 @@ Canvas videoPanelCanvas() {
     return c;
 }
 
+Canvas plainPanelCanvas() {
+    Canvas c(600, 500);
+    cairo_t* cr = c.cr();
+    panelBox(cr, 8, 8, 584, 484, 48, kPanelTop, kPanelBottom, kPanelRim, 10);
+    return c;
+}
+
+Canvas pillButtonCanvas() {
+    Canvas c(220, 90);
+    cairo_t* cr = c.cr();
+    roundedRect(cr, 4, 4, 212, 80, 38);
+    fillCandy(cr, hueColor(1), 110, 44, 110, 4);
+    return c;
+}
+
 Canvas watchVideoButtonCanvas() {
     Canvas c(300, 100);
     cairo_t* cr = c.cr();

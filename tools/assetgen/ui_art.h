@@ -22,6 +22,8 @@ Canvas bannerCanvas(const std::string& words, double width, int hue);
 Canvas scorePopupCanvas(const std::string& points);
 Canvas videoPanelCanvas(); // "vdpanel.png"
 Canvas watchVideoButtonCanvas();
+Canvas plainPanelCanvas(); // "res/plainpanel.png": a panel without words
+Canvas pillButtonCanvas(); // "res/pillbutton.png": a green button without words
 enum class Glyph { Close, Home, Next, Retry, Gear, SoundOn, SoundOff, Rate, Share, Privacy, Help };
 // A round candy button with a white symbol; diameter in pixels.
 Canvas roundButtonCanvas(Glyph glyph, int diameter, int hue);
