@@ -281,6 +281,7 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
         impl_->renderer = std::make_unique<engine::HeadlessRenderer>();
         director->setRenderer(impl_->renderer.get());
     }
+    director->setFramesDrawn(options.draw);
     director->setAnimationInterval(kFrame);
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                       engine::ResolutionPolicy::NoBorder);
