@@ -84,7 +84,7 @@ TEST(IslesSimScript, LevelDumpWaitDumpGivesTwoConsistentStates) {
     EXPECT_NEAR(second["t"].GetDouble() - first["t"].GetDouble(), 3.0, 1.0 / 120);
     // The first dump saw the level start; the second only what came after.
     EXPECT_TRUE(hasEvent(first, "scene gameplay"));
-    EXPECT_TRUE(hasEvent(first, "log Game ..........."));
+    EXPECT_TRUE(hasEvent(first, "log Level 5: the board is drawn"));
     EXPECT_FALSE(hasEvent(second, "scene gameplay"));
     // Nothing was played: the moves are the file's.
     EXPECT_EQ(first["moves"].GetInt(), second["moves"].GetInt());
@@ -249,6 +249,20 @@ TEST_F(IslesSimProgram, NoTemporaryFolderLeavesTheStartingFolderAlone) {
             left.push_back(entry.path().filename().string());
         }
         EXPECT_TRUE(left.empty()) << left.front();
+    }
+}
+
+TEST_F(IslesSimProgram, DebugLinesReachStandardErrorOnlyWhenVerbose) {
+    // The level's board drawn is a debug line; the dumps' events hold it either way.
+    const std::string script = "seed 1\nlevel 5\nwait 1\ndump\n";
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+        const auto [status, out] = run(script, verbose ? "--verbose" : "");
+        EXPECT_EQ(status, 0);
+        EXPECT_NE(out.find("\"log Level 5: the board is drawn\""), std::string::npos);
+        std::ifstream err(dir / "err");
+        const std::string text((std::istreambuf_iterator<char>(err)), {});
+        EXPECT_EQ(text.find("Level 5: the board is drawn") != std::string::npos, verbose) << text;
     }
 }
 
