@@ -65,11 +65,12 @@ fail() {
   sed 's/^/    /' "$work/game.log" >&2
   failures=$((failures + 1))
 }
-# check NAME STATUS TEXT: the last run gave STATUS and its log holds TEXT.
+# check NAME STATUS TEXT: the last run gave STATUS and its log holds TEXT ("" for a run
+# that need say nothing: a quiet game's log may be empty).
 check() {
   if [ "$status" != "$2" ]; then
     fail "$1: exit status $status, not $2"
-  elif ! grep -qF -- "$3" "$work/game.log"; then
+  elif [ -n "$3" ] && ! grep -qF -- "$3" "$work/game.log"; then
     fail "$1: no \"$3\" in the log"
   fi
 }
