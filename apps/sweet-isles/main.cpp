@@ -18,6 +18,7 @@
 #include "platform/host/desktop/command_line.h"
 #include "platform/host/desktop/desktop_host.h"
 #include "platform/host/desktop/display_loss.h"
+#include "platform/host/desktop/notice_overlay.h"
 #include "platform/host/desktop/quit_signals.h"
 #include "platform/host/desktop/screenshot.h"
 #include "platform/host/desktop/sdl_input.h"
@@ -51,6 +52,15 @@ constexpr const char* kNoDisplay =
     "no display: run it on a desktop or under xvfb-run -a build/bin/sweet-isles";
 // Longest step of game time one frame may take (a stalled window must not jump ahead).
 constexpr double kMaxFrameSeconds = 0.25;
+// How long a notice to the player (progress not being saved) stays over the game.
+constexpr double kNoticeSeconds = 8.0;
+
+// SDL's drivers that open no window anyone sees: it falls back to one of these when the
+// display named cannot be opened.
+bool driverShowsNoWindow(const char* driver) {
+    const std::string name = driver != nullptr ? driver : "";
+    return name.empty() || name == "offscreen" || name == "dummy" || name == "evdev";
+}
 
 void installAudio(bool mute) {
     if (mute) {
@@ -66,6 +76,8 @@ struct Game {
     desktop::SdlView* view = nullptr; // owned by the director
     std::unique_ptr<engine::Gles2Renderer> renderer;
     std::unique_ptr<desktop::StatsOverlay> overlay;
+    std::string noticeText; // "" = nothing to tell the player
+    std::unique_ptr<desktop::NoticeOverlay> notice;
     engine::FrameRecorder recorder;
     engine::RenderStats gameStats;
     double fps = 0.0;
@@ -84,6 +96,15 @@ struct Game {
             return;
         }
         gameStats = renderer->lastFrameStats();
+        // The notice is part of what the player sees, so a screenshot shows it too.
+        if (!noticeText.empty() && notice == nullptr) {
+            notice = std::make_unique<desktop::NoticeOverlay>(noticeText, kNoticeSeconds);
+        }
+        if (notice != nullptr && notice->isShown()) {
+            renderer->setClearOnBegin(false);
+            notice->draw(*renderer, engine::Director::getInstance()->getTotalTime());
+            renderer->setClearOnBegin(true);
+        }
         if (captureThisFrame) {
             captureThisFrame = false;
             const engine::Size frame = view->getFrameSize();
@@ -327,6 +348,8 @@ int playScript(Game& game, GameApplication& app) {
     options.attach = true;
     options.progress = &app.progress();
     options.settings = &app.settings();
+    // SIGTERM ends a script as it ends free play: through the normal shutdown.
+    options.stopRequested = [] { return desktop::quitSignalled(); };
     sim::LevelHarness harness(options);
     sim::ScriptRunner runner(harness, std::cout, std::cerr, kGameName);
     const sim::ScriptRunner::Status status = runner.run(in);
@@ -346,7 +369,9 @@ void shutdown(Game& game) {
     // A save handed to the writer thread just before the window closed (or a SIGTERM)
     // reaches the disk before the process ends.
     engine::KeyValueStore::getInstance()->finishWrites();
-    if (game.view != nullptr && !game.windowStatePath.empty()) {
+    // A run that does not save its progress leaves the window's place to the run that does.
+    if (game.view != nullptr && !game.windowStatePath.empty() &&
+        engine::KeyValueStore::getInstance()->notSaving().empty()) {
         desktop::saveWindowState(game.windowStatePath, game.view->placement());
     }
     engine::Director* director = engine::Director::getInstance();
@@ -401,6 +426,9 @@ int main(int argc, char** argv) {
     if (!progressPath.empty() && game.options.screenshot.empty()) {
         game.windowStatePath = desktop::windowStatePathFor(progressPath);
     }
+    if (const std::string& why = engine::KeyValueStore::getInstance()->notSaving(); !why.empty()) {
+        game.noticeText = "Not saving: " + why;
+    }
     if (!game.options.statsPath.empty() && !game.recorder.open(game.options.statsPath)) {
         return 2;
     }
@@ -408,6 +436,17 @@ int main(int argc, char** argv) {
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "%s (%s)\n", kNoDisplay, SDL_GetError());
+        return 1;
+    }
+    if (game.options.screenshot.empty() && driverShowsNoWindow(SDL_GetCurrentVideoDriver())) {
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr,
+                     "%s: no display could be opened (DISPLAY=\"%s\"; SDL found only its "
+                     "\"%s\" driver, which shows no window): run it on a desktop or under "
+                     "xvfb-run; only --screenshot runs without one\n",
+                     program.c_str(), display != nullptr ? display : "",
+                     SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "");
+        SDL_Quit();
         return 1;
     }
     installAudio(game.options.mute);
@@ -467,6 +506,9 @@ int main(int argc, char** argv) {
         }
         GameApplication::setViewFactory(nullptr);
         shutdown(game);
+        if (!game.recorder.close() && status == 0) {
+            status = 1; // the statistics are cut short; the log named the file
+        }
     }
     SDL_Quit();
     return status;

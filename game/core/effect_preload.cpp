@@ -4,6 +4,7 @@
 #include "game/core/constants.h"
 #include "platform/assets/sprite_frame.h"
 #include "platform/assets/texture_cache.h"
+#include "platform/engine/director.h"
 #include "platform/nodes/particle_system.h"
 #include "platform/render/texture_decoding.h"
 
@@ -80,7 +81,9 @@ std::vector<engine::Texture2D*> preloadLevelEffects() {
         engine::ParticleSystem::preload(file);
     }
     laterLevelPictures(); // loaded now, decoded once play begins
-    engine::startBackgroundDecoder();
+    if (engine::Director::getInstance()->areFramesDrawn()) {
+        engine::startBackgroundDecoder();
+    }
     g_playBegun = false;
     return pictures;
 }
@@ -109,7 +112,9 @@ void beginLevelPlay() {
         return;
     }
     g_playBegun = true;
-    engine::decodeTexturesInBackground(laterLevelPictures());
+    if (engine::Director::getInstance()->areFramesDrawn()) {
+        engine::decodeTexturesInBackground(laterLevelPictures());
+    }
 }
 
 } // namespace isles

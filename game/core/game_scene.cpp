@@ -10,6 +10,7 @@
 #include "game/tutorial/mechanic_cards.h"
 #include "platform/audio/audio.h"
 #include "platform/base/random.h"
+#include "platform/engine/actions.h"
 #include "platform/engine/director.h"
 #include "platform/engine/events.h"
 
@@ -186,17 +187,9 @@ void GameScene::scheduleTick() {
 namespace {
 
 bool layerBusy(const engine::Node* layer) {
-    if (!layer) {
-        return false;
-    }
-    for (const engine::Node* child : layer->getChildren()) {
-        if (child->getNumberOfRunningActions() > 0 &&
-            child->getNumberOfRunningActionsByTag(isles::kTagTargetFlight) == 0 &&
-            child->getNumberOfRunningActionsByTag(isles::kTagItemArrowBob) == 0) {
-            return true;
-        }
-    }
-    return false;
+    // A piece's target flight and an item's arrow bob never hold the board up.
+    return layer != nullptr && engine::Director::getInstance()->getActionManager()->anyChildBusy(
+                                   layer, {isles::kTagTargetFlight, isles::kTagItemArrowBob});
 }
 
 } // namespace
@@ -224,12 +217,12 @@ void GameScene::tick(float) {
     // Keep this level and every child alive for the whole call, whatever the steps
     // below remove.
     engine::RefPtr<GameScene> self(this);
+    if (layerBusy(ownLayer_.get())) {
+        return; // the check removes nothing: no need to hold the children for it
+    }
     std::vector<engine::RefPtr<engine::Node>> snapshot;
     if (ownLayer_) {
         snapshot.assign(ownLayer_->getChildren().begin(), ownLayer_->getChildren().end());
-    }
-    if (layerBusy(ownLayer_.get())) {
-        return;
     }
     // The level resolves one step of the still board (detect, refill, clear) and the
     // scene shows it; gravity runs once its go-ahead is up.

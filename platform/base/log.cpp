@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct LogState {
     int nextId = 1;
     bool toStderr = true;
     bool debugToStderr = false;
+    std::vector<std::pair<std::string, std::string>> rewrites; // LogRewrite, oldest first
 };
 
 LogState& state() {
@@ -26,7 +28,14 @@ LogState& state() {
 
 namespace {
 
-void write(const std::string& line, bool toStderr) {
+void write(const std::string& given, bool toStderr) {
+    std::string line = given;
+    for (const auto& [from, to] : state().rewrites) {
+        for (std::size_t at = from.empty() ? std::string::npos : line.find(from);
+             at != std::string::npos; at = line.find(from, at + to.size())) {
+            line.replace(at, from.size(), to);
+        }
+    }
     if (toStderr) {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
@@ -83,6 +92,14 @@ void removeLogSink(int id) {
             return;
         }
     }
+}
+
+LogRewrite::LogRewrite(std::string from, std::string to) {
+    state().rewrites.emplace_back(std::move(from), std::move(to));
+}
+
+LogRewrite::~LogRewrite() {
+    state().rewrites.pop_back(); // they nest: the newest goes first
 }
 
 void setLogToStderr(bool on) {

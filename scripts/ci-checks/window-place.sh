@@ -5,8 +5,8 @@
 # window's client corner, read from the X server, must stay where the first launch
 # put it and where a hand-written place file asks. Without a window manager there is
 # nothing to test (reported, status 0). Usage: window-place.sh BUILD_DIR
-# (ISLES_XVFB_DISPLAY=N: the X server on display N instead of :91; ISLES_WM=NAME: that
-# window manager instead)
+# (ISLES_XVFB_DISPLAY=N: the X server on display N instead of a free one; ISLES_WM=NAME:
+# that window manager instead)
 set -euo pipefail
 build="${1:?usage: window-place.sh BUILD_DIR}"
 game="$build/bin/sweet-isles"
@@ -31,22 +31,22 @@ if [ -z "$wm" ]; then
   exit 0
 fi
 
-display=":${ISLES_XVFB_DISPLAY:-91}"
 work="$(mktemp -d)"
-pids=()
+server=""
+manager=""
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  [ -n "$manager" ] && kill "$manager" 2>/dev/null
+  [ -n "$server" ] && kill "$server" 2>/dev/null
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-sleep 1
-DISPLAY="$display" "$wm" >"$work/wm.log" 2>&1 &
-pids+=($!)
+. "$(dirname "$0")/lib/xvfb.sh"
+start_xvfb window-place
+"$wm" >"$work/wm.log" 2>&1 &
+manager=$!
 sleep 1.5
-export DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 # One launch: the client's corner as the X server has it, once the game is up.
 launch() {
@@ -78,6 +78,9 @@ check_six() {
 }
 
 check_six "" "the place the first launch chose"
-printf 'x=200\ny=150\nwidth=384\nheight=568\nfullscreen=0\n' >"$work/progress.window"
+# The place file the launches kept, whatever its name beside the store.
+place="$(ls "$work"/*.window 2>/dev/null | head -n1)"
+[ -n "$place" ] || fail "the game kept no place file beside its store"
+printf 'x=200\ny=150\nwidth=384\nheight=568\nfullscreen=0\n' >"$place"
 check_six "200,150" "a place file asking for 200,150"
 echo "window-place: ok"

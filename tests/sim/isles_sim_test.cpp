@@ -229,6 +229,29 @@ TEST_F(IslesSimProgram, ExitStatusAndOutputFollowTheScript) {
     EXPECT_EQ(status, 0);
 }
 
+// With no temporary folder to be had (a full disk; here TMPDIR names /proc, where nobody
+// makes folders, or a file) the run still plays, and leaves nothing behind in the folder
+// it was started from (a "store.xml" and its lock once appeared there).
+TEST_F(IslesSimProgram, NoTemporaryFolderLeavesTheStartingFolderAlone) {
+    const auto start = dir / "start";
+    std::filesystem::create_directories(start);
+    std::ofstream(dir / "not-a-folder") << "x";
+    std::ofstream(dir / "script.txt") << "level 5\ndump\n";
+    for (const std::string& tmp : {std::string("/proc"), (dir / "not-a-folder").string()}) {
+        SCOPED_TRACE(tmp);
+        const std::string command = "cd " + start.string() + " && TMPDIR=" + tmp + " " +
+                                    program.string() + " " + (dir / "script.txt").string() +
+                                    " >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(start)) {
+            left.push_back(entry.path().filename().string());
+        }
+        EXPECT_TRUE(left.empty()) << left.front();
+    }
+}
+
 TEST_F(IslesSimProgram, DebugLinesReachStandardErrorOnlyWhenVerbose) {
     // The level's board drawn is a debug line; the dumps' events hold it either way.
     const std::string script = "seed 1\nlevel 5\nwait 1\ndump\n";

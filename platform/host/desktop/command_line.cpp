@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 namespace desktop {
 
@@ -163,6 +164,19 @@ StartupProblem checkStartup(const Options& options, const char* x11Display,
             return {"the script \"" + options.script + "\" " + problem, 2};
         }
     }
+    if (!options.storePath.empty()) {
+        // A device or a pipe would be read for ever or renamed over: only a regular file
+        // (or none yet) holds the progress.
+        std::error_code ec;
+        const auto status = std::filesystem::status(options.storePath, ec);
+        if (std::filesystem::exists(status) &&
+            status.type() != std::filesystem::file_type::regular &&
+            status.type() != std::filesystem::file_type::directory) {
+            return {"the store \"" + options.storePath +
+                        "\" is not a regular file (a device, a pipe or a socket)",
+                    2};
+        }
+    }
     const auto set = [](const char* v) { return v != nullptr && *v != '\0'; };
     // Without one SDL quietly opens a hidden window and the game would run unseen for ever.
     if (options.screenshot.empty() && !set(x11Display) && !set(waylandDisplay)) {
@@ -199,7 +213,7 @@ std::string usageText(const std::string& program) {
            "                       that isles-sim FILE and --script FILE replay\n"
            "keys: F3 frame statistics, F11 fullscreen, F12 screenshot-NNN.png,\n"
            "      Escape/Backspace back\n"
-           "the window's place is kept beside the progress file (progress.window)\n";
+           "the window's place is kept beside the progress file (progress.xml.window)\n";
 }
 
 } // namespace desktop
