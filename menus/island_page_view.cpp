@@ -5,6 +5,7 @@
 #include "game/core/utility.h"
 #include "game/levelend/progress_store.h"
 #include "game/levelend/sound_settings.h"
+#include "game/levelend/volume_rows.h"
 #include "menus/help_page.h"
 #include "menus/level_page_view.h"
 #include "platform/assets/texture_cache.h"
@@ -60,6 +61,10 @@ const std::vector<float> kHelpSteps{kMenuStep, kMenuStep, 2 * kMenuStep, kMenuSt
 constexpr float kHelpFade = 0.2f;
 
 constexpr const char* kFont = "fonts/ariblk.ttf";
+constexpr const char* kVolumePanelName = "volumes";
+const engine::Vec2 kVolumePanelAt{384.0f, 380.0f};
+const engine::Vec2 kVolumePanelScale{1.22f, 0.5f};
+const engine::Color4B kPanelInk{120, 30, 95, 255};
 const engine::Color4B kMapInk{255, 255, 255, 255};
 const engine::Vec2 kStarsBelowIsland{0.0f, -150.0f};
 constexpr float kStarsLabelGap = 60.0f; // the star's centre, left of the middle
@@ -307,6 +312,25 @@ void IslandPageView::moveBtns() {
     runSteps(privacyButton, kPrivacySteps, sign);
     runSteps(helpButton, kHelpSteps, sign);
     menuOpen = !menuOpen;
+    showVolumes(menuOpen);
+}
+
+void IslandPageView::showVolumes(bool shown) {
+    removeChildByName(kVolumePanelName);
+    if (!shown) {
+        return;
+    }
+    // Under the open drop-down: the music's and the effects' volumes, as on the pause
+    // panel, heard at once and kept in the store.
+    engine::Node* panel = engine::Node::create();
+    panel->setName(kVolumePanelName);
+    addChild(panel, 3);
+    if (engine::Sprite* ground = engine::Sprite::create("res/plainpanel.png")) {
+        ground->setPosition(kVolumePanelAt);
+        ground->setScale(kVolumePanelScale.x, kVolumePanelScale.y);
+        panel->addChild(ground);
+    }
+    isles::addVolumeRows(panel, kVolumePanelAt + engine::Vec2(25.0f, 45.0f), settings_, kPanelInk);
 }
 
 void IslandPageView::openHelp() {

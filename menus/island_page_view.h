@@ -1,6 +1,7 @@
 // The world map: four islands of 48 levels on a vertically scrolling picture, each with
 // the stars earned on it out of its total, a marker on the level to play next, the
-// settings drop-down with the sound switch, and the back key that closes the game.
+// settings drop-down with the sound switch and the volumes, and the back key that
+// closes the game.
 // It shows and updates the player's progress and settings it is given.
 #pragma once
 
@@ -27,7 +28,8 @@ public:
     ~IslandPageView() override;
     // Once shown: the atlases of the screen left behind go back to their files.
     void onEnterTransitionDidFinish() override;
-    // Opens the drop-down menu under the settings button, or closes it.
+    // Opens the drop-down menu under the settings button, or closes it; the volume rows
+    // show while it is open.
     void moveBtns();
     // The sound switch (the sound button's click).
     void toggleSound();
@@ -61,6 +63,8 @@ private:
     void addIslandStars();
     // Over the island of the newest unlocked level: an arrow and "Level N".
     void markCurrentLevel();
+    // The music and effects volume rows on a panel, or none.
+    void showVolumes(bool shown);
 
     isles::PlayerProgress& progress_;
     isles::PlayerSettings& settings_;

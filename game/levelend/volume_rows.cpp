@@ -30,13 +30,14 @@ constexpr float kBarX = 45.0f;
 const engine::Color4B kSignColour{120, 40, 60, 255};
 
 void addRow(engine::Node* parent, const char* name, const char* title, engine::Vec2 at, int& volume,
-            PlayerSettings& settings) {
+            PlayerSettings& settings, engine::Color4B ink) {
     engine::Node* row = engine::Node::create();
     row->setName(name);
     row->setPosition(at);
     parent->addChild(row, 1);
 
     if (engine::Label* label = engine::Label::createWithTTF(title, kFont, kNameSize)) {
+        label->setTextColor(ink);
         label->setAnchorPoint({1.0f, 0.5f});
         label->setPosition({kNameX, 0.0f});
         row->addChild(label);
@@ -84,13 +85,14 @@ void addRow(engine::Node* parent, const char* name, const char* title, engine::V
 
 } // namespace
 
-void addVolumeRows(engine::Node* parent, engine::Vec2 at, PlayerSettings& settings) {
+void addVolumeRows(engine::Node* parent, engine::Vec2 at, PlayerSettings& settings,
+                   engine::Color4B ink) {
     if (parent == nullptr) {
         return;
     }
-    addRow(parent, kMusicRowName, "Music", at, settings.musicVolume, settings);
+    addRow(parent, kMusicRowName, "Music", at, settings.musicVolume, settings, ink);
     addRow(parent, kEffectsRowName, "Effects", at - engine::Vec2(0.0f, kRowGap),
-           settings.effectsVolume, settings);
+           settings.effectsVolume, settings, ink);
 }
 
 } // namespace isles

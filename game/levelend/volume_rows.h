@@ -20,8 +20,9 @@ inline constexpr const char* kVolumeUpName = "up";
 inline constexpr const char* kVolumeBarName = "bar";
 inline constexpr int kVolumeStep = 10;
 
-// Adds both rows to `parent`: the music's centred on `at`, the effects' under it.
-// `settings` must outlive `parent`.
-void addVolumeRows(engine::Node* parent, engine::Vec2 at, PlayerSettings& settings);
+// Adds both rows to `parent`: the music's centred on `at`, the effects' under it, their
+// names in `ink` (white suits a dark shade). `settings` must outlive `parent`.
+void addVolumeRows(engine::Node* parent, engine::Vec2 at, PlayerSettings& settings,
+                   engine::Color4B ink = engine::Color4B{255, 255, 255, 255});
 
 } // namespace isles

@@ -5,6 +5,7 @@
 #include "menu_fixture.h"
 
 #include "game/core/utility.h"
+#include "game/levelend/volume_rows.h"
 #include "menus/help_page.h"
 #include "menus/level_page_view.h"
 #include "platform/host/host_bridge.h"
@@ -339,6 +340,35 @@ TEST_F(WorldMapTest, TheSoundSwitchIsKeptInTheStore) {
         h().tap(kMenuX, 950);
         EXPECT_EQ(store()->getIntegerForKey("SoundOn", -1), stored);
     }
+}
+
+TEST_F(WorldMapTest, TheOpenSettingsShowTheVolumesWhichAreHeardAndKept) {
+    IslandPageView* map = openMap(1);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getChildByName("volumes"), nullptr) << "closed: no volumes";
+    h().tap(kMenuX, kMenuY);
+    h().wait(1.0);
+    engine::Node* volumes = map->getChildByName("volumes");
+    ASSERT_NE(volumes, nullptr);
+    for (const bool music : {true, false}) {
+        engine::Node* row =
+            volumes->getChildByName(music ? isles::kMusicRowName : isles::kEffectsRowName);
+        ASSERT_NE(row, nullptr);
+        engine::Node* down = row->getChildByName(isles::kVolumeDownName);
+        ASSERT_NE(down, nullptr);
+        const engine::Vec2 at = down->convertToWorldSpace(
+            {down->getContentSize().width / 2.0f, down->getContentSize().height / 2.0f});
+        h().tap(at.x, at.y);
+        h().tap(at.x, at.y);
+        EXPECT_EQ(music ? h().settings().musicVolume : h().settings().effectsVolume, 80);
+        EXPECT_EQ(store()->getIntegerForKey(music ? "MusicVolume" : "EffectsVolume", -1), 80);
+        EXPECT_FLOAT_EQ(music ? audio()->getMusicVolume() : audio()->getEffectsVolume(), 0.8f);
+    }
+    h().tap(kMenuX, kMenuY);
+    h().wait(1.0);
+    EXPECT_EQ(map->getChildByName("volumes"), nullptr) << "closed again";
+    store()->deleteKey("MusicVolume");
+    store()->deleteKey("EffectsVolume");
 }
 
 TEST_F(WorldMapTest, SwitchingSoundOnDoesNotStartMusicThatNeverStarted) {
