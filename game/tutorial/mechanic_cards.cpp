@@ -29,14 +29,14 @@ constexpr float kIntroCardScale = 0.9f;
 
 // One picture of the card's well: a sprite frame of the board's atlas (or a file), its
 // offset from the well's centre and its scale relative to the card's.
-struct Layer {
+struct Picture {
     const char* frame;
     bool file;
     engine::Vec2 offset;
     float scale;
 };
 
-std::vector<Layer> pictureOf(model::Mechanic m) {
+std::vector<Picture> pictureOf(model::Mechanic m) {
     using model::Mechanic;
     switch (m) {
     case Mechanic::Ice:
@@ -98,15 +98,14 @@ engine::Node* makeMechanicCard(model::Mechanic m) {
         return nullptr;
     }
     panel->setName(kTutorialCardName);
-    for (const Layer& layer : pictureOf(m)) {
-        engine::Sprite* picture = layer.file
-                                      ? engine::Sprite::create(layer.frame)
-                                      : engine::Sprite::createWithSpriteFrameName(layer.frame);
+    for (const Picture& part : pictureOf(m)) {
+        engine::Sprite* picture = part.file ? engine::Sprite::create(part.frame)
+                                            : engine::Sprite::createWithSpriteFrameName(part.frame);
         if (picture == nullptr) {
             continue; // the caches have named the missing picture
         }
-        picture->setPosition(kWellCentre + layer.offset);
-        picture->setScale(kPictureScale * layer.scale);
+        picture->setPosition(kWellCentre + part.offset);
+        picture->setScale(kPictureScale * part.scale);
         panel->addChild(picture, 1);
     }
     const CardWords words = cardWordsFor(m);
