@@ -7,6 +7,7 @@
 #include "platform/host/desktop/web_addresses.h"
 #include "platform/host/desktop/web_opener.h"
 
+#include "platform/assets/asset_check.h"
 #include "platform/assets/file_utils.h"
 #include "platform/base/log.h"
 #include "platform/engine/events.h"
@@ -92,6 +93,8 @@ TEST_F(RewardVideoTest, WithTheGamesArtItShowsAPanelTheScoreFontAndASkipButton) 
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::vector<std::string> saved = files->getSearchPaths();
     files->setSearchPaths({std::string(assets) + "/", std::string(assets) + "/res/"});
+    // The tests before this one looked for the same pictures without the assets.
+    engine::clearMissingAssets();
     ASSERT_NE(RewardVideoOverlay::showOnRunningScene(), nullptr);
     auto* skip = dynamic_cast<engine::Sprite*>(overlay()->getChildByName("skipvideo"));
     ASSERT_NE(skip, nullptr) << "Skip is the game's button picture";
@@ -126,6 +129,7 @@ TEST_F(RewardVideoTest, WithTheGamesArtItShowsAPanelTheScoreFontAndASkipButton) 
     world.loop.step(1);
     EXPECT_EQ(overlay(), nullptr);
     files->setSearchPaths(saved);
+    engine::clearMissingAssets();
 }
 
 // An opener that appends its arguments, one per line, to a log beside it.
