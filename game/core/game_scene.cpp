@@ -198,6 +198,17 @@ bool GameScene::isBoardBusy() {
     return current != nullptr && layerBusy(current->gamePlayLayer);
 }
 
+bool GameScene::boardWorkUnderWay() const {
+    if (gravityGoAhead || refillPending || layerBusy(gamePlayLayer)) {
+        return true;
+    }
+    // The layer's own actions are the board's timed steps (a delayed go-ahead, the settle
+    // and collect call-backs, a blast's shake); a hint's or re-deal's wait is not one.
+    return gamePlayLayer != nullptr &&
+           gamePlayLayer->getNumberOfRunningActions() >
+               gamePlayLayer->getNumberOfRunningActionsByTag(isles::kTagIdleWait);
+}
+
 void GameScene::stopTick() {
     if (ownLayer_) {
         ownLayer_->unschedule(kTickKey);
@@ -224,8 +235,14 @@ void GameScene::tick(float) {
     }
     ++idleTicks;
     if (idleTicks == isles::kIdleTicksForCheck && isLevelActive) {
-        levelEnd_.check();
-        idleTicks = 0;
+        if (levelEnd_.mustWaitForTheBoard()) {
+            // The last move's falls, item collections or cascade may still complete the
+            // targets: the check comes on the first still tick with nothing under way.
+            --idleTicks;
+        } else {
+            levelEnd_.check();
+            idleTicks = 0;
+        }
     }
 }
 

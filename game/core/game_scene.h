@@ -74,6 +74,10 @@ public:
     void tick(float dt);
     // A child of the gameplay layer runs an action other than the decorative kinds.
     static bool isBoardBusy();
+    // Something already set going can still change the board: a piece moving, gravity's
+    // go-ahead up or pending, the settle and collect steps of a pass, a refill due. Each
+    // of these ends by itself (a hint's or re-deal's wait is left out).
+    bool boardWorkUnderWay() const;
     // (Re)schedules the tick on this level's gameplay layer under kTickKey: every
     // 0.02 s, first call 0.02 s from now. Unscheduling it holds the board.
     void scheduleTick();
