@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bot/policy.h"
+#include "bot/search.h"
 #include "game/level/journal.h"
 
 #include <cstdint>
@@ -16,6 +17,7 @@ struct GameSetup {
     std::string levelFile; // the level file to play
     int level = 1;         // played as this level number
     Policy policy = Policy::Greedy;
+    SearchSettings search;         // the search and player policies' budget and strength
     std::uint32_t seed = 1;        // the game's shared random source and the policy's
     double maxGameSeconds = 600.0; // a game that runs longer has hung
     bool draw = false;             // run the draw path (only to count what is drawn)

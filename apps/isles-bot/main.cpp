@@ -9,9 +9,12 @@
 #include "platform/base/memory_policy.h"
 
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +42,7 @@ struct Options {
     std::string levelDir;
     int games = 20;
     std::vector<bot::Policy> policies{bot::Policy::Greedy, bot::Policy::Random};
+    bot::SearchSettings search;
     int jobs = 4;
     std::uint32_t seed = 1;
     std::string out = "bot-report";
@@ -51,9 +55,11 @@ struct Options {
 int usage(const std::string& problem) {
     std::cerr << "isles-bot: " << problem << "\n"
               << "usage: isles-bot [--levels A-B|N] [--level-dir DIR] [--games N]\n"
-              << "                 [--policy greedy|random|both] [--jobs N] [--seed S]\n"
+              << "                 [--policy P[,P...]|both|all] [--jobs N] [--seed S]\n"
               << "                 [--out DIR] [--max-game-seconds S] [--draw]\n"
-              << "                 [--engine game|model]\n";
+              << "                 [--engine game|model] [--budget N] [--strength S]\n"
+              << "  policies: greedy, random, player, search; both is greedy,random and\n"
+              << "  all is greedy,random,player,search\n";
     return kUsageError;
 }
 
@@ -65,6 +71,43 @@ bool toInt(const std::string& s, long lo, long hi, long& out) {
         return false;
     }
     out = v;
+    return true;
+}
+
+bool toFraction(const std::string& s, double& out) {
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(s.c_str(), &end);
+    if (s.empty() || *end != '\0' || errno != 0 || !(v >= 0.0 && v <= 1.0)) {
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+// "both" (greedy, random), "all" (every policy) or policy names with commas, each once.
+bool parsePolicies(const std::string& text, std::vector<bot::Policy>& out) {
+    if (text == "both") {
+        out = {bot::Policy::Greedy, bot::Policy::Random};
+        return true;
+    }
+    if (text == "all") {
+        out = {bot::Policy::Greedy, bot::Policy::Random, bot::Policy::Player, bot::Policy::Search};
+        return true;
+    }
+    std::vector<bot::Policy> list;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        bot::Policy p;
+        if (!bot::parsePolicy(text.substr(start, comma - start), p) ||
+            std::find(list.begin(), list.end(), p) != list.end()) {
+            return false;
+        }
+        list.push_back(p);
+        start = comma + 1;
+    }
+    out = list;
     return true;
 }
 
@@ -114,13 +157,17 @@ std::string oneLine(std::string s) {
 }
 
 // A worker plays every jobs-th game and writes one line per game to its pipe.
-void runWorker(const Options& o, const std::vector<Job>& jobs, int worker, int fd) {
-    for (std::size_t j = static_cast<std::size_t>(worker); j < jobs.size();
-         j += static_cast<std::size_t>(o.jobs)) {
+// Each worker takes the next game not yet taken from the counter all workers share, so
+// a worker that drew short games takes more of them (a game's result does not depend on
+// which worker plays it, nor on what that worker played before).
+void runWorker(const Options& o, const std::vector<Job>& jobs, std::size_t* sharedNext, int fd) {
+    std::atomic_ref<std::size_t> next(*sharedNext);
+    for (std::size_t j = next.fetch_add(1); j < jobs.size(); j = next.fetch_add(1)) {
         bot::GameSetup setup;
         setup.level = jobs[j].level;
         setup.levelFile = levelPath(o, jobs[j].level);
         setup.policy = jobs[j].policy;
+        setup.search = o.search;
         setup.seed = bot::gameSeed(o.seed, jobs[j].level, jobs[j].policy, jobs[j].game);
         setup.maxGameSeconds = o.maxGameSeconds;
         setup.draw = o.draw;
@@ -163,6 +210,30 @@ void drawProgress(std::size_t done, std::size_t total) {
     std::fflush(stderr);
 }
 
+// The CPU per game of each policy, when more than one played: "greedy 1.2 ms, ...; ".
+std::string cpuPerPolicy(const std::vector<bot::Policy>& policies, const std::vector<Job>& jobs,
+                         const std::vector<bot::GameResult>& results) {
+    if (policies.size() < 2) {
+        return "";
+    }
+    std::string text;
+    for (bot::Policy p : policies) {
+        double cpu = 0;
+        int games = 0;
+        for (std::size_t j = 0; j < jobs.size(); ++j) {
+            if (jobs[j].policy == p) {
+                cpu += results[j].cpuSeconds;
+                ++games;
+            }
+        }
+        char part[64];
+        std::snprintf(part, sizeof part, "%s%s %.1f ms", text.empty() ? "" : ", ",
+                      bot::policyName(p), games > 0 ? 1000.0 * cpu / games : 0.0);
+        text += part;
+    }
+    return text + " CPU per game; ";
+}
+
 bool writeFile(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
@@ -199,16 +270,22 @@ int main(int argc, char** argv) {
             }
             o.games = static_cast<int>(n);
         } else if (arg == "--policy") {
-            bot::Policy p;
             if (!value(v)) {
-                return usage("--policy needs greedy, random or both");
+                return usage("--policy needs greedy, random, player, search, both or all");
             }
-            if (v == "both") {
-                o.policies = {bot::Policy::Greedy, bot::Policy::Random};
-            } else if (bot::parsePolicy(v, p)) {
-                o.policies = {p};
-            } else {
-                return usage("--policy needs greedy, random or both, not \"" + v + "\"");
+            if (!parsePolicies(v, o.policies)) {
+                return usage("--policy needs greedy, random, player, search (or a list of them "
+                             "with commas), both or all, not \"" +
+                             v + "\"");
+            }
+        } else if (arg == "--budget") {
+            if (!value(v) || !toInt(v, 1, 100000, n)) {
+                return usage("--budget needs a number of rollouts 1 or more");
+            }
+            o.search.budget = static_cast<int>(n);
+        } else if (arg == "--strength") {
+            if (!value(v) || !toFraction(v, o.search.strength)) {
+                return usage("--strength needs a number from 0 to 1");
             }
         } else if (arg == "--jobs") {
             if (!value(v) || !toInt(v, 1, 256, n)) {
@@ -266,6 +343,14 @@ int main(int argc, char** argv) {
     std::cerr.flush();
     std::vector<pid_t> workers;
     std::vector<int> fds;
+    void* shared = ::mmap(nullptr, sizeof(std::size_t), PROT_READ | PROT_WRITE,
+                          MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) {
+        std::cerr << "isles-bot: cannot map the workers' shared queue\n";
+        return 1;
+    }
+    auto* nextJob = static_cast<std::size_t*>(shared);
+    *nextJob = 0;
     for (int w = 0; w < o.jobs; ++w) {
         int p[2];
         if (::pipe(p) != 0) {
@@ -282,7 +367,7 @@ int main(int argc, char** argv) {
             for (int fd : fds) {
                 ::close(fd);
             }
-            runWorker(o, jobs, w, p[1]);
+            runWorker(o, jobs, nextJob, p[1]);
             ::close(p[1]);
             std::fflush(nullptr);
             ::_exit(0);
@@ -352,6 +437,7 @@ int main(int argc, char** argv) {
                       << ")\n";
         }
     }
+    ::munmap(shared, sizeof(std::size_t));
     for (std::size_t j = 0; j < jobs.size(); ++j) {
         if (!got[j]) {
             results[j].hung = true;
@@ -361,7 +447,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    const bot::Report report = bot::summarise(levels, o.policies, o.games, results);
+    bot::Report report = bot::summarise(levels, o.policies, o.games, results);
+    report.search = o.search;
     const fs::path out(o.out);
     bool written = writeFile(out / "report.json", bot::toJson(report)) &&
                    writeFile(out / "report.csv", bot::toCsv(report));
@@ -377,10 +464,11 @@ int main(int argc, char** argv) {
     if (report.games > 0) {
         std::fprintf(stderr,
                      "isles-bot: %d games, %.1f ms CPU per game, %.0f game seconds per CPU "
-                     "second; %s %s\n",
+                     "second; %s%s %s\n",
                      report.games, 1000.0 * report.totalCpuSeconds / report.games,
                      report.totalCpuSeconds > 0 ? report.totalGameSeconds / report.totalCpuSeconds
                                                 : 0.0,
+                     cpuPerPolicy(o.policies, jobs, results).c_str(),
                      written ? "report in" : "no report written to", o.out.c_str());
     }
     if (!written) {

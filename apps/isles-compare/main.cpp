@@ -97,9 +97,8 @@ void printFirstDifferentStep(const model::Journal& game, const model::Journal& m
 }
 
 int usage() {
-    std::fprintf(
-        stderr,
-        "usage: isles-compare [--levels A-B] [--seeds N] [--policy greedy|random] [--show]\n");
+    std::fprintf(stderr, "usage: isles-compare [--levels A-B] [--seeds N] [--policy "
+                         "greedy|random|player|search] [--show]\n");
     return 2;
 }
 

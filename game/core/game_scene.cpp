@@ -9,6 +9,7 @@
 #include "game/objectives/special_target_sprite.h"
 #include "platform/audio/audio.h"
 #include "platform/base/random.h"
+#include "platform/engine/actions.h"
 #include "platform/engine/director.h"
 #include "platform/engine/events.h"
 
@@ -115,7 +116,7 @@ GameScene::GameScene(Controller* rootNode, const model::LevelStart& start,
     root->addChild(effectLayer, kEffectLayerZ);
     root->addChild(panelLayer, kPanelLayerZ);
 
-    gamePanels = adopt(new GamePlayPanels(start_.counts, start_.targetScore));
+    gamePanels = adopt(new GamePlayPanels());
     if (gamePanels->panelsLayer) {
         root->addChild(gamePanels->panelsLayer.get(), kPanelsZ);
     }
@@ -179,17 +180,9 @@ void GameScene::scheduleTick() {
 namespace {
 
 bool layerBusy(const engine::Node* layer) {
-    if (!layer) {
-        return false;
-    }
-    for (const engine::Node* child : layer->getChildren()) {
-        if (child->getNumberOfRunningActions() > 0 &&
-            child->getNumberOfRunningActionsByTag(isles::kTagTargetFlight) == 0 &&
-            child->getNumberOfRunningActionsByTag(isles::kTagItemArrowBob) == 0) {
-            return true;
-        }
-    }
-    return false;
+    // A piece's target flight and an item's arrow bob never hold the board up.
+    return layer != nullptr && engine::Director::getInstance()->getActionManager()->anyChildBusy(
+                                   layer, {isles::kTagTargetFlight, isles::kTagItemArrowBob});
 }
 
 } // namespace
@@ -198,15 +191,13 @@ bool GameScene::isBoardBusy() {
     return current != nullptr && layerBusy(current->gamePlayLayer);
 }
 
-bool GameScene::boardWorkUnderWay() const {
-    if (gravityGoAhead || refillPending || layerBusy(gamePlayLayer)) {
+bool GameScene::isBoardStill() const {
+    if (gamePlayLayer == nullptr) {
         return true;
     }
-    // The layer's own actions are the board's timed steps (a delayed go-ahead, the settle
-    // and collect call-backs, a blast's shake); a hint's or re-deal's wait is not one.
-    return gamePlayLayer != nullptr &&
-           gamePlayLayer->getNumberOfRunningActions() >
-               gamePlayLayer->getNumberOfRunningActionsByTag(isles::kTagIdleWait);
+    const int pending = int(gamePlayLayer->getNumberOfRunningActions()) -
+                        int(gamePlayLayer->getNumberOfRunningActionsByTag(isles::kTagBonusFiring));
+    return pending == 0 && !layerBusy(gamePlayLayer) && !gravityGoAhead;
 }
 
 void GameScene::stopTick() {
@@ -219,12 +210,12 @@ void GameScene::tick(float) {
     // Keep this level and every child alive for the whole call, whatever the steps
     // below remove.
     engine::RefPtr<GameScene> self(this);
+    if (layerBusy(ownLayer_.get())) {
+        return; // the check removes nothing: no need to hold the children for it
+    }
     std::vector<engine::RefPtr<engine::Node>> snapshot;
     if (ownLayer_) {
         snapshot.assign(ownLayer_->getChildren().begin(), ownLayer_->getChildren().end());
-    }
-    if (layerBusy(ownLayer_.get())) {
-        return;
     }
     // The level resolves one step of the still board (detect, refill, clear) and the
     // scene shows it; gravity runs once its go-ahead is up.
@@ -283,5 +274,6 @@ void GameScene::playEffect(const isles::PlayerSettings& settings, const std::str
     if (!settings.soundOn) {
         return;
     }
-    engine::Audio::get().playEffect(file, false, 1.0f, 1.0f, 1.0f);
+    // Pan 0 is the centre: both ears, as the music plays.
+    engine::Audio::get().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
