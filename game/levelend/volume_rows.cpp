@@ -1,5 +1,5 @@
-// The volume rows: TrueType names and signs on the map's level buttons, the loading
-// bar's pictures for the volume.
+// The volume rows: TrueType names, round minus and plus buttons, the loading bar's
+// pictures for the volume.
 #include "game/levelend/volume_rows.h"
 
 #include "game/levelend/progress_store.h"
@@ -19,15 +19,12 @@ namespace {
 
 constexpr const char* kFont = "fonts/ariblk.ttf";
 constexpr float kNameSize = 34.0f;
-constexpr float kSignSize = 36.0f;
-constexpr float kButtonScale = 1.6f;
 constexpr float kBarScale = 0.5f;
 constexpr float kRowGap = 90.0f;
 constexpr float kNameX = -200.0f; // the name's right edge, from the row's centre
 constexpr float kDownX = -140.0f;
 constexpr float kUpX = 230.0f;
 constexpr float kBarX = 45.0f;
-const engine::Color4B kSignColour{120, 40, 60, 255};
 
 void addRow(engine::Node* parent, const char* name, const char* title, engine::Vec2 at, int& volume,
             PlayerSettings& settings, engine::Color4B ink) {
@@ -58,15 +55,12 @@ void addRow(engine::Node* parent, const char* name, const char* title, engine::V
     }
     auto* shown = static_cast<engine::ui::LoadingBar*>(bar);
     for (const int sign : {-1, 1}) {
-        engine::ui::Button* button = engine::ui::Button::create("lvl_btn.png");
+        engine::ui::Button* button =
+            engine::ui::Button::create(sign < 0 ? "res/volumedown.png" : "res/volumeup.png");
         if (button == nullptr) {
             continue;
         }
-        if (button->setTitle(sign < 0 ? "-" : "+", kFont, kSignSize)) {
-            button->getTitleRenderer()->setTextColor(kSignColour);
-        }
         button->setName(sign < 0 ? kVolumeDownName : kVolumeUpName);
-        button->setScale(kButtonScale);
         button->setSwallowTouches(true);
         button->setPosition({sign < 0 ? kDownX : kUpX, 0.0f});
         int* value = &volume;

@@ -92,6 +92,8 @@ std::vector<PictureSpec> makeImageFiles() {
     add("setting.png", [] { return roundButtonCanvas(Glyph::Gear, 110, 4); });
     add("privacy.png", [] { return roundButtonCanvas(Glyph::Privacy, 110, 2); });
     add("help.png", [] { return roundButtonCanvas(Glyph::Help, 110, 1); });
+    add("res/volumedown.png", [] { return roundButtonCanvas(Glyph::Minus, 72, 4); });
+    add("res/volumeup.png", [] { return roundButtonCanvas(Glyph::Plus, 72, 4); });
     return v;
 }
 

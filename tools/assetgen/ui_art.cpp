@@ -168,6 +168,17 @@ void drawGlyph(cairo_t* cr, Glyph glyph, double cx, double cy, double s) {
         cairo_arc(cr, cx, cy + s * 0.25, s * 0.06, 0, 2 * kPi);
         cairo_fill(cr);
         break;
+    case Glyph::Minus:
+    case Glyph::Plus:
+        cairo_set_line_width(cr, s * 0.13);
+        cairo_move_to(cr, cx - s * 0.24, cy);
+        cairo_line_to(cr, cx + s * 0.24, cy);
+        if (glyph == Glyph::Plus) {
+            cairo_move_to(cr, cx, cy - s * 0.24);
+            cairo_line_to(cr, cx, cy + s * 0.24);
+        }
+        cairo_stroke(cr);
+        break;
     }
     cairo_restore(cr);
 }

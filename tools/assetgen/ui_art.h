@@ -24,7 +24,21 @@ Canvas videoPanelCanvas(); // "vdpanel.png"
 Canvas watchVideoButtonCanvas();
 Canvas plainPanelCanvas(); // "res/plainpanel.png": a panel without words
 Canvas pillButtonCanvas(); // "res/pillbutton.png": a green button without words
-enum class Glyph { Close, Home, Next, Retry, Gear, SoundOn, SoundOff, Rate, Share, Privacy, Help };
+enum class Glyph {
+    Close,
+    Home,
+    Next,
+    Retry,
+    Gear,
+    SoundOn,
+    SoundOff,
+    Rate,
+    Share,
+    Privacy,
+    Help,
+    Minus,
+    Plus
+};
 // A round candy button with a white symbol; diameter in pixels.
 Canvas roundButtonCanvas(Glyph glyph, int diameter, int hue);
 Canvas arrowCanvas(); // "arrow.png", pointing down
