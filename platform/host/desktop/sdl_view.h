@@ -68,6 +68,9 @@ public:
 
 private:
     SdlView() = default;
+    // Puts the window's client area's corner at `wanted`, asking again when the window
+    // manager placed it elsewhere.
+    void moveClientTo(WindowPoint wanted);
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::function<void()> beforeSwap_;
