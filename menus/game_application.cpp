@@ -2,6 +2,7 @@
 
 #include "game/core/controller.h"
 #include "game/levelend/progress_store.h"
+#include "game/levelend/sound_settings.h"
 #include "menus/island_page_view.h"
 #include "menus/loading.h"
 #include "platform/assets/file_utils.h"
@@ -16,7 +17,8 @@ namespace {
 constexpr float kDesignWidth = 768.0f;
 constexpr float kDesignHeight = 1136.0f;
 constexpr double kFrameInterval = 1.0 / 60.0;
-constexpr const char* kViewName = "My Game";
+// The window's title.
+constexpr const char* kViewName = "Sweet Isles";
 
 GameApplication::ViewFactory& viewFactory() {
     static GameApplication::ViewFactory factory;
@@ -79,6 +81,10 @@ bool GameApplication::applicationDidFinishLaunching() {
     appendSearchPath("res/panelccs");
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                       engine::ResolutionPolicy::NoBorder);
+    // The sound switch and volumes as the player left them; switched off, even the
+    // result panels' star sounds, which ignore the switch, are silent.
+    isles::loadSettings(settings_);
+    isles::applyVolumes(settings_);
     director->runWithScene(Loading::createScene([this] { return createSceneAfterLoading(); }));
     return true;
 }

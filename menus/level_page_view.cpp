@@ -28,6 +28,8 @@ constexpr float kLevelFade = 0.2f;
 constexpr float kBackFade = 0.5f;
 constexpr float kNumberSize = 35.0f;
 constexpr int kNumberZ = 2;
+const engine::Color4B kOpenNumber{0, 0, 0, 255};
+const engine::Color4B kLockedNumber{130, 126, 140, 255};
 constexpr float kDotSpacing = 60.0f;
 const engine::Vec2 kSnowAt{340, 1050};
 
@@ -132,43 +134,48 @@ bool LevelPageView::init() {
                     page->addChild(button);
                     levelButtons[static_cast<std::size_t>(n - first - 1)] = button;
                 }
+                // A locked level shows its number too, greyed, so the way ahead reads.
+                if (engine::Label* number = engine::Label::createWithTTF(
+                        std::to_string(n), "fonts/ariblk.ttf", kNumberSize)) {
+                    number->setTextColor(open ? kOpenNumber : kLockedNumber);
+                    number->setAnchorPoint({0.5f, 0.5f});
+                    number->setPosition(at);
+                    page->addChild(number, kNumberZ);
+                }
                 if (open) {
-                    if (engine::Label* number = engine::Label::createWithTTF(
-                            std::to_string(n), "fonts/ariblk.ttf", kNumberSize)) {
-                        number->setTextColor(engine::Color4B{0, 0, 0, 255});
-                        number->setAnchorPoint({0.5f, 0.5f});
-                        number->setPosition(at);
-                        page->addChild(number, kNumberZ);
-                    }
                     ++shownUnlocked;
                 }
             }
         }
         pageView->addPage(page);
     }
-    pageView->scrollToPage(pageOfHighestUnlocked(shownUnlocked));
+    const long shownPage = pageOfHighestUnlocked(shownUnlocked);
+    pageView->scrollToPage(shownPage);
     addChild(pageView);
 
+    auto dotAt = [origin, visible](long k) {
+        return engine::Vec2(origin.x + 0.4f * visible.width + kDotSpacing * float(k),
+                            origin.y + 0.2f * visible.height);
+    };
     for (int k = 0; k < kPages; ++k) {
         engine::Sprite* dot = engine::Sprite::create("res/bgs/radiobtn1.png");
         if (dot != nullptr) {
-            dot->setPosition(origin.x + 0.4f * visible.width + kDotSpacing * float(k),
-                             origin.y + 0.2f * visible.height);
+            dot->setPosition(dotAt(k));
             addChild(dot);
         }
         pageDots[static_cast<std::size_t>(k)] = dot;
     }
     pageMarker = engine::Sprite::create("res/bgs/radiobtn2.png");
     if (pageMarker != nullptr) {
-        pageMarker->setPosition(origin.x + 0.4f * visible.width, origin.y + 0.2f * visible.height);
+        // The marker shows the page the selection opens on, then follows the turns.
+        pageMarker->setPosition(dotAt(shownPage));
         pageView->addEventListener(
-            [this, origin, visible](engine::Ref*, engine::ui::PageView::EventType type) {
+            [this, dotAt](engine::Ref*, engine::ui::PageView::EventType type) {
                 const long k = pageView->getCurrentPageIndex();
                 if (type != engine::ui::PageView::EventType::TurningPage || k < 0 || k >= kPages) {
                     return;
                 }
-                pageMarker->setPosition(origin.x + 0.4f * visible.width + kDotSpacing * float(k),
-                                        origin.y + 0.2f * visible.height);
+                pageMarker->setPosition(dotAt(k));
             });
         addChild(pageMarker);
     }

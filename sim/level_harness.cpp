@@ -234,6 +234,9 @@ void installStandInMenus() {
 fs::path makeTempDir() {
     std::error_code ec;
     const fs::path base = fs::temp_directory_path(ec);
+    if (ec || base.empty()) {
+        return {}; // never a folder of our own inside wherever the program was started
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::path dir = base / ("isles-harness-" + std::to_string(::getpid()) + "-" +
                                std::to_string(engine::randomInt(0, 1 << 30)));
@@ -281,6 +284,7 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
         impl_->renderer = std::make_unique<engine::HeadlessRenderer>();
         director->setRenderer(impl_->renderer.get());
     }
+    director->setFramesDrawn(options.draw);
     director->setAnimationInterval(kFrame);
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                       engine::ResolutionPolicy::NoBorder);
@@ -311,7 +315,10 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
     impl_->tempDir = makeTempDir();
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
     if (options.storePath.empty()) {
-        store->open((impl_->tempDir / "store.xml").string());
+        // Without a temporary folder (a full disk, TMPDIR naming no folder) the store
+        // lives in memory: never a "store.xml" in the folder the program started from.
+        store->open(impl_->tempDir.empty() ? std::string()
+                                           : (impl_->tempDir / "store.xml").string());
         store->clear();
     } else {
         store->open(options.storePath);

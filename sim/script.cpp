@@ -103,12 +103,13 @@ struct Line {
     LevelHarness& harness;
     std::ostream& dumps;
     std::ostream& errors;
+    const std::string& program;
 
     const std::string& cmd() const { return w[0]; }
     std::size_t args() const { return w.size() - 1; }
 
     ScriptRunner::Status fail(ScriptRunner::Status status, const std::string& message) const {
-        errors << "isles-sim: line " << number << ": " << printable(message) << "\n";
+        errors << program << ": line " << number << ": " << printable(message) << "\n";
         errors.flush();
         return status;
     }
@@ -436,8 +437,9 @@ constexpr std::array kCommands{
 
 } // namespace
 
-ScriptRunner::ScriptRunner(LevelHarness& harness, std::ostream& dumps, std::ostream& errors)
-    : harness_(harness), dumps_(dumps), errors_(errors) {}
+ScriptRunner::ScriptRunner(LevelHarness& harness, std::ostream& dumps, std::ostream& errors,
+                           std::string program)
+    : harness_(harness), dumps_(dumps), errors_(errors), program_(std::move(program)) {}
 
 ScriptRunner::Status ScriptRunner::run(std::istream& script) {
     std::string line;
@@ -458,12 +460,12 @@ ScriptRunner::Status ScriptRunner::run(std::istream& script) {
         }
         total += line.size() + 1;
         if (line.size() > kMaxLineBytes) {
-            errors_ << "isles-sim: line " << number << ": longer than " << kMaxLineBytes
+            errors_ << program_ << ": line " << number << ": longer than " << kMaxLineBytes
                     << " bytes; this is no script\n";
             return ScriptError;
         }
         if (total > kMaxScriptBytes) {
-            errors_ << "isles-sim: line " << number << ": the script is longer than "
+            errors_ << program_ << ": line " << number << ": the script is longer than "
                     << kMaxScriptBytes << " bytes\n";
             return ScriptError;
         }
@@ -487,7 +489,7 @@ ScriptRunner::Status ScriptRunner::runLine(const std::string& rawLine, int lineN
     if (w.empty()) {
         return Ok;
     }
-    const Line line{w, text, lineNumber, harness_, dumps_, errors_};
+    const Line line{w, text, lineNumber, harness_, dumps_, errors_, program_};
     for (const Command& command : kCommands) {
         if (command.name == line.cmd()) {
             return command.run(line);

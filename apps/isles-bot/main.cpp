@@ -9,10 +9,12 @@
 #include "platform/base/memory_policy.h"
 
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -155,9 +157,12 @@ std::string oneLine(std::string s) {
 }
 
 // A worker plays every jobs-th game and writes one line per game to its pipe.
-void runWorker(const Options& o, const std::vector<Job>& jobs, int worker, int fd) {
-    for (std::size_t j = static_cast<std::size_t>(worker); j < jobs.size();
-         j += static_cast<std::size_t>(o.jobs)) {
+// Each worker takes the next game not yet taken from the counter all workers share, so
+// a worker that drew short games takes more of them (a game's result does not depend on
+// which worker plays it, nor on what that worker played before).
+void runWorker(const Options& o, const std::vector<Job>& jobs, std::size_t* sharedNext, int fd) {
+    std::atomic_ref<std::size_t> next(*sharedNext);
+    for (std::size_t j = next.fetch_add(1); j < jobs.size(); j = next.fetch_add(1)) {
         bot::GameSetup setup;
         setup.level = jobs[j].level;
         setup.levelFile = levelPath(o, jobs[j].level);
@@ -338,6 +343,14 @@ int main(int argc, char** argv) {
     std::cerr.flush();
     std::vector<pid_t> workers;
     std::vector<int> fds;
+    void* shared = ::mmap(nullptr, sizeof(std::size_t), PROT_READ | PROT_WRITE,
+                          MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) {
+        std::cerr << "isles-bot: cannot map the workers' shared queue\n";
+        return 1;
+    }
+    auto* nextJob = static_cast<std::size_t*>(shared);
+    *nextJob = 0;
     for (int w = 0; w < o.jobs; ++w) {
         int p[2];
         if (::pipe(p) != 0) {
@@ -354,7 +367,7 @@ int main(int argc, char** argv) {
             for (int fd : fds) {
                 ::close(fd);
             }
-            runWorker(o, jobs, w, p[1]);
+            runWorker(o, jobs, nextJob, p[1]);
             ::close(p[1]);
             std::fflush(nullptr);
             ::_exit(0);
@@ -424,6 +437,7 @@ int main(int argc, char** argv) {
                       << ")\n";
         }
     }
+    ::munmap(shared, sizeof(std::size_t));
     for (std::size_t j = 0; j < jobs.size(); ++j) {
         if (!got[j]) {
             results[j].hung = true;

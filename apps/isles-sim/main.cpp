@@ -1,12 +1,14 @@
 // isles-sim: runs a scenario script against the game, headless, frame by frame.
-// Usage: isles-sim FILE|- [--store PATH] [--draw] [--stats FILE]. Frames are not drawn
-// unless --draw or --stats asks for it (a headless renderer then counts every frame).
-// Dumps go to standard output as JSON lines, the log to standard error. Exit codes:
-// 0 done, 1 a level could not be loaded, the asset folder is wrong or the --stats file
-// could not be written whole, 2 a bad script line or bad usage (a --store that is no
-// regular file among them).
+// Usage: isles-sim FILE|- [--store PATH] [--draw] [--stats FILE] [--verbose]. Frames are
+// not drawn unless --draw or --stats asks for it (a headless renderer then counts every
+// frame). Dumps go to standard output as JSON lines (their events hold every log line),
+// the log to standard error (debug lines only with --verbose). Exit codes: 0 done, 1 a
+// level could not be loaded, the asset folder is wrong or the --stats file could not be
+// written whole, 2 a bad script line or bad usage (a --store that is no regular file
+// among them).
 #include "platform/assets/file_utils.h"
 #include "platform/assets/input_file.h"
+#include "platform/base/log.h"
 #include "platform/base/memory_policy.h"
 #include "platform/engine/director.h"
 #include "platform/engine/frame_recorder.h"
@@ -22,7 +24,7 @@ namespace {
 
 int usage(const std::string& problem) {
     std::cerr << "isles-sim: " << problem << "\n"
-              << "usage: isles-sim FILE|- [--store PATH] [--draw] [--stats FILE]\n";
+              << "usage: isles-sim FILE|- [--store PATH] [--draw] [--stats FILE] [--verbose]\n";
     return sim::ScriptRunner::ScriptError;
 }
 
@@ -57,6 +59,8 @@ int main(int argc, char** argv) {
             options.draw = true; // the counters come from drawing every frame
         } else if (arg == "--draw") {
             options.draw = true;
+        } else if (arg == "--verbose" || arg == "-v") {
+            engine::setDebugToStderr(true);
         } else if (script.empty()) {
             script = arg;
         } else {

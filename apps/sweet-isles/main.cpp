@@ -46,6 +46,8 @@
 
 namespace {
 
+// The name errors are reported by, however the game was started.
+constexpr const char* kGameName = "sweet-isles";
 constexpr const char* kNoDisplay =
     "no display: run it on a desktop or under xvfb-run -a build/bin/sweet-isles";
 // Longest step of game time one frame may take (a stalled window must not jump ahead).
@@ -132,15 +134,13 @@ struct Game {
     }
 };
 
-// The window crops the design to its shape (no border), as a phone does; a fullscreen
-// desktop screen is wider than the game, so there the whole design is shown between
-// black bars instead of losing its top and bottom (and the map's settings button).
-void fitDesignToScreen(const desktop::SdlView& view) {
+// A window or a screen of any shape shows the whole design between bars (a phone crops
+// it instead): cropped, a landscape window lost the map's settings button and a tall
+// one hid the board's top row under the boards.
+void fitDesignToScreen() {
     engine::Director* director = engine::Director::getInstance();
     const engine::Size design = director->getDesignResolutionSize();
-    director->setDesignResolutionSize(design.width, design.height,
-                                      view.isFullscreen() ? engine::ResolutionPolicy::ShowAll
-                                                          : engine::ResolutionPolicy::NoBorder);
+    director->setDesignResolutionSize(design.width, design.height, desktop::kDesignPolicy);
 }
 
 void handleWindowEvent(const SDL_WindowEvent& e, Game& game, GameApplication& app,
@@ -209,7 +209,7 @@ void handleEvent(const SDL_Event& event, Game& game, GameApplication& app,
         }
         if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11 && game.view) {
             game.view->toggleFullscreen();
-            fitDesignToScreen(*game.view);
+            fitDesignToScreen();
         }
         if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F12 &&
             game.options.screenshot.empty()) {
@@ -340,7 +340,7 @@ std::string openProgressStore(const std::string& requested) {
 int playScript(Game& game, GameApplication& app) {
     std::ifstream in(game.options.script);
     if (!in) {
-        std::fprintf(stderr, "sweet-isles: cannot read the script \"%s\"\n",
+        std::fprintf(stderr, "%s: cannot read the script \"%s\"\n", kGameName,
                      game.options.script.c_str());
         return 2;
     }
@@ -351,7 +351,7 @@ int playScript(Game& game, GameApplication& app) {
     // SIGTERM ends a script as it ends free play: through the normal shutdown.
     options.stopRequested = [] { return desktop::quitSignalled(); };
     sim::LevelHarness harness(options);
-    sim::ScriptRunner runner(harness, std::cout, std::cerr);
+    sim::ScriptRunner runner(harness, std::cout, std::cerr, kGameName);
     const sim::ScriptRunner::Status status = runner.run(in);
     if (status != sim::ScriptRunner::Ok) {
         return int(status);
@@ -396,7 +396,7 @@ int main(int argc, char** argv) {
     const desktop::ParseResult parsed =
         desktop::parseCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(),
+        std::fprintf(stderr, "%s: %s\n%s", kGameName, parsed.error.c_str(),
                      desktop::usageText(program).c_str());
         return 2;
     }
@@ -409,11 +409,12 @@ int main(int argc, char** argv) {
     std::string assetError;
     const std::string assetRoot = engine::FileUtils::locateAssetRoot(program, &assetError);
     if (problem.exitStatus != 0 || !assetError.empty()) {
-        std::fprintf(stderr, "%s: %s\n", program.c_str(),
+        std::fprintf(stderr, "%s: %s\n", kGameName,
                      (problem.exitStatus != 0 ? problem.message : assetError).c_str());
         return problem.exitStatus != 0 ? problem.exitStatus : 1;
     }
 
+    engine::setDebugToStderr(parsed.options.verbose);
     Game game;
     game.options = parsed.options;
     if (game.options.seed) {
@@ -488,7 +489,7 @@ int main(int argc, char** argv) {
         } else {
             desktop::exitWhenDisplayIsLost();
             desktop::installQuitSignals();
-            fitDesignToScreen(*game.view); // a window restored fullscreen
+            fitDesignToScreen();
             PlayRecording recording;
             if (!game.options.record.empty()) {
                 const std::uint32_t seed =

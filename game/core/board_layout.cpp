@@ -5,6 +5,7 @@
 #include "game/core/my_sprite.h"
 #include "game/core/utility.h"
 #include "game/level/rules.h"
+#include "game/levelend/pause_panel.h"
 #include "platform/base/log.h"
 #include "platform/engine/director.h"
 #include "platform/nodes/clipping_node.h"
@@ -199,6 +200,7 @@ void GameScene::drawBoard() {
     }
 
     scoreBar_.build();
+    isles::addPauseButton(*this);
     // The level has started with its blockers and items in place (Level::start): their
     // pictures follow.
     if (levelNumber() >= kFirstBlockerLevel) {

@@ -7,8 +7,10 @@
 #include "game/core/utility.h"
 #include "game/objectives/game_play_panels.h"
 #include "game/objectives/special_target_sprite.h"
+#include "game/tutorial/mechanic_cards.h"
 #include "platform/audio/audio.h"
 #include "platform/base/random.h"
+#include "platform/engine/actions.h"
 #include "platform/engine/director.h"
 #include "platform/engine/events.h"
 
@@ -115,7 +117,7 @@ GameScene::GameScene(Controller* rootNode, const model::LevelStart& start,
     root->addChild(effectLayer, kEffectLayerZ);
     root->addChild(panelLayer, kPanelLayerZ);
 
-    gamePanels = adopt(new GamePlayPanels(start_.counts, start_.targetScore));
+    gamePanels = adopt(new GamePlayPanels());
     if (gamePanels->panelsLayer) {
         root->addChild(gamePanels->panelsLayer.get(), kPanelsZ);
     }
@@ -125,6 +127,12 @@ GameScene::GameScene(Controller* rootNode, const model::LevelStart& start,
     isLevelActive = true;
 
     targetBoard_.showIntro(panelLayer);
+    // The first level to bring a blocker or a kind of target teaches it on a card that
+    // comes and goes with the intro, until the level has a star.
+    if (progress.starsOf(levelNumber()) == 0) {
+        isles::addIntroCards(panelLayer,
+                             Controller::levelFiles.firstAppearances().introducedBy(levelNumber()));
+    }
 
     // The level draws its refills, re-deals, new items, move bonus and the specials its
     // rays make from a source of its own, seeded from the shared one as it starts:
@@ -179,23 +187,24 @@ void GameScene::scheduleTick() {
 namespace {
 
 bool layerBusy(const engine::Node* layer) {
-    if (!layer) {
-        return false;
-    }
-    for (const engine::Node* child : layer->getChildren()) {
-        if (child->getNumberOfRunningActions() > 0 &&
-            child->getNumberOfRunningActionsByTag(isles::kTagTargetFlight) == 0 &&
-            child->getNumberOfRunningActionsByTag(isles::kTagItemArrowBob) == 0) {
-            return true;
-        }
-    }
-    return false;
+    // A piece's target flight and an item's arrow bob never hold the board up.
+    return layer != nullptr && engine::Director::getInstance()->getActionManager()->anyChildBusy(
+                                   layer, {isles::kTagTargetFlight, isles::kTagItemArrowBob});
 }
 
 } // namespace
 
 bool GameScene::isBoardBusy() {
     return current != nullptr && layerBusy(current->gamePlayLayer);
+}
+
+bool GameScene::isBoardStill() const {
+    if (gamePlayLayer == nullptr) {
+        return true;
+    }
+    const int pending = int(gamePlayLayer->getNumberOfRunningActions()) -
+                        int(gamePlayLayer->getNumberOfRunningActionsByTag(isles::kTagBonusFiring));
+    return pending == 0 && !layerBusy(gamePlayLayer) && !gravityGoAhead;
 }
 
 void GameScene::stopTick() {
@@ -208,12 +217,12 @@ void GameScene::tick(float) {
     // Keep this level and every child alive for the whole call, whatever the steps
     // below remove.
     engine::RefPtr<GameScene> self(this);
+    if (layerBusy(ownLayer_.get())) {
+        return; // the check removes nothing: no need to hold the children for it
+    }
     std::vector<engine::RefPtr<engine::Node>> snapshot;
     if (ownLayer_) {
         snapshot.assign(ownLayer_->getChildren().begin(), ownLayer_->getChildren().end());
-    }
-    if (layerBusy(ownLayer_.get())) {
-        return;
     }
     // The level resolves one step of the still board (detect, refill, clear) and the
     // scene shows it; gravity runs once its go-ahead is up.
@@ -224,8 +233,14 @@ void GameScene::tick(float) {
     }
     ++idleTicks;
     if (idleTicks == isles::kIdleTicksForCheck && isLevelActive) {
-        levelEnd_.check();
-        idleTicks = 0;
+        if (levelEnd_.mustWaitForTheBoard()) {
+            // The last move's falls, item collections or cascade may still complete the
+            // targets: the check comes on the first still tick with nothing under way.
+            --idleTicks;
+        } else {
+            levelEnd_.check();
+            idleTicks = 0;
+        }
     }
 }
 
@@ -266,5 +281,6 @@ void GameScene::playEffect(const isles::PlayerSettings& settings, const std::str
     if (!settings.soundOn) {
         return;
     }
-    engine::Audio::get().playEffect(file, false, 1.0f, 1.0f, 1.0f);
+    // Pan 0 is the centre: both ears, as the music plays.
+    engine::Audio::get().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }

@@ -18,10 +18,16 @@ public:
     bool levelComplete() const;
     // The check on a still board: move bonus, praise and hint, continue offer, fail panel.
     void check();
+    // Out of moves and not won, while the last move's falls, collections or refill are
+    // still under way: they may yet complete the targets, so the check has to wait.
+    bool mustWaitForTheBoard() const;
     // The move bonus: moves left turn into specials, then fireNextBonusSpecial().
     void startMoveBonus();
     // Fires one special left on the board, or leads to the win panel when none is left.
     void fireNextBonusSpecial();
+    // The praise banner and, a second later, the win panel, once the board is still
+    // (looked at every 0.05 s, at most `pollsLeft` times).
+    void praiseWhenStill(int pollsLeft);
     // The offer of five more moves for a rewarded video.
     void showContinueOffer();
     // Host calls: is a rewarded video ready, show it, show an interstitial (level 6 on).

@@ -29,4 +29,9 @@ public:
     LogRewrite& operator=(const LogRewrite&) = delete;
 };
 
+// A line for whoever follows the game's workings (a host call made, the board drawn):
+// the sinks see it as any line; standard error only once debug lines are switched on.
+void logDebug(const std::string& line);
+void setDebugToStderr(bool on);
+
 } // namespace engine

@@ -302,6 +302,33 @@ std::size_t ActionManager::getNumberOfRunningActionsInTargetByTag(const Node* ta
     return count;
 }
 
+bool ActionManager::anyChildBusy(const Node* parent, std::initializer_list<int> ignoredTags) const {
+    if (parent == nullptr || impl_->running == 0) {
+        return false;
+    }
+    for (const auto& rec : impl_->records) {
+        if (rec->dead || rec->target->getParent() != parent) {
+            continue;
+        }
+        bool running = false, ignored = false;
+        for (const auto& entry : rec->entries) {
+            if (entry.action == nullptr) {
+                continue;
+            }
+            running = true;
+            const int tag = entry.action->getTag();
+            if (std::find(ignoredTags.begin(), ignoredTags.end(), tag) != ignoredTags.end()) {
+                ignored = true;
+                break;
+            }
+        }
+        if (running && !ignored) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ActionManager::pauseTarget(Node* target) {
     if (target) {
         // Remembered even without actions, so actions run later start paused too.

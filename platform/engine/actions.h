@@ -502,6 +502,10 @@ public:
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     std::size_t getNumberOfRunningActionsInTargetByTag(const Node* target, int tag) const;
+    // Whether a child of `parent` runs an action and none carrying one of `ignoredTags`
+    // (decorations that never hold anything up). Walks the targets with actions, not
+    // the children, so a still board with many pieces costs next to nothing.
+    bool anyChildBusy(const Node* parent, std::initializer_list<int> ignoredTags) const;
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     // Steps every running action; actions finished in this step are stopped and dropped.

@@ -90,6 +90,11 @@ public:
     View* getOpenGLView() const { return view_.get(); }
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
+    // Off in a run that never draws a frame (the runner without --draw, the bot, the
+    // soak): decorative motion is then only counted, and pictures are not decoded
+    // ahead of use, since nothing will ever look at them. On by default.
+    void setFramesDrawn(bool on) { framesDrawn_ = on; }
+    bool areFramesDrawn() const { return framesDrawn_; }
 
     void runWithScene(Scene* scene);
     // Replaces the running scene at the start of the next frame (a TransitionFade
@@ -169,6 +174,7 @@ private:
     bool paused_ = false;
     bool animating_ = true;
     bool displayStats_ = false;
+    bool framesDrawn_ = true;
     double interval_ = 1.0 / 60.0;
     double totalTime_ = 0.0;
     std::uint64_t frames_ = 0;

@@ -9,6 +9,8 @@
 #include "platform/engine/node.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -76,6 +78,15 @@ void rankNodes(const Node* node, const DrawRank& wanted, DrawRank& ranks, std::s
 } // namespace
 
 struct EventDispatcher::Impl {
+    // The ranks found last for one type of listener: reused while the tree, the running
+    // scene and the nodes wanted are the same.
+    struct RankCache {
+        const Scene* scene = nullptr;
+        std::uint64_t treeVersion = 0;
+        DrawRank wanted, ranks;
+        bool valid = false;
+    };
+    std::map<EventListener::Type, RankCache> rankCaches;
     std::vector<Entry> entries; // in registration order
     std::vector<Claim> claims;  // listeners holding a touch, in the order they were asked
     int depth = 0;              // nested deliveries in progress
@@ -133,14 +144,22 @@ struct EventDispatcher::Impl {
                 after.push_back(&e);
             }
         }
-        DrawRank ranks;
-        if (!wanted.empty()) {
-            Director* director = Director::peekInstance();
-            if (const Scene* scene = director ? director->getRunningScene() : nullptr) {
+        Director* director = Director::peekInstance();
+        const Scene* scene = director ? director->getRunningScene() : nullptr;
+        RankCache& cache = rankCaches[type];
+        if (!cache.valid || cache.scene != scene || cache.treeVersion != Node::treeVersion() ||
+            cache.wanted != wanted) {
+            cache.ranks.clear();
+            if (!wanted.empty() && scene != nullptr) {
                 std::size_t counter = 0;
-                rankNodes(scene, wanted, ranks, counter);
+                rankNodes(scene, wanted, cache.ranks, counter);
             }
+            cache.scene = scene;
+            cache.treeVersion = Node::treeVersion();
+            cache.wanted = std::move(wanted);
+            cache.valid = true;
         }
+        const DrawRank& ranks = cache.ranks;
         for (const Entry& e : entries) {
             const Node* node = e.listener->getAssociatedNode();
             if (e.listener->getType() != type || !node || !live(e)) {

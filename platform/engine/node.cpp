@@ -21,6 +21,7 @@ namespace {
 // Arrival stamps are global so that equal-z siblings keep the order they were added in,
 // whichever parent they came from.
 std::uint64_t g_arrival = 0;
+std::uint64_t g_treeVersion = 0;
 
 // The children as they are now, each retained, so that call-backs may add or remove
 // children (or the node itself) while we walk them.
@@ -131,6 +132,15 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
         child->name_ = name;
     }
     addChild(child, localZOrder);
+}
+
+std::uint64_t Node::treeVersion() {
+    return g_treeVersion;
+}
+
+void Node::invalidateDrawOrder() {
+    drawOrderDirty_ = true;
+    ++g_treeVersion;
 }
 
 void Node::detachChild(Node* child, bool cleanup) {

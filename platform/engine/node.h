@@ -28,6 +28,9 @@ public:
     Node();
     ~Node() override;
     static Node* create();
+    // Goes up whenever any node gains or loses a child or a child changes its z order,
+    // so whoever ranks nodes by drawing order can tell when to rank them again.
+    static std::uint64_t treeVersion();
     virtual bool init();
 
     // --- tree -------------------------------------------------------------------
@@ -209,7 +212,7 @@ protected:
 private:
     // The drawing order of the children, rebuilt when a child arrives, leaves or changes z.
     const std::vector<Node*>& drawOrder() const;
-    void invalidateDrawOrder() { drawOrderDirty_ = true; }
+    void invalidateDrawOrder();
     void detachChild(Node* child, bool cleanup);
 
     mutable std::vector<Node*> drawOrder_;

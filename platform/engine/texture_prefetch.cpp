@@ -1,5 +1,6 @@
 #include "platform/engine/texture_prefetch.h"
 
+#include "platform/engine/director.h"
 #include "platform/engine/node.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture_decoding.h"
@@ -45,6 +46,10 @@ std::vector<Texture2D*> texturesDrawnBy(Node* root) {
 }
 
 void decodeTexturesDrawnBy(Node* root, const std::vector<Texture2D*>& more) {
+    if (const Director* director = Director::peekInstance();
+        director != nullptr && !director->areFramesDrawn()) {
+        return; // nothing will be drawn: a picture is decoded only if its pixels are read
+    }
     std::vector<Texture2D*> textures = texturesDrawnBy(root);
     textures.insert(textures.end(), more.begin(), more.end());
     decodeTextures(textures);

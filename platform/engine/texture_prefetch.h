@@ -12,7 +12,8 @@ class Texture2D;
 
 // The textures visiting `root` would draw now, each once, in drawing order.
 std::vector<Texture2D*> texturesDrawnBy(Node* root);
-// Decodes the ones of them, and of `more`, that are still waiting for their first read.
+// Decodes the ones of them, and of `more`, that are still waiting for their first read;
+// nothing where frames are never drawn (Director::areFramesDrawn).
 void decodeTexturesDrawnBy(Node* root, const std::vector<Texture2D*>& more = {});
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "platform/assets/texture_cache.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
+#include "platform/engine/director.h"
 #include "platform/render/quad_builder.h"
 #include "platform/render/renderer.h"
 
@@ -42,6 +43,14 @@ constexpr float kTimeSlack = 1e-4f;
 float randMinus1To1() {
     std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
     return dist(randomEngine());
+}
+
+// How many values emitOne draws after the life: position 2, colours 8, sizes 1 or 2,
+// spins 2, angle 1, then speed and accelerations 3 (gravity mode) or radius and turn
+// rate 2 (radius mode). Each float draw takes one value of the 32-bit engine.
+unsigned long drawsAfterLife(int mode, float endSize) {
+    const unsigned long sizes = endSize == kStartSizeEqualToEnd ? 1 : 2;
+    return 2 + 8 + sizes + 2 + 1 + (mode == 0 ? 3 : 2);
 }
 
 BlendFactor blendFactorFromGL(int gl, BlendFactor def) {
@@ -231,7 +240,9 @@ ParticleSystem::definitionFor(const std::string& plistFile) {
 
 bool ParticleSystem::preload(const std::string& plistFile) {
     auto def = definitionFor(plistFile);
-    if (def && !def->texture.empty()) {
+    const Director* director = Director::peekInstance();
+    const bool drawn = director == nullptr || director->areFramesDrawn();
+    if (def && !def->texture.empty() && drawn) {
         if (Texture2D* texture = TextureCache::getInstance()->addImage(def->texture)) {
             texture->decode(); // ready to draw: a later burst decodes nothing
         }
@@ -258,6 +269,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     blend_ = def->blend;
     texture_ = def->texture.empty() ? nullptr : TextureCache::getInstance()->addImage(def->texture);
     particles_.clear();
+    countedLives_.clear();
     emitCounter_ = 0;
     elapsed_ = 0;
     active_ = true;
@@ -269,6 +281,10 @@ void ParticleSystem::setTotalParticles(int n) {
     particles_.reserve(std::size_t(totalParticles_));
     if (int(particles_.size()) > totalParticles_) {
         particles_.resize(std::size_t(totalParticles_));
+    }
+    const std::size_t room = std::size_t(totalParticles_) - particles_.size();
+    if (countedLives_.size() > room) {
+        countedLives_.resize(room);
     }
 }
 
@@ -283,6 +299,7 @@ void ParticleSystem::resetSystem() {
     elapsed_ = 0;
     emitCounter_ = 0;
     particles_.clear();
+    countedLives_.clear();
 }
 
 void ParticleSystem::onEnter() {
@@ -343,10 +360,27 @@ void ParticleSystem::emitOne() {
     particles_.push_back(p);
 }
 
+void ParticleSystem::emitCounted() {
+    // The same draws as emitOne, in the same number, so the shared random source (and
+    // with it every later level's deal) goes on as it would with the particles drawn.
+    countedLives_.push_back(std::max(0.0f, life_ + lifeVar_ * randMinus1To1()));
+    randomEngine().discard(drawsAfterLife(config_->mode, config_->endSize));
+}
+
 void ParticleSystem::update(float dt) {
     // Age and move the living particles first, then emit: a particle born this frame
     // starts with its whole life, so a steady emitter holds rate x life particles.
     const Config& c = *config_;
+    for (std::size_t i = 0; i < countedLives_.size();) {
+        float& life = countedLives_[i];
+        life -= dt;
+        if (life <= kTimeSlack) {
+            life = countedLives_.back();
+            countedLives_.pop_back();
+            continue;
+        }
+        ++i;
+    }
     for (std::size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
         p.life -= dt;
@@ -382,11 +416,17 @@ void ParticleSystem::update(float dt) {
     if (active_) {
         elapsed_ += dt;
         if (emissionRate_ > 0) {
+            const Director* director = Director::peekInstance();
+            const bool drawn = director == nullptr || director->areFramesDrawn();
             emitCounter_ += dt * emissionRate_; // particles owed
             while (emitCounter_ >= 1.0f - kTimeSlack) {
                 emitCounter_ -= 1.0f;
-                if (int(particles_.size()) < totalParticles_) {
-                    emitOne();
+                if (getParticleCount() < totalParticles_) {
+                    if (drawn) {
+                        emitOne();
+                    } else {
+                        emitCounted();
+                    }
                 }
             }
             // A full pool does not bank emissions for later.
@@ -398,7 +438,7 @@ void ParticleSystem::update(float dt) {
         }
     }
 
-    if (!active_ && particles_.empty() && autoRemove_ && parent_) {
+    if (!active_ && getParticleCount() == 0 && autoRemove_ && parent_) {
         // Keep this object alive to the end of the frame: the parent may hold the last
         // reference, and the scheduler is still inside this call.
         retain();

@@ -23,8 +23,9 @@ public:
     ParticleSystem();
     ~ParticleSystem() override;
     bool initWithFile(const std::string& plistFile);
-    // Reads the file's definition and loads and decodes its texture now, so a later
-    // create() of the same name reads no file; false when the file cannot be used.
+    // Reads the file's definition and loads and decodes its texture now (where frames
+    // are drawn), so a later create() of the same name reads no file; false when the
+    // file cannot be used.
     static bool preload(const std::string& plistFile);
     // Forgets every definition read so far (tests that rewrite particle files).
     static void purgeDefinitions();
@@ -41,7 +42,10 @@ public:
     bool isAutoRemoveOnFinish() const { return autoRemove_; }
     void setTotalParticles(int n);
     int getTotalParticles() const { return totalParticles_; }
-    int getParticleCount() const { return int(particles_.size()); }
+    int getParticleCount() const { return int(particles_.size() + countedLives_.size()); }
+    // The particles that move and draw; where frames are never drawn every particle is
+    // only counted (its life kept, its shares of the random source drawn and dropped).
+    int getMovingParticleCount() const { return int(particles_.size()); }
     bool isActive() const { return active_; }
     void stopSystem();
     void resetSystem();
@@ -64,8 +68,12 @@ private:
         float angle, degreesPerSecond, radius, deltaRadius;
     };
     void emitOne();
+    void emitCounted();
     std::unique_ptr<Config> config_;
     std::vector<Particle> particles_;
+    // Particles of a run that draws nothing: their lives alone, which decide when the
+    // pool has room and when a finished system leaves, exactly as the moving ones do.
+    std::vector<float> countedLives_;
     RefPtr<Texture2D> texture_;
     float emissionRate_ = 0.0f, emitCounter_ = 0.0f, elapsed_ = 0.0f;
     float life_ = 1.0f, lifeVar_ = 0.0f, duration_ = -1.0f;

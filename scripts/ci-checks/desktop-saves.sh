@@ -32,23 +32,8 @@ export LIBGL_ALWAYS_SOFTWARE=1
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export XDG_RUNTIME_DIR="$work"
 
-if [ -n "${ISLES_XVFB_DISPLAY:-}" ]; then
-  Xvfb ":$ISLES_XVFB_DISPLAY" -screen 0 1280x1024x24 >"$work/xvfb.log" 2>&1 &
-  server=$!
-  sleep 1
-  echo "$ISLES_XVFB_DISPLAY" >"$work/display"
-else
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 >"$work/xvfb.log" 2>&1 &
-  server=$!
-  exec 3>&-
-fi
-for _ in $(seq 1 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "desktop-saves: FAIL: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+. "$root/scripts/ci-checks/lib/xvfb.sh"
+start_xvfb desktop-saves
 
 # A level won with one swap of two colour bombs, and the script that plays it as level N.
 sed 's/"target":1000000/"target":100/' "$root/docs/scenarios/one-move-level.json" >"$work/win.json"
@@ -65,11 +50,12 @@ fail() {
   sed 's/^/    /' "$work/game.log" >&2
   failures=$((failures + 1))
 }
-# check NAME STATUS TEXT: the last run gave STATUS and its log holds TEXT.
+# check NAME STATUS TEXT: the last run gave STATUS and its log holds TEXT ("" for a run
+# that need say nothing: a quiet game's log may be empty).
 check() {
   if [ "$status" != "$2" ]; then
     fail "$1: exit status $status, not $2"
-  elif ! grep -qF -- "$3" "$work/game.log"; then
+  elif [ -n "$3" ] && ! grep -qF -- "$3" "$work/game.log"; then
     fail "$1: no \"$3\" in the log"
   fi
 }

@@ -86,7 +86,7 @@ TEST_F(LevelSelectionTest, BuildingReloadsStarsAndScoresFromTheStoreAfterClearin
 
 // --- what the pages show -------------------------------------------------------------------
 
-TEST_F(LevelSelectionTest, SecondIslandShowsNumbersAndStarsUpToTheUnlockedLevelAndLocksAfter) {
+TEST_F(LevelSelectionTest, SecondIslandShowsStarsUpToTheUnlockedLevelLocksAfterNumbersOnAll) {
     std::string stars;
     for (int n = 1; n <= 60; ++n) {
         stars += (n > 1 ? "," : "") + std::to_string(n % 4); // 49 -> 1, 50 -> 2, 51 -> 3, 52 -> 0
@@ -98,16 +98,18 @@ TEST_F(LevelSelectionTest, SecondIslandShowsNumbersAndStarsUpToTheUnlockedLevelA
         engine::ui::Button* button = view->levelButtons[std::size_t(n - 49)];
         ASSERT_NE(button, nullptr) << n;
         engine::Label* number = numberAt(button);
+        ASSERT_NE(number, nullptr) << n;
+        EXPECT_EQ(number->getString(), std::to_string(n));
+        EXPECT_EQ(number->getLocalZOrder(), 2);
+        EXPECT_FLOAT_EQ(number->getTTFSize(), 35.0f);
         if (n <= 60) {
             EXPECT_EQ(frameOf(button), "levelpage_" + std::to_string(n % 4) + ".png") << n;
-            ASSERT_NE(number, nullptr) << n;
-            EXPECT_EQ(number->getString(), std::to_string(n));
-            EXPECT_EQ(number->getLocalZOrder(), 2);
-            EXPECT_FLOAT_EQ(number->getTTFSize(), 35.0f);
             EXPECT_EQ(number->getTextColor(), (engine::Color4B{0, 0, 0, 255}));
         } else {
             EXPECT_EQ(frameOf(button), "lockbtn.png") << n;
-            EXPECT_EQ(number, nullptr) << "locked level " << n << " shows a number";
+            const engine::Color4B grey = number->getTextColor();
+            EXPECT_NE(grey, (engine::Color4B{0, 0, 0, 255})) << "locked level " << n;
+            EXPECT_GT(grey.r, 100) << "greyed, locked level " << n;
         }
     }
     EXPECT_EQ(view->pageView->getPageCount(), 3u);
@@ -148,12 +150,14 @@ TEST_F(LevelSelectionTest, FirstPageShownHoldsTheIslandsHighestUnlockedLevel) {
     }
 }
 
-TEST_F(LevelSelectionTest, IslandWithoutUnlockedLevelsShowsOnlyLocks) {
+TEST_F(LevelSelectionTest, IslandWithoutUnlockedLevelsShowsOnlyLocksWithTheirNumbers) {
     LevelPageView* view = openIsland(96, 60);
+    int n = 97;
     for (engine::ui::Button* button : view->levelButtons) {
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(frameOf(button), "lockbtn.png");
-        EXPECT_EQ(numberAt(button), nullptr);
+        ASSERT_NE(numberAt(button), nullptr);
+        EXPECT_EQ(numberAt(button)->getString(), std::to_string(n++));
     }
 }
 
@@ -178,12 +182,25 @@ TEST_F(LevelSelectionTest, ButtonsStandOnEverySecondBoardCellShiftedRight) {
 
 // --- turning pages -----------------------------------------------------------------------
 
+TEST_F(LevelSelectionTest, TheMarkerStartsOnTheDotOfThePageShown) {
+    struct Case {
+        int unlocked, page;
+    };
+    for (const Case c : {Case{2, 0}, Case{16, 0}, Case{17, 1}, Case{30, 1}, Case{40, 2}}) {
+        SCOPED_TRACE("unlocked " + std::to_string(c.unlocked));
+        LevelPageView* view = openIsland(0, c.unlocked);
+        ASSERT_NE(view->pageMarker, nullptr);
+        EXPECT_EQ(view->pageView->getCurrentPageIndex(), c.page);
+        EXPECT_EQ(view->pageMarker->getPosition(), view->pageDots[c.page]->getPosition());
+    }
+}
+
 TEST_F(LevelSelectionTest, DragTurnsThePageAndTheMarkerFollowsWithoutStartingALevel) {
     LevelPageView* view = openIsland(0, 48);
     ASSERT_NE(view->pageMarker, nullptr);
-    // Scrolled to the third page at build, the marker still starts on the first dot.
+    // Scrolled to the third page at build, the marker starts on its dot.
     EXPECT_EQ(view->pageView->getCurrentPageIndex(), 2);
-    EXPECT_EQ(view->pageMarker->getPosition(), view->pageDots[0]->getPosition());
+    EXPECT_EQ(view->pageMarker->getPosition(), view->pageDots[2]->getPosition());
     EXPECT_EQ(view->pageDots[1]->getPosition(), engine::Vec2(307.2f + 60.0f, 227.2f));
 
     // Starts on level 40's button: the page view takes the drag over.

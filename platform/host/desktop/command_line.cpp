@@ -73,6 +73,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.mute = true;
         } else if (arg == "--no-video") {
             o.noVideo = true;
+        } else if (arg == "--verbose" || arg == "-v") {
+            o.verbose = true;
         } else if (arg == "--level" || arg == "--seed" || arg == "--window" ||
                    arg == "--screenshot" || arg == "--after" || arg == "--frames" ||
                    arg == "--script" || arg == "--store" || arg == "--record" || arg == "--stats") {
@@ -191,6 +193,8 @@ std::string usageText(const std::string& program) {
            "  --level N            start level N after loading (instead of the world map)\n"
            "  --seed S             seed the game's random source\n"
            "  --mute               no sound\n"
+           "  --verbose, -v        also write the debug lines (host calls, levels drawn,\n"
+           "                       how frames are presented) to standard error\n"
            "  --no-video           no rewarded video: out of moves, the fail panel comes\n"
            "                       at once instead of the offer of five more moves\n"
            "  --window WxH         window size in pixels (default: fits the screen)\n"

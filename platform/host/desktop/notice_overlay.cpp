@@ -56,13 +56,7 @@ void NoticeOverlay::draw(engine::Renderer& renderer, double gameTime) {
     panel_->setContentSize(engine::Size(visible.width - 2 * kPadding, textHeight + 2 * kPadding));
     panel_->setPosition(engine::Vec2(origin.x + kPadding, top - textHeight - 2 * kPadding));
 
-    const engine::Size design = director->getDesignResolutionSize();
-    engine::View* view = director->getOpenGLView();
-    const engine::Size frame = view != nullptr ? view->getFrameSize() : design;
-    renderer.beginFrame(frame, director->getViewportInPixels(),
-                        engine::Rect(engine::Vec2(), design));
-    root_->visit(renderer, engine::DrawContext{});
-    renderer.endFrame();
+    drawOverlay(renderer, root_.get());
 }
 
 } // namespace desktop

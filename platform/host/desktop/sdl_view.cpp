@@ -64,15 +64,15 @@ SdlView* SdlView::create(const std::string& name, const engine::Size& windowSize
     }
     SDL_GL_MakeCurrent(view->window_, view->context_);
     if (SDL_GL_SetSwapInterval(1) != 0) {
-        engine::log("desktop: vsync is not available; frames are paced by the clock");
+        engine::logDebug("desktop: vsync is not available; frames are paced by the clock");
     }
     const PresentChoice choice = parsePresentChoice(std::getenv("SWEET_ISLES_PRESENT"));
     if (!choice.error.empty()) {
         engine::log("desktop: " + choice.error);
     }
     view->presenter_.attach(view->window_, choice.forceSwap);
-    engine::log(std::string("desktop: frames presented: ") +
-                presentModeName(view->presenter_.mode()));
+    engine::logDebug(std::string("desktop: frames presented: ") +
+                     presentModeName(view->presenter_.mode()));
     view->refreshFrameSize();
     view->noteWindowMoved();
     return view;
@@ -119,7 +119,7 @@ void SdlView::restorePlacement(const WindowState& saved, bool keepSize) {
     const bool onScreen = fitsScreens(state, screens);
     SDL_SetWindowSize(window_, state.width, state.height);
     if (onScreen) {
-        SDL_SetWindowPosition(window_, state.x, state.y);
+        moveClientTo({state.x, state.y});
     } else {
         engine::log("desktop: the saved window place is off every screen; the window is centred");
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -129,6 +129,71 @@ void SdlView::restorePlacement(const WindowState& saved, bool keepSize) {
         toggleFullscreen();
     }
     refreshFrameSize();
+}
+
+namespace {
+
+constexpr int kMoveWaitSteps = 50; // of 10 ms: how long a window manager gets to move us
+constexpr int kStillSteps = 10;    // a moved window that stays put this long has settled
+constexpr int kMoveTries = 2;
+
+// The window's client position once the window manager has acted on a move: after it
+// has changed from `before`, the first position that holds for kStillSteps polls (a
+// manager may report a step on the way); `before` when nothing moves at all.
+WindowPoint settledPosition(SDL_Window* window, WindowPoint before) {
+    WindowPoint now = before;
+    WindowPoint last = before;
+    bool moved = false;
+    int still = 0;
+    for (int i = 0; i < kMoveWaitSteps; ++i) {
+        SDL_PumpEvents();
+        SDL_GetWindowPosition(window, &now.x, &now.y);
+        moved = moved || !(now == before);
+        still = now == last ? still + 1 : 0;
+        last = now;
+        if (moved && still >= kStillSteps) {
+            break;
+        }
+        SDL_Delay(10);
+    }
+    return now;
+}
+
+// Waits (a little) for the window manager to say how wide its frame is: SDL takes
+// the frame off a move only once it knows it, and a move before that puts the frame,
+// not the window, at the asked point.
+void waitForFrameExtents(SDL_Window* window) {
+    for (int i = 0; i < kMoveWaitSteps; ++i) {
+        SDL_PumpEvents();
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+            (top | left | bottom | right) != 0) {
+            return;
+        }
+        SDL_Delay(10);
+    }
+}
+
+} // namespace
+
+void SdlView::moveClientTo(WindowPoint wanted) {
+    // The saved place is the client's (SDL reports the client's corner). A window
+    // manager that puts its frame where the client was asked to go leaves the client
+    // its border and title further on, launch after launch; such a miss is taken off
+    // the next ask.
+    waitForFrameExtents(window_);
+    WindowPoint asked = wanted;
+    for (int attempt = 0; attempt < kMoveTries; ++attempt) {
+        WindowPoint before;
+        SDL_GetWindowPosition(window_, &before.x, &before.y);
+        SDL_SetWindowPosition(window_, asked.x, asked.y);
+        const WindowPoint landed = settledPosition(window_, before);
+        if (landed == wanted) {
+            return;
+        }
+        asked = nextWindowAsk(wanted, asked, landed);
+    }
+    engine::logDebug("desktop: the window manager keeps the window off its saved place");
 }
 
 SdlView::~SdlView() {

@@ -37,6 +37,17 @@ engine::Label* makeOverlayLabel(float fontSize) {
     return nullptr;
 }
 
+void drawOverlay(engine::Renderer& renderer, engine::Node* root) {
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size design = director->getDesignResolutionSize();
+    engine::View* view = director->getOpenGLView();
+    const engine::Size frame = view != nullptr ? view->getFrameSize() : design;
+    renderer.beginFrame(frame, director->getViewportInPixels(),
+                        engine::Rect(engine::Vec2(), design));
+    root->visit(renderer, engine::DrawContext{});
+    renderer.endFrame();
+}
+
 std::string statsLine(const engine::RenderStats& stats, double framesPerSecond) {
     char line[128];
     std::snprintf(line, sizeof line, "draws %zu  quads %zu  textures %zu  %.0f fps",
@@ -98,13 +109,7 @@ void StatsOverlay::draw(engine::Renderer& renderer, const engine::RenderStats& s
     panel_->setContentSize(engine::Size(box.width + 2 * kPadding, box.height + 2 * kPadding));
     panel_->setPosition(engine::Vec2(topLeft.x, topLeft.y - box.height - 2 * kPadding));
 
-    const engine::Size design = director->getDesignResolutionSize();
-    engine::View* view = director->getOpenGLView();
-    const engine::Size frame = view != nullptr ? view->getFrameSize() : design;
-    renderer.beginFrame(frame, director->getViewportInPixels(),
-                        engine::Rect(engine::Vec2(), design));
-    root_->visit(renderer, engine::DrawContext{});
-    renderer.endFrame();
+    drawOverlay(renderer, root_.get());
 }
 
 } // namespace desktop

@@ -1,6 +1,10 @@
 #include "engine_fixture.h"
 
+#include <functional>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace engine_test {
 namespace {
@@ -81,6 +85,45 @@ TEST_F(EventsTest, SceneGraphListenersAreAskedFromTheNodeDrawnOnTopDown) {
         EXPECT_EQ(asked, c.asked) << c.what;
         a->removeFromParent();
         b->removeFromParent();
+    }
+}
+
+// The order found for one touch is kept for the next only while the tree is the same.
+TEST_F(EventsTest, TheOrderAskedFollowsEveryChangeOfTheTreeBetweenTouches) {
+    Node* a = child(scene_, "a", 0);
+    Node* b = child(scene_, "b", 0);
+    Node* holder = child(scene_, "holder", 0);
+    listen(a, "a", false, false);
+    listen(b, "b", false, false);
+    auto asked = [this] {
+        log.clear();
+        loop_.touchDown(Vec2(1, 1));
+        loop_.touchUp(Vec2(1, 1));
+        std::vector<std::string> out;
+        for (const std::string& line : log) {
+            if (line.find("began") != std::string::npos) {
+                out.push_back(line.substr(0, line.find(' ')));
+            }
+        }
+        return out;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"nothing changed", [] {}},
+        {"a raised", [a] { a->setLocalZOrder(1); }},
+        {"a moved under a node above b",
+         [a, holder] {
+             a->retain();
+             a->removeFromParentAndCleanup(false); // its listener stays
+             holder->addChild(a, -1);
+             a->release();
+         }},
+        {"b taken out", [b] { b->removeFromParent(); }},
+    };
+    const std::vector<std::vector<std::string>> expected = {
+        {"b", "a"}, {"a", "b"}, {"a", "b"}, {"a"}};
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        changes[i].second();
+        EXPECT_EQ(asked(), expected[i]) << changes[i].first;
     }
 }
 

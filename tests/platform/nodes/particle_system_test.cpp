@@ -2,12 +2,16 @@
 #include "tests/platform/render/capturing_renderer.h"
 #include "tests/platform/ui/scene_fixture.h"
 
+#include "platform/base/random.h"
+#include "platform/engine/director.h"
 #include "platform/nodes/particle_system.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -237,6 +241,60 @@ TEST_F(ParticleSystemTest, TheSameNameUnderAnotherAssetRootIsAnotherFile) {
     ParticleSystem* ps = ParticleSystem::create("particle/burst.plist");
     ASSERT_NE(ps, nullptr);
     EXPECT_EQ(ps->getTotalParticles(), 7);
+}
+
+} // namespace
+
+namespace {
+
+// Where nothing is drawn a particle is only counted: the same counts frame by frame and
+// the same draws from the shared random source, for each kind of emitter.
+TEST_F(ParticleSystemTest, CountedParticlesLiveAndDrawAsMovingOnesDo) {
+    struct Case {
+        const char* name;
+        std::string from, to; // a change to the burst's file
+    };
+    const std::vector<Case> cases = {
+        {"gravity mode", "", ""},
+        {"end size as start", "<real>4.000000</real>", "<real>-1.000000</real>"},
+        {"radius mode", "<integer>0</integer>", "<integer>1</integer>"},
+    };
+    for (const Case& c : cases) {
+        std::string text = particleFile(30, 0.5, 0.25, 90);
+        text.replace(text.find("particleLifespanVariance</key><real>0.000000"),
+                     std::string("particleLifespanVariance</key><real>0.000000").size(),
+                     "particleLifespanVariance</key><real>0.200000");
+        if (!c.from.empty()) {
+            const std::size_t at = text.find(c.from);
+            ASSERT_NE(at, std::string::npos) << c.name;
+            text.replace(at, c.from.size(), c.to);
+        }
+        assets.write(std::string("particle/case.plist"), text);
+        ParticleSystem::purgeDefinitions();
+        auto run = [&](bool drawn) {
+            engine::Director::getInstance()->setFramesDrawn(drawn);
+            engine::seedRandom(3);
+            ParticleSystem* ps = ParticleSystem::create("particle/case.plist");
+            ps->retain(); // a finished burst removes itself and would be freed under us
+            fx.scene->addChild(ps);
+            std::vector<int> counts;
+            for (int frame = 0; frame < 60 && ps->getParent() != nullptr; ++frame) {
+                fx.loop.step(1);
+                counts.push_back(ps->getParticleCount());
+                EXPECT_EQ(ps->getMovingParticleCount(), drawn ? ps->getParticleCount() : 0);
+            }
+            counts.push_back(int(engine::randomEngine()() % 100000)); // the source's state
+            if (ps->getParent() != nullptr) {
+                ps->removeFromParent();
+            }
+            ps->release();
+            engine::Director::getInstance()->setFramesDrawn(true);
+            return counts;
+        };
+        const std::vector<int> moving = run(true);
+        EXPECT_EQ(run(false), moving) << c.name;
+        EXPECT_LT(moving.size(), 61u) << c.name << ": the burst should end and leave";
+    }
 }
 
 } // namespace

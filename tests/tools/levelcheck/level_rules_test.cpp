@@ -307,6 +307,28 @@ TEST(LevelRules, LevelNumberComesFromTheFileName) {
     EXPECT_EQ(levelcheck::levelNumberFromPath("12.txt"), 0);
 }
 
+// The checker program on ARGS: its exit status (-1 when it did not exit) and everything
+// it printed, both streams.
+struct CommandRun {
+    int status = -1;
+    std::string out;
+};
+CommandRun runLevelCheck(const std::string& args) {
+    CommandRun run;
+    const std::string cmd = std::string(ISLES_LEVELCHECK_BIN) + " " + args + " 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, pipe)) {
+        run.out += buf;
+    }
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
 TEST(LevelCheckCommand, ReportsTheFileAndTheRuleAndFails) {
     const auto dir = std::filesystem::temp_directory_path() / "isles-levelcheck-test";
     std::filesystem::create_directories(dir);
@@ -317,19 +339,10 @@ TEST(LevelCheckCommand, ReportsTheFileAndTheRuleAndFails) {
     const auto sound = dir / "56.json";
     std::ofstream(sound) << Fixture().json();
 
-    const std::string cmd =
-        std::string(ISLES_LEVELCHECK_BIN) + " " + sound.string() + " " + broken.string() + " 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, pipe)) {
-        out += buf;
-    }
-    const int status = pclose(pipe);
-    EXPECT_NE(status, 0);
-    EXPECT_NE(out.find(broken.string() + ": stones: "), std::string::npos) << out;
-    EXPECT_EQ(out.find(sound.string() + ":"), std::string::npos) << out;
+    const CommandRun run = runLevelCheck(sound.string() + " " + broken.string());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find(broken.string() + ": stones: "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(sound.string() + ":"), std::string::npos) << run.out;
     std::filesystem::remove_all(dir);
 }
 
@@ -347,17 +360,9 @@ TEST(LevelCheckCommand, ReadsOnlyRegularFilesOfALevelsSize) {
     };
     for (const auto& [file, message] : cases) {
         SCOPED_TRACE(file);
-        const std::string cmd = std::string(ISLES_LEVELCHECK_BIN) + " " + file + " 2>&1";
-        FILE* pipe = popen(cmd.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string out;
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, pipe)) {
-            out += buf;
-        }
-        const int status = pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-        EXPECT_NE(out.find(message), std::string::npos) << out;
+        const CommandRun run = runLevelCheck(file);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.out.find(message), std::string::npos) << run.out;
     }
     std::filesystem::remove_all(dir);
 }
@@ -369,23 +374,19 @@ TEST(LevelCheckCommand, TheAllowListExcusesAKnownProblemAndSaysSo) {
     f.a[6][6] = 8;
     std::ofstream(dir / "57.json") << f.json();
     std::ofstream(dir / "allowed.txt") << "57 extra-item a keepsake\n58 centre gone\n";
-    const auto run = [&](const std::string& args, std::string& out) {
-        const std::string cmd = std::string(ISLES_LEVELCHECK_BIN) + " " + args + " " +
-                                (dir / "57.json").string() + " 2>&1";
-        FILE* pipe = popen(cmd.c_str(), "r");
-        char buf[256];
-        while (pipe != nullptr && std::fgets(buf, sizeof buf, pipe)) {
-            out += buf;
-        }
-        return pipe != nullptr ? pclose(pipe) : -1;
-    };
-    std::string refused, excused;
-    EXPECT_NE(run("", refused), 0);
-    EXPECT_NE(refused.find("57.json: extra-item: item 8 at (6, 6)"), std::string::npos) << refused;
-    EXPECT_EQ(run("--allow " + (dir / "allowed.txt").string(), excused), 0) << excused;
-    EXPECT_NE(excused.find("57.json: extra-item (allowed: a keepsake): item 8"), std::string::npos)
-        << excused;
-    EXPECT_NE(excused.find("level 58 break \"centre\", which none"), std::string::npos) << excused;
+    const std::string level = (dir / "57.json").string();
+    const CommandRun refused = runLevelCheck(level);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.out.find("57.json: extra-item: item 8 at (6, 6)"), std::string::npos)
+        << refused.out;
+    const CommandRun excused =
+        runLevelCheck("--allow " + (dir / "allowed.txt").string() + " " + level);
+    EXPECT_EQ(excused.status, 0) << excused.out;
+    EXPECT_NE(excused.out.find("57.json: extra-item (allowed: a keepsake): item 8"),
+              std::string::npos)
+        << excused.out;
+    EXPECT_NE(excused.out.find("level 58 break \"centre\", which none"), std::string::npos)
+        << excused.out;
     std::filesystem::remove_all(dir);
 }
 
