@@ -9,7 +9,8 @@ Bands are set on the player model. The tuning seed (--seed) is played with all f
 policies (greedy, random, the player model and the search bot); two fresh seeds, drawn
 from the clock unless given, are played again with greedy, random and the player model,
 so a level is only inside its band when it is for seeds nobody tuned for. --report DIR
-reads the bot reports of an earlier run (DIR/seed-S) instead of playing again.
+reads the bot reports of an earlier run (DIR/seed-S) instead of playing again, and
+with --replay LEVELS plays those levels again on each of its seeds first.
 """
 
 import argparse
@@ -46,6 +47,36 @@ def run_bot(a, seed, policies, out):
     status = subprocess.call(cmd)
     if status != 0:
         sys.exit("difficulty: the bot exited with status %d" % status)
+
+
+def replay(a, seed, policies, out):
+    """Plays some levels again and puts their lines in place of the old ones in
+    out/report.csv (after a level file changed, or the rules did)."""
+    with open(os.path.join(out, "report.csv")) as f:
+        lines = f.read().splitlines()
+    fresh = {}
+    for part in a.replay.split(","):
+        first, _, last = part.partition("-")
+        again = out + "-replay-%s" % part
+        cmd = [a.bot, "--level-dir", os.path.join(ROOT, "levels"), "--levels",
+               "%s-%s" % (first, last or first), "--games", str(a.games), "--policy", policies,
+               "--jobs", str(a.jobs), "--seed", str(seed), "--engine", a.engine, "--out", again]
+        if a.budget is not None:
+            cmd += ["--budget", str(a.budget)]
+        if a.strength is not None:
+            cmd += ["--strength", str(a.strength)]
+        print("difficulty: " + " ".join(cmd), file=sys.stderr)
+        if subprocess.call(cmd) != 0:
+            sys.exit("difficulty: the bot failed on a replay")
+        with open(os.path.join(again, "report.csv")) as f:
+            for line in f.read().splitlines()[1:]:
+                level, policy = line.split(",")[:2]
+                fresh[(level, policy)] = line
+    kept = [lines[0]] + [fresh.pop(tuple(l.split(",")[:2]), l) for l in lines[1:]]
+    if fresh:
+        sys.exit("difficulty: the replay played lines the report does not have")
+    with open(os.path.join(out, "report.csv"), "w") as f:
+        f.write("\n".join(kept) + "\n")
 
 
 def read_report(folder):
@@ -235,6 +266,9 @@ def main():
     ap.add_argument("--budget", type=int, help="the search's rollouts per move")
     ap.add_argument("--strength", type=float, help="the player model's strength, 0 to 1")
     ap.add_argument("--report", help="read DIR/seed-S/report.csv instead of running the bot")
+    ap.add_argument("--replay", metavar="LEVELS",
+                    help="with --report: play these levels again (e.g. 18,144-146) on every "
+                         "seed of the report and put their lines in its reports")
     a = ap.parse_args()
     if a.fresh_seeds:
         fresh = [int(x) for x in a.fresh_seeds.split(",")]
@@ -251,6 +285,8 @@ def main():
         out = os.path.join(folder, "seed-%d" % s)
         if not a.report:
             run_bot(a, s, TUNED if s == a.seed else FRESH, out)
+        elif a.replay:
+            replay(a, s, TUNED if s == a.seed else FRESH, out)
         runs[s] = read_report(out)
     docs = os.path.join(ROOT, "docs")
     write_csv(runs, seeds, os.path.join(docs, "difficulty.csv"))
