@@ -42,12 +42,19 @@ struct FrameRecord {
 struct FrameDamage {
     bool everything = false; // the frames cannot be compared piece by piece
     bool any = false;        // false: the frames are the same
-    Rect area;               // with `any` and not `everything`: the union of what moved
+    // With `any` and not `everything`: separate boxes that hold everything that changed.
+    std::vector<Rect> areas;
 };
 
-// Compares quad by quad when both frames have the same commands in the same order
-// (same textures, blends, clips and quad counts); a quad that changed damages both
-// where it was and where it is now.
+// Compares command by command and quad by quad. The commands must be alike but for
+// batches met or left between alike ones and batches of another length: a quad that
+// changed damages both where it was and where it is now; quads added or gone between
+// the alike ends of a batch (a particle born or dead) damage where they are or were.
+// Any other difference (a clip, a scissor, a texture in place of another with quads
+// around) is everything.
 FrameDamage compareFrames(const FrameRecord& before, const FrameRecord& now);
+
+// Whether the quad of four vertices touches `area`.
+bool quadTouches(const Vertex* quad, const Rect& area);
 
 } // namespace engine
