@@ -1,0 +1,19 @@
+// The pictures a level's board shows from its first frame: the piece atlas, the
+// background, the panels and their font. Listed so that their decode can start on the
+// background worker as the level's fade begins, and the frame that builds the board
+// finds them decoded instead of decoding them itself.
+#pragma once
+
+#include <vector>
+
+namespace engine {
+class Texture2D;
+}
+
+namespace isles {
+
+// Adds them to the texture cache (header only) and returns them; a picture that cannot
+// be found is reported as missing, as the board itself would.
+std::vector<engine::Texture2D*> boardPictures();
+
+} // namespace isles
