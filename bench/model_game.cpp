@@ -1,6 +1,7 @@
 // Whole games on the level model alone: a shipped level (10) played to its end by the
-// random and the greedy policy, the level file's reading and the level's start included,
-// CPU per game. The same games through the game are bench_bot's BotGame.
+// random and the greedy policy, and by the search bot at its default budget, the level
+// file's reading and the level's start included, CPU per game. The same games through
+// the game are bench_bot's BotGame.
 #include "bot/model_run.h"
 
 #include <benchmark/benchmark.h>
@@ -27,6 +28,20 @@ void BM_ModelGame(benchmark::State& state) {
     state.counters["cpu_ms_per_game"] = games > 0 ? 1000.0 * cpu / games : 0;
 }
 BENCHMARK(BM_ModelGame)->ArgName("greedy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_SearchGame(benchmark::State& state) {
+    bot::GameSetup setup;
+    setup.levelFile = std::string(ISLES_BENCH_ASSETS) + "/Level/10.json";
+    setup.level = 10;
+    setup.policy = bot::Policy::Search;
+    std::uint32_t seed = 1;
+    for (auto _ : state) {
+        setup.seed = seed++;
+        const bot::GameResult r = bot::playOnModel(setup);
+        benchmark::DoNotOptimize(r.score);
+    }
+}
+BENCHMARK(BM_SearchGame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

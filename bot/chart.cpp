@@ -25,6 +25,22 @@ constexpr Rgb kIslandShades[] = {
     {0.90, 0.96, 1.00}, {0.93, 1.00, 0.90}, {1.00, 0.96, 0.88}, {0.97, 0.92, 1.00}};
 constexpr Rgb kGreedyColour{0.10, 0.35, 0.80};
 constexpr Rgb kRandomColour{0.90, 0.45, 0.10};
+constexpr Rgb kPlayerColour{0.15, 0.60, 0.25};
+constexpr Rgb kSearchColour{0.55, 0.15, 0.60};
+
+const Rgb& colourOf(Policy p) {
+    switch (p) {
+    case Policy::Greedy:
+        return kGreedyColour;
+    case Policy::Random:
+        return kRandomColour;
+    case Policy::Player:
+        return kPlayerColour;
+    case Policy::Search:
+        return kSearchColour;
+    }
+    return kGreedyColour;
+}
 
 void text(cairo_t* cr, double x, double y, const std::string& s, double align = 0.0) {
     cairo_text_extents_t e;
@@ -104,7 +120,7 @@ bool drawChart(const Report& report, const std::string& path, std::string& error
     }
     double legendX = kLeft + 10;
     for (const auto& [policy, stats] : byPolicy) {
-        const Rgb& c = policy == Policy::Greedy ? kGreedyColour : kRandomColour;
+        const Rgb& c = colourOf(policy);
         cairo_set_source_rgb(cr, c.r, c.g, c.b);
         cairo_set_line_width(cr, 2.5);
         bool started = false;

@@ -120,13 +120,28 @@ int starsOf(const GameScene& g) {
     return n;
 }
 
+// Each policy's part of a game's seed (greedy and random keep the seeds they always had).
+int policyNumber(Policy p) {
+    switch (p) {
+    case Policy::Greedy:
+        return 1;
+    case Policy::Random:
+        return 2;
+    case Policy::Search:
+        return 3;
+    case Policy::Player:
+        return 4;
+    }
+    return 1;
+}
+
 } // namespace
 
 std::uint32_t gameSeed(std::uint32_t seed, int level, Policy policy, int index) {
     // A small fixed mix (splitmix-style) so neighbouring games get unrelated seeds.
     std::uint64_t x = (static_cast<std::uint64_t>(seed) << 32) ^
                       (static_cast<std::uint64_t>(level) << 20) ^
-                      (static_cast<std::uint64_t>(policy == Policy::Greedy ? 1 : 2) << 16) ^
+                      (static_cast<std::uint64_t>(policyNumber(policy)) << 16) ^
                       static_cast<std::uint64_t>(index);
     x += 0x9E3779B97F4A7C15ull;
     x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -191,14 +206,12 @@ GameResult playGame(const GameSetup& setup) {
             if (!g->levelEnd().levelComplete()) {
                 result.score = g->score;
                 result.stars = starsOf(*g);
-                result.finalBoard = g->level().board();
                 break;
             }
             if (g->levelEnd().resultPanelShown) {
                 result.won = true;
                 result.score = g->score;
                 result.stars = starsOf(*g);
-                result.finalBoard = g->level().board();
                 break;
             }
             harness.step(1);
@@ -215,7 +228,11 @@ GameResult playGame(const GameSetup& setup) {
         if (setup.keepBoards) {
             result.boards.push_back(model::liveBoard());
         }
-        const std::optional<Swap> swap = choose(model::liveBoard(), goalsOf(*g), setup.policy, rng);
+        // The policies that play ahead choose on a copy of the level the scene plays.
+        const bool ahead = setup.policy == Policy::Search || setup.policy == Policy::Player;
+        const std::optional<Swap> swap =
+            ahead ? chooseOnLevel(g->level(), setup.policy, setup.search, rng)
+                  : choose(model::liveBoard(), goalsOf(*g), setup.policy, rng);
         if (!swap) {
             // No move: the game's idle check re-deals the board. A board that stays
             // without a move is stuck; the game is given up well before its bound.

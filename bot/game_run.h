@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bot/policy.h"
+#include "bot/search.h"
 #include "game/level/journal.h"
 
 #include <cstdint>
@@ -16,6 +17,7 @@ struct GameSetup {
     std::string levelFile; // the level file to play
     int level = 1;         // played as this level number
     Policy policy = Policy::Greedy;
+    SearchSettings search;         // the search and player policies' budget and strength
     std::uint32_t seed = 1;        // the game's shared random source and the policy's
     double maxGameSeconds = 600.0; // a game that runs longer has hung
     bool draw = false;             // run the draw path (only to count what is drawn)
@@ -36,11 +38,10 @@ struct GameResult {
     double gameSeconds = 0.0; // game clock from the level's start to its panel
     double cpuSeconds = 0.0;  // this process's CPU time for the game, level start included
     std::string problem;      // why it did not load or where it hung
-    // The swaps played, in order, and the board the game ended on (for comparing the
-    // game with the model).
+    // The swaps played, in order, and everything of the level the game ended with (for
+    // comparing the game with the model).
     std::vector<Swap> swaps;
-    model::Board finalBoard{};
-    model::LevelState finalState{};   // everything of the level the game ended with
+    model::LevelState finalState{};
     std::vector<model::Board> boards; // with keepBoards: the board of each choice
 };
 

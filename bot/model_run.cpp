@@ -74,7 +74,7 @@ GameResult playOnModel(const GameSetup& setup) {
         if (setup.keepBoards) {
             result.boards.push_back(level.board());
         }
-        const std::optional<Swap> swap = choose(level.board(), goalsOf(level), setup.policy, rng);
+        const std::optional<Swap> swap = chooseOnLevel(level, setup.policy, setup.search, rng);
         if (!swap) {
             result.hung = true;
             result.problem = "level " + std::to_string(setup.level) +
@@ -93,7 +93,6 @@ GameResult playOnModel(const GameSetup& setup) {
     result.won = outcome == model::Outcome::Won;
     result.score = level.score;
     result.stars = model::starsOf(level);
-    result.finalBoard = level.board();
     result.finalState = model::stateOf(level);
     level.keepJournal(nullptr);
     result.cpuSeconds = cpuNow() - cpuStart;
@@ -105,7 +104,7 @@ model::ReplayResult replayOnModel(const GameSetup& setup, const model::Journal& 
     std::mt19937 rng(setup.seed);
     std::size_t swaps = 0;
     const model::SwapCheck sameChoice = [&](const model::Level& level, const model::Step& swap) {
-        const std::optional<Swap> chosen = choose(level.board(), goalsOf(level), setup.policy, rng);
+        const std::optional<Swap> chosen = chooseOnLevel(level, setup.policy, setup.search, rng);
         const std::size_t n = swaps++;
         if (!chosen || !(chosen->first == swap.a) || !(chosen->second == swap.b)) {
             return "swap " + std::to_string(n + 1) + ": the policy chooses another swap on the " +

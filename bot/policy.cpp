@@ -89,18 +89,27 @@ int comboKind(int a, int b) {
 }
 
 const char* policyName(Policy p) {
-    return p == Policy::Greedy ? "greedy" : "random";
+    switch (p) {
+    case Policy::Greedy:
+        return "greedy";
+    case Policy::Random:
+        return "random";
+    case Policy::Search:
+        return "search";
+    case Policy::Player:
+        return "player";
+    }
+    return "greedy";
 }
 
 bool parsePolicy(const std::string& text, Policy& out) {
-    if (text == "greedy") {
-        out = Policy::Greedy;
-    } else if (text == "random") {
-        out = Policy::Random;
-    } else {
-        return false;
+    for (Policy p : {Policy::Greedy, Policy::Random, Policy::Player, Policy::Search}) {
+        if (text == policyName(p)) {
+            out = p;
+            return true;
+        }
     }
-    return true;
+    return false;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // How the bot chooses a move: greedy scores every legal swap by what it would do on the
 // plain board (cascades, specials made, progress on the level's targets, blockers hit,
-// items brought down); random takes any legal swap, as a casual player would.
+// items brought down); random takes any legal swap, as a casual player would. The
+// policies that play games out to their end (search, player) are in bot/search.h.
 #pragma once
 
 #include "game/level/rules.h"
@@ -13,7 +14,9 @@
 
 namespace bot {
 
-enum class Policy { Greedy, Random };
+// Player is a player model between greedy and search; search plays the best-looking
+// swaps out to the level's end (bot/search.h).
+enum class Policy { Greedy, Random, Player, Search };
 
 const char* policyName(Policy p);
 bool parsePolicy(const std::string& text, Policy& out);
@@ -60,7 +63,8 @@ Outcome simulate(const model::Board& board, const Swap& swap, const Goals& goals
 // The greedy policy's value of an outcome for these goals.
 double value(const Outcome& outcome, const Goals& goals);
 
-// The chosen swap, or nothing when the board has no legal one.
+// The chosen swap, or nothing when the board has no legal one. Greedy or random (the
+// other policies need the whole level: bot/search.h).
 std::optional<Swap> choose(const model::Board& board, const Goals& goals, Policy policy,
                            std::mt19937& rng);
 

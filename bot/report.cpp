@@ -120,6 +120,14 @@ std::string toJson(const Report& report) {
         w.Int(s.loadFailures);
         w.Key("hangs");
         w.Int(s.hangs);
+        if (s.policy == Policy::Search || s.policy == Policy::Player) {
+            w.Key("budget");
+            w.Int(report.search.budget);
+        }
+        if (s.policy == Policy::Player) {
+            w.Key("strength");
+            w.Double(report.search.strength);
+        }
         w.EndObject();
     }
     w.EndArray();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bot/game_run.h"
+#include "bot/search.h"
 
 #include <string>
 #include <vector>
@@ -27,7 +28,8 @@ struct LevelStats {
 };
 
 struct Report {
-    std::vector<LevelStats> levels; // level order, then greedy before random
+    std::vector<LevelStats> levels; // level order, then the policies in the order played
+    SearchSettings search;          // the search and player policies' settings
     std::vector<std::string> problems;
     double totalCpuSeconds = 0;
     double totalGameSeconds = 0;

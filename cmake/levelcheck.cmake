@@ -4,4 +4,4 @@ add_library(isles_levelcheck STATIC ${PROJECT_SOURCE_DIR}/tools/levelcheck/level
 target_include_directories(isles_levelcheck PUBLIC ${PROJECT_SOURCE_DIR} ${RAPIDJSON_INCLUDE_DIR})
 target_link_libraries(isles_levelcheck PUBLIC isles_level)
 add_executable(isles-levelcheck ${PROJECT_SOURCE_DIR}/apps/isles-levelcheck/main.cpp)
-target_link_libraries(isles-levelcheck PRIVATE isles_levelcheck)
+target_link_libraries(isles-levelcheck PRIVATE isles_levelcheck isles_platform)

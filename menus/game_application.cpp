@@ -5,6 +5,7 @@
 #include "menus/island_page_view.h"
 #include "menus/loading.h"
 #include "platform/assets/file_utils.h"
+#include "platform/audio/audio.h"
 #include "platform/engine/director.h"
 #include "platform/store/key_value_store.h"
 
@@ -16,7 +17,8 @@ namespace {
 constexpr float kDesignWidth = 768.0f;
 constexpr float kDesignHeight = 1136.0f;
 constexpr double kFrameInterval = 1.0 / 60.0;
-constexpr const char* kViewName = "My Game";
+// The window's title.
+constexpr const char* kViewName = "Sweet Isles";
 
 GameApplication::ViewFactory& viewFactory() {
     static GameApplication::ViewFactory factory;
@@ -79,6 +81,12 @@ bool GameApplication::applicationDidFinishLaunching() {
     appendSearchPath("res/panelccs");
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                       engine::ResolutionPolicy::NoBorder);
+    // The sound switch as the player left it; switched off, even the result panels'
+    // star sounds, which ignore it, are silent.
+    isles::loadSettings(settings_);
+    if (!settings_.soundOn) {
+        engine::Audio::get().setEffectsVolume(0.0f);
+    }
     director->runWithScene(Loading::createScene([this] { return createSceneAfterLoading(); }));
     return true;
 }

@@ -265,6 +265,7 @@ void IslandPageView::toggleSound() {
         audio.setEffectsVolume(kSoundOnVolume);
         settings_.soundOn = true;
     }
+    isles::saveSettings(settings_); // kept for the next run
 }
 
 void IslandPageView::onKeyReleased(engine::KeyCode key, engine::Event* event) {

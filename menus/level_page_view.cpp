@@ -146,29 +146,33 @@ bool LevelPageView::init() {
         }
         pageView->addPage(page);
     }
-    pageView->scrollToPage(pageOfHighestUnlocked(shownUnlocked));
+    const long shownPage = pageOfHighestUnlocked(shownUnlocked);
+    pageView->scrollToPage(shownPage);
     addChild(pageView);
 
+    auto dotAt = [origin, visible](long k) {
+        return engine::Vec2(origin.x + 0.4f * visible.width + kDotSpacing * float(k),
+                            origin.y + 0.2f * visible.height);
+    };
     for (int k = 0; k < kPages; ++k) {
         engine::Sprite* dot = engine::Sprite::create("res/bgs/radiobtn1.png");
         if (dot != nullptr) {
-            dot->setPosition(origin.x + 0.4f * visible.width + kDotSpacing * float(k),
-                             origin.y + 0.2f * visible.height);
+            dot->setPosition(dotAt(k));
             addChild(dot);
         }
         pageDots[static_cast<std::size_t>(k)] = dot;
     }
     pageMarker = engine::Sprite::create("res/bgs/radiobtn2.png");
     if (pageMarker != nullptr) {
-        pageMarker->setPosition(origin.x + 0.4f * visible.width, origin.y + 0.2f * visible.height);
+        // The marker shows the page the selection opens on, then follows the turns.
+        pageMarker->setPosition(dotAt(shownPage));
         pageView->addEventListener(
-            [this, origin, visible](engine::Ref*, engine::ui::PageView::EventType type) {
+            [this, dotAt](engine::Ref*, engine::ui::PageView::EventType type) {
                 const long k = pageView->getCurrentPageIndex();
                 if (type != engine::ui::PageView::EventType::TurningPage || k < 0 || k >= kPages) {
                     return;
                 }
-                pageMarker->setPosition(origin.x + 0.4f * visible.width + kDotSpacing * float(k),
-                                        origin.y + 0.2f * visible.height);
+                pageMarker->setPosition(dotAt(k));
             });
         addChild(pageMarker);
     }

@@ -11,7 +11,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libx11-dev libgles-dev libegl-dev libgl1-mesa-dri
   libcairo2-dev libvorbis-dev libogg-dev libmp3lame-dev
   fonts-dejavu-core
-  xvfb xauth procps
+  xvfb xauth procps x11-utils
   openjdk-17-jdk-headless
   dpkg-dev file desktop-file-utils appstream
 )

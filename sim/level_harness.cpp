@@ -194,6 +194,7 @@ struct LevelHarness::Impl {
     bool touching = false;
     std::vector<std::string> baseSearchPaths;
     bool attached = false;
+    std::function<bool()> stopRequested;
 };
 
 namespace {
@@ -233,6 +234,9 @@ void installStandInMenus() {
 fs::path makeTempDir() {
     std::error_code ec;
     const fs::path base = fs::temp_directory_path(ec);
+    if (ec || base.empty()) {
+        return {}; // never a folder of our own inside wherever the program was started
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::path dir = base / ("isles-harness-" + std::to_string(::getpid()) + "-" +
                                std::to_string(engine::randomInt(0, 1 << 30)));
@@ -263,6 +267,7 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
         settings_ = options.settings;
     }
     impl_->attached = options.attach;
+    impl_->stopRequested = options.stopRequested;
     if (options.attach) {
         attach();
         return;
@@ -310,7 +315,10 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
     impl_->tempDir = makeTempDir();
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
     if (options.storePath.empty()) {
-        store->open((impl_->tempDir / "store.xml").string());
+        // Without a temporary folder (a full disk, TMPDIR naming no folder) the store
+        // lives in memory: never a "store.xml" in the folder the program started from.
+        store->open(impl_->tempDir.empty() ? std::string()
+                                           : (impl_->tempDir / "store.xml").string());
         store->clear();
     } else {
         store->open(options.storePath);
@@ -398,19 +406,17 @@ bool LevelHarness::startLevelJson(const std::string& json, int n) {
 }
 
 bool LevelHarness::startLevelFile(const std::string& path, int n) {
-    // Looked at before it is read: a folder or a device is no level file.
-    if (const std::string problem = engine::regularFileProblem(path); !problem.empty()) {
+    // Looked at before it is read: a folder or a device is no level file, and one
+    // larger than any level could be is not read into memory.
+    std::string text;
+    if (const std::string problem = engine::readInputFile(path, kMaxLevelFileBytes, text);
+        !problem.empty()) {
         engine::log("Level file \"" + path + "\": the path " + problem);
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::log("Level file \"" + path + "\": the file cannot be read");
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return startLevelJson(text.str(), n);
+    // The game reads the copy as "Level/N.json"; its messages name the file given.
+    const engine::LogRewrite named("\"Level/" + std::to_string(n) + ".json\"", "\"" + path + "\"");
+    return startLevelJson(text, n);
 }
 
 bool LevelHarness::waitForEntry() {
@@ -438,8 +444,12 @@ Controller* LevelHarness::controller() const {
 
 // --- clock ----------------------------------------------------------------------------------
 
+bool LevelHarness::stopRequested() const {
+    return impl_->stopRequested && impl_->stopRequested();
+}
+
 void LevelHarness::step(int frames) {
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames && !stopRequested(); ++i) {
         loop_.step(1);
         noteScene();
     }
@@ -459,7 +469,7 @@ bool LevelHarness::settle(double maxSeconds) {
     int still = 0;
     for (int i = 0; i <= maxFrames; ++i) {
         still = isSettled() ? still + 1 : 0;
-        if (still >= kStillChecksForSettle) {
+        if (still >= kStillChecksForSettle || stopRequested()) {
             return true;
         }
         if (i < maxFrames) {

@@ -77,6 +77,9 @@ struct HarnessOptions {
     // attached); null: the harness's own, fresh ones.
     isles::PlayerProgress* progress = nullptr;
     isles::PlayerSettings* settings = nullptr;
+    // Asked before every frame: true ends the wait or settle under way, and the script
+    // runner stops after the line (the desktop game's quit signals). nullptr = never.
+    std::function<bool()> stopRequested;
 };
 
 class LevelHarness {
@@ -111,7 +114,11 @@ public:
     bool startLevel(int n);
     // The same with the level file at `path` played as level n (copied into a private
     // "Level/<n>.json" that is searched first).
+    // Level files are read up to this size; the largest shipped one is a few kilobytes.
+    static constexpr std::size_t kMaxLevelFileBytes = 1 << 20;
     bool startLevelFile(const std::string& path, int n);
+    // The stop that HarnessOptions::stopRequested asks for has come.
+    bool stopRequested() const;
     // The same with a level file given as text / as a LevelSpec.
     bool startLevelJson(const std::string& json, int n);
     bool startLevelSpec(const LevelSpec& spec, int n) { return startLevelJson(spec.toJson(), n); }

@@ -32,6 +32,11 @@ constexpr double kSettleLimit = 60.0;
 // The longest single wait: an hour of game time is far more than any scenario needs,
 // and keeps the frame count well inside an int.
 constexpr double kLongestWait = 3600.0;
+// A script line is a command and a few numbers (a level file's path the longest part);
+// a script is at most a long recorded play. Past these it is no script: /dev/zero or a
+// binary read by mistake is refused instead of read until memory runs out.
+constexpr std::size_t kMaxLineBytes = 4096;
+constexpr std::size_t kMaxScriptBytes = 64u << 20;
 
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
@@ -58,21 +63,53 @@ bool toNumber(const std::string& text, double& out) {
     return end == text.c_str() + text.size() && std::isfinite(out);
 }
 
+// `text` with every byte that is no printable character, or no part of a whole UTF-8
+// character, written as \xNN: a binary read as a script must not reach the terminal raw.
+std::string printable(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        std::size_t length = byte < 0x80         ? 1
+                             : (byte >> 5) == 6  ? 2
+                             : (byte >> 4) == 14 ? 3
+                             : (byte >> 3) == 30 ? 4
+                                                 : 0;
+        for (std::size_t k = 1; k < length; ++k) {
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) >> 6) != 2) {
+                length = 0;
+            }
+        }
+        if (length == 0 || (length == 1 && (byte < 0x20 || byte == 0x7f))) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+            ++i;
+        } else {
+            out.append(text, i, length);
+            i += length;
+        }
+    }
+    return out;
+}
+
 // One script line being run: its words, its number for messages, and what the
 // commands act on. The helpers give every command the same argument checks and
 // the same wording of errors.
 struct Line {
     const std::vector<std::string>& w;
+    const std::string& text; // the line without its comment
     int number;
     LevelHarness& harness;
     std::ostream& dumps;
     std::ostream& errors;
+    const std::string& program;
 
     const std::string& cmd() const { return w[0]; }
     std::size_t args() const { return w.size() - 1; }
 
     ScriptRunner::Status fail(ScriptRunner::Status status, const std::string& message) const {
-        errors << "isles-sim: line " << number << ": " << message << "\n";
+        errors << program << ": line " << number << ": " << printable(message) << "\n";
         errors.flush();
         return status;
     }
@@ -137,22 +174,38 @@ Status runLevel(const Line& l) {
 
 Status runLevelFile(const Line& l) {
     long long level = 0;
-    if (l.args() != 3 || l.w[2] != "as" || !toInt(l.w[3], INT32_MIN, INT32_MAX, level)) {
+    // The path is all between the command and the last " as N": it may hold blanks.
+    const std::size_t from = l.text.find(l.cmd()) + l.cmd().size();
+    const std::size_t as = l.text.rfind(" as ");
+    const auto trimmed = [](std::string s) {
+        const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+        while (!s.empty() && blank(s.back())) {
+            s.pop_back();
+        }
+        std::size_t start = 0;
+        while (start < s.size() && blank(s[start])) {
+            ++start;
+        }
+        return s.substr(start);
+    };
+    const std::string path =
+        as == std::string::npos || as < from ? "" : trimmed(l.text.substr(from, as - from));
+    if (l.args() < 3 || path.empty() || l.w[l.w.size() - 2] != "as" ||
+        !toInt(l.w.back(), INT32_MIN, INT32_MAX, level)) {
         return l.usage("level-file PATH as N");
     }
     // A missing file is a level that cannot be loaded; a path that is there but is no
     // readable regular file (a folder, a device such as /dev/zero, which never ends) is a
     // mistake in the script, found before anything is read.
     std::error_code ec;
-    if (std::filesystem::exists(l.w[1], ec)) {
-        if (const std::string problem = engine::regularFileProblem(l.w[1]); !problem.empty()) {
-            return l.error("level file " + l.w[1] + " " + problem);
+    if (std::filesystem::exists(path, ec)) {
+        if (const std::string problem = engine::regularFileProblem(path); !problem.empty()) {
+            return l.error("level file " + path + " " + problem);
         }
     }
     isles::loadProgress(l.harness.progress());
-    if (!l.harness.startLevelFile(l.w[1], static_cast<int>(level))) {
-        return l.fail(ScriptRunner::LevelNotLoaded,
-                      "level file " + l.w[1] + " could not be loaded");
+    if (!l.harness.startLevelFile(path, static_cast<int>(level))) {
+        return l.fail(ScriptRunner::LevelNotLoaded, "level file " + path + " could not be loaded");
     }
     return Ok;
 }
@@ -384,15 +437,42 @@ constexpr std::array kCommands{
 
 } // namespace
 
-ScriptRunner::ScriptRunner(LevelHarness& harness, std::ostream& dumps, std::ostream& errors)
-    : harness_(harness), dumps_(dumps), errors_(errors) {}
+ScriptRunner::ScriptRunner(LevelHarness& harness, std::ostream& dumps, std::ostream& errors,
+                           std::string program)
+    : harness_(harness), dumps_(dumps), errors_(errors), program_(std::move(program)) {}
 
 ScriptRunner::Status ScriptRunner::run(std::istream& script) {
     std::string line;
     int number = 0;
-    while (std::getline(script, line)) {
+    std::size_t total = 0;
+    for (;;) {
+        // Read by hand, not by getline: a line without end must not fill the memory.
+        line.clear();
+        std::streambuf* in = script.rdbuf();
+        int c = in != nullptr ? in->sbumpc() : std::char_traits<char>::eof();
+        if (c == std::char_traits<char>::eof()) {
+            break;
+        }
         ++number;
+        while (c != std::char_traits<char>::eof() && c != '\n' && line.size() <= kMaxLineBytes) {
+            line += static_cast<char>(c);
+            c = in->sbumpc();
+        }
+        total += line.size() + 1;
+        if (line.size() > kMaxLineBytes) {
+            errors_ << program_ << ": line " << number << ": longer than " << kMaxLineBytes
+                    << " bytes; this is no script\n";
+            return ScriptError;
+        }
+        if (total > kMaxScriptBytes) {
+            errors_ << program_ << ": line " << number << ": the script is longer than "
+                    << kMaxScriptBytes << " bytes\n";
+            return ScriptError;
+        }
         const Status s = runLine(line, number);
+        if (harness_.stopRequested()) {
+            return Ok; // asked to stop: what is left of the script is not played
+        }
         if (s != Ok) {
             return s;
         }
@@ -409,7 +489,7 @@ ScriptRunner::Status ScriptRunner::runLine(const std::string& rawLine, int lineN
     if (w.empty()) {
         return Ok;
     }
-    const Line line{w, lineNumber, harness_, dumps_, errors_};
+    const Line line{w, text, lineNumber, harness_, dumps_, errors_, program_};
     for (const Command& command : kCommands) {
         if (command.name == line.cmd()) {
             return command.run(line);

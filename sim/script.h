@@ -14,7 +14,10 @@ class ScriptRunner {
 public:
     enum Status { Ok = 0, LevelNotLoaded = 1, ScriptError = 2 };
 
-    ScriptRunner(LevelHarness& harness, std::ostream& dumps, std::ostream& errors);
+    // `program` starts each error line: the runner's name, or the game's when the
+    // desktop game plays a script.
+    ScriptRunner(LevelHarness& harness, std::ostream& dumps, std::ostream& errors,
+                 std::string program = "isles-sim");
     // Runs every line of the script; stops at the first failing line.
     Status run(std::istream& script);
     // Runs one line (lineNumber is used in messages).
@@ -24,6 +27,7 @@ private:
     LevelHarness& harness_;
     std::ostream& dumps_;
     std::ostream& errors_;
+    std::string program_;
 };
 
 } // namespace sim

@@ -248,9 +248,15 @@ SoakReport runSoak(const SoakOptions& options) {
         return report;
     }
     const int seeds = static_cast<int>(options.seeds.size());
-    const int perSeed = (options.swipes + seeds - 1) / seeds;
     for (std::size_t k = 0; k < options.seeds.size(); ++k) {
         const std::uint32_t seed = options.seeds[k];
+        // The swipes asked for, shared out: the first seeds take one more each when they
+        // do not divide evenly, and a seed left none plays nothing.
+        const int perSeed =
+            options.swipes / seeds + (static_cast<int>(k) < options.swipes % seeds ? 1 : 0);
+        if (perSeed == 0) {
+            continue;
+        }
         // Each seed starts at its own share of the levels, so that the seeds together
         // reach every level even when one seed's swipes run out before the last level.
         const std::size_t offset = k * levels.size() / options.seeds.size();

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kUsageError = 2;
+// The game has 192 levels; a --level-dir may hold no more.
+constexpr int kLastLevel = 192;
+// Games per level and policy: 192 levels of both policies then make 384,000 games, as
+// many as a day of a machine's cores plays, and their results fit in memory.
+constexpr long kMostGames = 1000;
 
 struct Options {
     int firstLevel = 1;
@@ -36,6 +42,7 @@ struct Options {
     std::string levelDir;
     int games = 20;
     std::vector<bot::Policy> policies{bot::Policy::Greedy, bot::Policy::Random};
+    bot::SearchSettings search;
     int jobs = 4;
     std::uint32_t seed = 1;
     std::string out = "bot-report";
@@ -48,9 +55,11 @@ struct Options {
 int usage(const std::string& problem) {
     std::cerr << "isles-bot: " << problem << "\n"
               << "usage: isles-bot [--levels A-B|N] [--level-dir DIR] [--games N]\n"
-              << "                 [--policy greedy|random|both] [--jobs N] [--seed S]\n"
+              << "                 [--policy P[,P...]|both|all] [--jobs N] [--seed S]\n"
               << "                 [--out DIR] [--max-game-seconds S] [--draw]\n"
-              << "                 [--engine game|model]\n";
+              << "                 [--engine game|model] [--budget N] [--strength S]\n"
+              << "  policies: greedy, random, player, search; both is greedy,random and\n"
+              << "  all is greedy,random,player,search\n";
     return kUsageError;
 }
 
@@ -65,16 +74,53 @@ bool toInt(const std::string& s, long lo, long hi, long& out) {
     return true;
 }
 
+bool toFraction(const std::string& s, double& out) {
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(s.c_str(), &end);
+    if (s.empty() || *end != '\0' || errno != 0 || !(v >= 0.0 && v <= 1.0)) {
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+// "both" (greedy, random), "all" (every policy) or policy names with commas, each once.
+bool parsePolicies(const std::string& text, std::vector<bot::Policy>& out) {
+    if (text == "both") {
+        out = {bot::Policy::Greedy, bot::Policy::Random};
+        return true;
+    }
+    if (text == "all") {
+        out = {bot::Policy::Greedy, bot::Policy::Random, bot::Policy::Player, bot::Policy::Search};
+        return true;
+    }
+    std::vector<bot::Policy> list;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        bot::Policy p;
+        if (!bot::parsePolicy(text.substr(start, comma - start), p) ||
+            std::find(list.begin(), list.end(), p) != list.end()) {
+            return false;
+        }
+        list.push_back(p);
+        start = comma + 1;
+    }
+    out = list;
+    return true;
+}
+
 bool parseLevels(const std::string& s, int& first, int& last) {
     const std::size_t dash = s.find('-');
     long a = 0, b = 0;
     if (dash == std::string::npos) {
-        if (!toInt(s, 1, 100000, a)) {
+        if (!toInt(s, 1, kLastLevel, a)) {
             return false;
         }
         b = a;
-    } else if (!toInt(s.substr(0, dash), 1, 100000, a) ||
-               !toInt(s.substr(dash + 1), 1, 100000, b) || b < a) {
+    } else if (!toInt(s.substr(0, dash), 1, kLastLevel, a) ||
+               !toInt(s.substr(dash + 1), 1, kLastLevel, b) || b < a) {
         return false;
     }
     first = static_cast<int>(a);
@@ -121,6 +167,7 @@ void runWorker(const Options& o, const std::vector<Job>& jobs, std::size_t* shar
         setup.level = jobs[j].level;
         setup.levelFile = levelPath(o, jobs[j].level);
         setup.policy = jobs[j].policy;
+        setup.search = o.search;
         setup.seed = bot::gameSeed(o.seed, jobs[j].level, jobs[j].policy, jobs[j].game);
         setup.maxGameSeconds = o.maxGameSeconds;
         setup.draw = o.draw;
@@ -163,6 +210,30 @@ void drawProgress(std::size_t done, std::size_t total) {
     std::fflush(stderr);
 }
 
+// The CPU per game of each policy, when more than one played: "greedy 1.2 ms, ...; ".
+std::string cpuPerPolicy(const std::vector<bot::Policy>& policies, const std::vector<Job>& jobs,
+                         const std::vector<bot::GameResult>& results) {
+    if (policies.size() < 2) {
+        return "";
+    }
+    std::string text;
+    for (bot::Policy p : policies) {
+        double cpu = 0;
+        int games = 0;
+        for (std::size_t j = 0; j < jobs.size(); ++j) {
+            if (jobs[j].policy == p) {
+                cpu += results[j].cpuSeconds;
+                ++games;
+            }
+        }
+        char part[64];
+        std::snprintf(part, sizeof part, "%s%s %.1f ms", text.empty() ? "" : ", ",
+                      bot::policyName(p), games > 0 ? 1000.0 * cpu / games : 0.0);
+        text += part;
+    }
+    return text + " CPU per game; ";
+}
+
 bool writeFile(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
@@ -187,28 +258,34 @@ int main(int argc, char** argv) {
         long n = 0;
         if (arg == "--levels") {
             if (!value(v) || !parseLevels(v, o.firstLevel, o.lastLevel)) {
-                return usage("--levels needs A-B or N (1 or more)");
+                return usage("--levels needs A-B or N, level numbers from 1 to 192");
             }
         } else if (arg == "--level-dir") {
             if (!value(o.levelDir) || !fs::is_directory(o.levelDir)) {
                 return usage("--level-dir needs an existing folder");
             }
         } else if (arg == "--games") {
-            if (!value(v) || !toInt(v, 1, 1000000, n)) {
-                return usage("--games needs a number 1 or more");
+            if (!value(v) || !toInt(v, 1, kMostGames, n)) {
+                return usage("--games needs a number from 1 to 1000");
             }
             o.games = static_cast<int>(n);
         } else if (arg == "--policy") {
-            bot::Policy p;
             if (!value(v)) {
-                return usage("--policy needs greedy, random or both");
+                return usage("--policy needs greedy, random, player, search, both or all");
             }
-            if (v == "both") {
-                o.policies = {bot::Policy::Greedy, bot::Policy::Random};
-            } else if (bot::parsePolicy(v, p)) {
-                o.policies = {p};
-            } else {
-                return usage("--policy needs greedy, random or both, not \"" + v + "\"");
+            if (!parsePolicies(v, o.policies)) {
+                return usage("--policy needs greedy, random, player, search (or a list of them "
+                             "with commas), both or all, not \"" +
+                             v + "\"");
+            }
+        } else if (arg == "--budget") {
+            if (!value(v) || !toInt(v, 1, 100000, n)) {
+                return usage("--budget needs a number of rollouts 1 or more");
+            }
+            o.search.budget = static_cast<int>(n);
+        } else if (arg == "--strength") {
+            if (!value(v) || !toFraction(v, o.search.strength)) {
+                return usage("--strength needs a number from 0 to 1");
             }
         } else if (arg == "--jobs") {
             if (!value(v) || !toInt(v, 1, 256, n)) {
@@ -370,7 +447,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    const bot::Report report = bot::summarise(levels, o.policies, o.games, results);
+    bot::Report report = bot::summarise(levels, o.policies, o.games, results);
+    report.search = o.search;
     const fs::path out(o.out);
     bool written = writeFile(out / "report.json", bot::toJson(report)) &&
                    writeFile(out / "report.csv", bot::toCsv(report));
@@ -386,11 +464,12 @@ int main(int argc, char** argv) {
     if (report.games > 0) {
         std::fprintf(stderr,
                      "isles-bot: %d games, %.1f ms CPU per game, %.0f game seconds per CPU "
-                     "second; report in %s\n",
+                     "second; %s%s %s\n",
                      report.games, 1000.0 * report.totalCpuSeconds / report.games,
                      report.totalCpuSeconds > 0 ? report.totalGameSeconds / report.totalCpuSeconds
                                                 : 0.0,
-                     o.out.c_str());
+                     cpuPerPolicy(o.policies, jobs, results).c_str(),
+                     written ? "report in" : "no report written to", o.out.c_str());
     }
     if (!written) {
         return 1;

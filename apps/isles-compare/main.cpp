@@ -97,9 +97,8 @@ void printFirstDifferentStep(const model::Journal& game, const model::Journal& m
 }
 
 int usage() {
-    std::fprintf(
-        stderr,
-        "usage: isles-compare [--levels A-B] [--seeds N] [--policy greedy|random] [--show]\n");
+    std::fprintf(stderr, "usage: isles-compare [--levels A-B] [--seeds N] [--policy "
+                         "greedy|random|player|search] [--show]\n");
     return 2;
 }
 
@@ -182,7 +181,7 @@ int main(int argc, char** argv) {
                 ++same;
             }
             const bool boards = same == game.boards.size() && same == model.boards.size();
-            const bool agree = boards && sameBoard(game.finalBoard, model.finalBoard) &&
+            const bool agree = boards && sameBoard(game.finalState.board, model.finalState.board) &&
                                game.score == model.score && game.won == model.won &&
                                game.stars == model.stars && game.movesLeft == model.movesLeft;
             boardsAgreeing += boards ? 1 : 0;
@@ -206,7 +205,7 @@ int main(int argc, char** argv) {
                     printBoards(game.boards[same], model.boards[same]);
                 } else if (show) {
                     std::printf("  the final boards:\n");
-                    printBoards(game.finalBoard, model.finalBoard);
+                    printBoards(game.finalState.board, model.finalState.board);
                 }
             }
         }

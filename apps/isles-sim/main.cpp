@@ -1,11 +1,14 @@
 // isles-sim: runs a scenario script against the game, headless, frame by frame.
-// Usage: isles-sim FILE|- [--store PATH] [--draw] [--stats FILE]. Frames are not drawn
-// unless --draw or --stats asks for it (a headless renderer then counts every frame).
-// Dumps go to standard output as JSON lines, the log to standard error. Exit codes:
-// 0 done, 1 a level could not be loaded or the asset folder is wrong, 2 a bad script
-// line or bad usage.
+// Usage: isles-sim FILE|- [--store PATH] [--draw] [--stats FILE] [--verbose]. Frames are
+// not drawn unless --draw or --stats asks for it (a headless renderer then counts every
+// frame). Dumps go to standard output as JSON lines (their events hold every log line),
+// the log to standard error (debug lines only with --verbose). Exit codes: 0 done, 1 a
+// level could not be loaded, the asset folder is wrong or the --stats file could not be
+// written whole, 2 a bad script line or bad usage (a --store that is no regular file
+// among them).
 #include "platform/assets/file_utils.h"
 #include "platform/assets/input_file.h"
+#include "platform/base/log.h"
 #include "platform/base/memory_policy.h"
 #include "platform/engine/director.h"
 #include "platform/engine/frame_recorder.h"
@@ -21,7 +24,7 @@ namespace {
 
 int usage(const std::string& problem) {
     std::cerr << "isles-sim: " << problem << "\n"
-              << "usage: isles-sim FILE|- [--store PATH] [--draw] [--stats FILE]\n";
+              << "usage: isles-sim FILE|- [--store PATH] [--draw] [--stats FILE] [--verbose]\n";
     return sim::ScriptRunner::ScriptError;
 }
 
@@ -41,6 +44,13 @@ int main(int argc, char** argv) {
                 return usage("--store needs a path");
             }
             options.storePath = argv[++i];
+            // Progress lives in a regular file (or one not made yet), never in a device
+            // or a pipe, which would be read for ever or replaced by a file.
+            if (const std::string problem = engine::regularFileProblem(options.storePath);
+                problem != "does not exist" && problem.rfind("cannot be read", 0) != 0 &&
+                !problem.empty()) {
+                return usage("the store " + options.storePath + " " + problem);
+            }
         } else if (arg == "--stats") {
             if (i + 1 >= argc) {
                 return usage("--stats needs a file for the per-frame CSV");
@@ -49,6 +59,8 @@ int main(int argc, char** argv) {
             options.draw = true; // the counters come from drawing every frame
         } else if (arg == "--draw") {
             options.draw = true;
+        } else if (arg == "--verbose" || arg == "-v") {
+            engine::setDebugToStderr(true);
         } else if (script.empty()) {
             script = arg;
         } else {
@@ -89,5 +101,9 @@ int main(int argc, char** argv) {
         recorder.attach(*engine::Director::getInstance());
     }
     sim::ScriptRunner runner(harness, std::cout, std::cerr);
-    return runner.run(*in);
+    const int status = runner.run(*in);
+    if (!recorder.close()) {
+        return status == 0 ? 1 : status; // the log said which file
+    }
+    return status;
 }

@@ -1,7 +1,8 @@
 // isles-soak: random legal swipes over every shipped level, the board checked after
 // every settle; each break is printed with the isles-sim script that replays it.
 // Usage: isles-soak [--swipes N] [--seeds S,S,...] [--levels N,N,...]
-// Exit codes: 0 no break, 1 at least one break, 2 bad usage.
+// Exit codes: 0 no break, 1 at least one break, 2 bad usage (a wrong ISLES_ASSETS too).
+#include "platform/assets/file_utils.h"
 #include "platform/base/memory_policy.h"
 #include "sim/soak.h"
 
@@ -72,6 +73,13 @@ int main(int argc, char** argv) {
         } else {
             return usage("unknown argument " + arg);
         }
+    }
+
+    // A wrong asset folder is the command's mistake, not a break in the game.
+    std::string assetError;
+    engine::FileUtils::locateAssetRoot(argv[0], &assetError);
+    if (!assetError.empty()) {
+        return usage(assetError);
     }
 
     options.onBreak = [](const sim::SoakBreak& b) {

@@ -18,6 +18,7 @@
 #include "platform/host/desktop/command_line.h"
 #include "platform/host/desktop/desktop_host.h"
 #include "platform/host/desktop/display_loss.h"
+#include "platform/host/desktop/notice_overlay.h"
 #include "platform/host/desktop/quit_signals.h"
 #include "platform/host/desktop/screenshot.h"
 #include "platform/host/desktop/sdl_input.h"
@@ -45,10 +46,21 @@
 
 namespace {
 
+// The name errors are reported by, however the game was started.
+constexpr const char* kGameName = "sweet-isles";
 constexpr const char* kNoDisplay =
     "no display: run it on a desktop or under xvfb-run -a build/bin/sweet-isles";
 // Longest step of game time one frame may take (a stalled window must not jump ahead).
 constexpr double kMaxFrameSeconds = 0.25;
+// How long a notice to the player (progress not being saved) stays over the game.
+constexpr double kNoticeSeconds = 8.0;
+
+// SDL's drivers that open no window anyone sees: it falls back to one of these when the
+// display named cannot be opened.
+bool driverShowsNoWindow(const char* driver) {
+    const std::string name = driver != nullptr ? driver : "";
+    return name.empty() || name == "offscreen" || name == "dummy" || name == "evdev";
+}
 
 void installAudio(bool mute) {
     if (mute) {
@@ -64,6 +76,8 @@ struct Game {
     desktop::SdlView* view = nullptr; // owned by the director
     std::unique_ptr<engine::Gles2Renderer> renderer;
     std::unique_ptr<desktop::StatsOverlay> overlay;
+    std::string noticeText; // "" = nothing to tell the player
+    std::unique_ptr<desktop::NoticeOverlay> notice;
     engine::FrameRecorder recorder;
     engine::RenderStats gameStats;
     double fps = 0.0;
@@ -82,6 +96,15 @@ struct Game {
             return;
         }
         gameStats = renderer->lastFrameStats();
+        // The notice is part of what the player sees, so a screenshot shows it too.
+        if (!noticeText.empty() && notice == nullptr) {
+            notice = std::make_unique<desktop::NoticeOverlay>(noticeText, kNoticeSeconds);
+        }
+        if (notice != nullptr && notice->isShown()) {
+            renderer->setClearOnBegin(false);
+            notice->draw(*renderer, engine::Director::getInstance()->getTotalTime());
+            renderer->setClearOnBegin(true);
+        }
         if (captureThisFrame) {
             captureThisFrame = false;
             const engine::Size frame = view->getFrameSize();
@@ -111,15 +134,13 @@ struct Game {
     }
 };
 
-// The window crops the design to its shape (no border), as a phone does; a fullscreen
-// desktop screen is wider than the game, so there the whole design is shown between
-// black bars instead of losing its top and bottom (and the map's settings button).
-void fitDesignToScreen(const desktop::SdlView& view) {
+// A window or a screen of any shape shows the whole design between bars (a phone crops
+// it instead): cropped, a landscape window lost the map's settings button and a tall
+// one hid the board's top row under the boards.
+void fitDesignToScreen() {
     engine::Director* director = engine::Director::getInstance();
     const engine::Size design = director->getDesignResolutionSize();
-    director->setDesignResolutionSize(design.width, design.height,
-                                      view.isFullscreen() ? engine::ResolutionPolicy::ShowAll
-                                                          : engine::ResolutionPolicy::NoBorder);
+    director->setDesignResolutionSize(design.width, design.height, desktop::kDesignPolicy);
 }
 
 void handleWindowEvent(const SDL_WindowEvent& e, Game& game, GameApplication& app,
@@ -188,7 +209,7 @@ void handleEvent(const SDL_Event& event, Game& game, GameApplication& app,
         }
         if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11 && game.view) {
             game.view->toggleFullscreen();
-            fitDesignToScreen(*game.view);
+            fitDesignToScreen();
         }
         if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F12 &&
             game.options.screenshot.empty()) {
@@ -319,7 +340,7 @@ std::string openProgressStore(const std::string& requested) {
 int playScript(Game& game, GameApplication& app) {
     std::ifstream in(game.options.script);
     if (!in) {
-        std::fprintf(stderr, "sweet-isles: cannot read the script \"%s\"\n",
+        std::fprintf(stderr, "%s: cannot read the script \"%s\"\n", kGameName,
                      game.options.script.c_str());
         return 2;
     }
@@ -327,8 +348,10 @@ int playScript(Game& game, GameApplication& app) {
     options.attach = true;
     options.progress = &app.progress();
     options.settings = &app.settings();
+    // SIGTERM ends a script as it ends free play: through the normal shutdown.
+    options.stopRequested = [] { return desktop::quitSignalled(); };
     sim::LevelHarness harness(options);
-    sim::ScriptRunner runner(harness, std::cout, std::cerr);
+    sim::ScriptRunner runner(harness, std::cout, std::cerr, kGameName);
     const sim::ScriptRunner::Status status = runner.run(in);
     if (status != sim::ScriptRunner::Ok) {
         return int(status);
@@ -346,7 +369,9 @@ void shutdown(Game& game) {
     // A save handed to the writer thread just before the window closed (or a SIGTERM)
     // reaches the disk before the process ends.
     engine::KeyValueStore::getInstance()->finishWrites();
-    if (game.view != nullptr && !game.windowStatePath.empty()) {
+    // A run that does not save its progress leaves the window's place to the run that does.
+    if (game.view != nullptr && !game.windowStatePath.empty() &&
+        engine::KeyValueStore::getInstance()->notSaving().empty()) {
         desktop::saveWindowState(game.windowStatePath, game.view->placement());
     }
     engine::Director* director = engine::Director::getInstance();
@@ -371,7 +396,7 @@ int main(int argc, char** argv) {
     const desktop::ParseResult parsed =
         desktop::parseCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(),
+        std::fprintf(stderr, "%s: %s\n%s", kGameName, parsed.error.c_str(),
                      desktop::usageText(program).c_str());
         return 2;
     }
@@ -384,11 +409,12 @@ int main(int argc, char** argv) {
     std::string assetError;
     const std::string assetRoot = engine::FileUtils::locateAssetRoot(program, &assetError);
     if (problem.exitStatus != 0 || !assetError.empty()) {
-        std::fprintf(stderr, "%s: %s\n", program.c_str(),
+        std::fprintf(stderr, "%s: %s\n", kGameName,
                      (problem.exitStatus != 0 ? problem.message : assetError).c_str());
         return problem.exitStatus != 0 ? problem.exitStatus : 1;
     }
 
+    engine::setDebugToStderr(parsed.options.verbose);
     Game game;
     game.options = parsed.options;
     if (game.options.seed) {
@@ -400,6 +426,9 @@ int main(int argc, char** argv) {
     if (!progressPath.empty() && game.options.screenshot.empty()) {
         game.windowStatePath = desktop::windowStatePathFor(progressPath);
     }
+    if (const std::string& why = engine::KeyValueStore::getInstance()->notSaving(); !why.empty()) {
+        game.noticeText = "Not saving: " + why;
+    }
     if (!game.options.statsPath.empty() && !game.recorder.open(game.options.statsPath)) {
         return 2;
     }
@@ -407,6 +436,17 @@ int main(int argc, char** argv) {
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "%s (%s)\n", kNoDisplay, SDL_GetError());
+        return 1;
+    }
+    if (game.options.screenshot.empty() && driverShowsNoWindow(SDL_GetCurrentVideoDriver())) {
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr,
+                     "%s: no display could be opened (DISPLAY=\"%s\"; SDL found only its "
+                     "\"%s\" driver, which shows no window): run it on a desktop or under "
+                     "xvfb-run; only --screenshot runs without one\n",
+                     program.c_str(), display != nullptr ? display : "",
+                     SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "");
+        SDL_Quit();
         return 1;
     }
     installAudio(game.options.mute);
@@ -449,7 +489,7 @@ int main(int argc, char** argv) {
         } else {
             desktop::exitWhenDisplayIsLost();
             desktop::installQuitSignals();
-            fitDesignToScreen(*game.view); // a window restored fullscreen
+            fitDesignToScreen();
             PlayRecording recording;
             if (!game.options.record.empty()) {
                 const std::uint32_t seed =
@@ -466,6 +506,9 @@ int main(int argc, char** argv) {
         }
         GameApplication::setViewFactory(nullptr);
         shutdown(game);
+        if (!game.recorder.close() && status == 0) {
+            status = 1; // the statistics are cut short; the log named the file
+        }
     }
     SDL_Quit();
     return status;

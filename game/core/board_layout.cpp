@@ -4,6 +4,8 @@
 #include "game/core/game_scene.h"
 #include "game/core/my_sprite.h"
 #include "game/core/utility.h"
+#include "game/level/rules.h"
+#include "game/levelend/pause_panel.h"
 #include "platform/base/log.h"
 #include "platform/engine/director.h"
 #include "platform/nodes/clipping_node.h"
@@ -198,6 +200,7 @@ void GameScene::drawBoard() {
     }
 
     scoreBar_.build();
+    isles::addPauseButton(*this);
     // The level has started with its blockers and items in place (Level::start): their
     // pictures follow.
     if (levelNumber() >= kFirstBlockerLevel) {
@@ -309,6 +312,15 @@ void GameScene::showTutorial() {
     const int level = levelNumber();
     if (level < 1 || level > kLastTutorialLevel || gamePlayLayer == nullptr ||
         progress.starsOf(level) != 0) {
+        return;
+    }
+    // The tutorial holds the board until the first move. On a board without a move that
+    // move never comes, so the level goes the way of any other: dealt anew, or lost.
+    model::Pos first;
+    model::Pos second;
+    if (!model::findHintPair(this->level().board(), first, second)) {
+        engine::log("tutorial: the board of level " + std::to_string(level) +
+                    " has no move; it starts without its tutorial");
         return;
     }
     const TutorialStep& step = kTutorial[level - 1];

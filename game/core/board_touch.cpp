@@ -5,6 +5,7 @@
 // listener, still gets each touch.
 #include "game/core/board_touch.h"
 
+#include "game/core/candy.h"
 #include "game/core/effect_preload.h"
 #include "game/core/game_scene.h"
 #include "game/core/my_sprite.h"
@@ -12,6 +13,7 @@
 #include "platform/engine/node.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 BoardTouch::~BoardTouch() {
     // The listener calls back into this object: it goes with it.
@@ -86,10 +88,82 @@ void BoardTouch::onMovedOrLifted(const engine::Touch& touch, bool lifted) {
     }
 }
 
-void BoardTouch::pieceMoved(model::Pos from, model::Pos to) {
-    if (selected_ == from) {
-        selected_ = to;
+namespace {
+
+void brighten(model::Pos at, bool on) {
+    const Candy* piece = GameScene::pieceAt(at.row, at.column);
+    if (piece != nullptr && piece->sprite) {
+        piece->sprite->setBlendFunc(on ? engine::BlendFunc::additive()
+                                       : engine::BlendFunc::normal());
     }
+}
+
+void follow(std::optional<model::Pos>& cell, model::Pos from, model::Pos to) {
+    if (cell == from) {
+        cell = to;
+    }
+}
+
+} // namespace
+
+std::optional<model::Pos> BoardTouch::click() {
+    const std::optional<model::Pos> tapped = selected_;
+    if (!picked_) {
+        if (tapped && GameScene::movesLeft() > 0) {
+            picked_ = tapped;
+            brighten(*picked_, true);
+        }
+        return std::nullopt;
+    }
+    const model::Pos from = *picked_;
+    unpick();
+    if (!tapped || std::abs(tapped->row - from.row) + std::abs(tapped->column - from.column) != 1) {
+        return std::nullopt;
+    }
+    selected_ = from;
+    return tapped;
+}
+
+void BoardTouch::moveCursor(int rowDelta, int columnDelta) {
+    constexpr model::Pos kMiddle{4, 3};
+    const model::Pos from = cursor_
+                                ? model::at(cursor_->row + rowDelta, cursor_->column + columnDelta)
+                                : picked_.value_or(kMiddle);
+    const model::Pos at = model::at(std::clamp(int(from.row), 0, isles::kVisibleRows - 1),
+                                    std::clamp(int(from.column), 0, isles::kColumns - 1));
+    cursor_ = at;
+    if (tinted_ != nullptr && !tintedAlive_.expired()) {
+        tinted_->setColor(engine::Color3B{255, 255, 255});
+    }
+    tinted_ = nullptr;
+    const Candy* piece = GameScene::pieceAt(at.row, at.column);
+    if (piece != nullptr && piece->sprite) {
+        tinted_ = piece->sprite.get();
+        tintedAlive_ = tinted_->lifetime();
+        tinted_->setColor(engine::Color3B{255, 200, 90});
+    }
+}
+
+void BoardTouch::selectAtCursor() {
+    if (!cursor_) {
+        return;
+    }
+    const Candy* piece = GameScene::pieceAt(cursor_->row, cursor_->column);
+    if (piece != nullptr && piece->sprite) {
+        selected_ = cursor_;
+    }
+}
+
+void BoardTouch::unpick() {
+    if (picked_) {
+        brighten(*picked_, false);
+        picked_.reset();
+    }
+}
+
+void BoardTouch::pieceMoved(model::Pos from, model::Pos to) {
+    follow(selected_, from, to);
+    follow(picked_, from, to);
 }
 
 void BoardTouch::piecesExchanged(model::Pos a, model::Pos b) {
@@ -98,11 +172,19 @@ void BoardTouch::piecesExchanged(model::Pos a, model::Pos b) {
     } else if (selected_ == b) {
         selected_ = a;
     }
+    if (picked_ == a) {
+        picked_ = b;
+    } else if (picked_ == b) {
+        picked_ = a;
+    }
 }
 
 void BoardTouch::pieceGone(model::Pos at) {
     if (selected_ == at) {
         selected_.reset();
+    }
+    if (picked_ == at) {
+        picked_.reset();
     }
 }
 

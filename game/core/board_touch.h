@@ -1,7 +1,9 @@
 // The board's touch handler: one listener on the pieces' layer that finds the piece a
 // finger went down on (the topmost piece picture under it, as drawn), keeps the selected
 // cell and the gesture's one-swap lock, and draws a touched piece brightened until its
-// finger moves or lifts.
+// finger moves or lifts. A click (a touch lifted without a swipe) picks a piece, which
+// stays brightened, and a click on a neighbour swaps the two. The keyboard's cursor
+// (arrow keys) marks a cell by tinting its piece; Enter or Space clicks there.
 #pragma once
 
 #include "game/level/board.h"
@@ -38,6 +40,20 @@ public:
     void piecesExchanged(model::Pos a, model::Pos b);
     void pieceGone(model::Pos at);
 
+    // A click ended on the board: picks the piece it began on, or, with a piece picked,
+    // returns the cell to swap it with when the click was on a neighbour (and makes the
+    // picked piece the selection). Any other click lets the picked piece go.
+    std::optional<model::Pos> click();
+    const std::optional<model::Pos>& picked() const { return picked_; }
+    void unpick();
+
+    // The keyboard's cursor: shown on the board's middle at the first arrow key, then
+    // moved one cell that way, within the eight visible rows and columns.
+    void moveCursor(int rowDelta, int columnDelta);
+    const std::optional<model::Pos>& cursor() const { return cursor_; }
+    // A click on the cursor's cell begins (the piece there becomes the selection).
+    void selectAtCursor();
+
     // One swap per gesture: once asked for, no other until the gesture ends.
     bool swapLocked() const { return swapLocked_; }
     void lockSwap() { swapLocked_ = true; }
@@ -59,6 +75,11 @@ private:
     engine::Node* layer_ = nullptr;
     engine::RefPtr<engine::EventListenerTouchOneByOne> listener_;
     std::optional<model::Pos> selected_;
+    std::optional<model::Pos> picked_;
+    std::optional<model::Pos> cursor_;
+    // The piece drawn tinted under the cursor, while its picture lives.
+    MySprite* tinted_ = nullptr;
+    std::weak_ptr<const bool> tintedAlive_;
     bool swapLocked_ = false;
     std::vector<Claim> claims_;
 };

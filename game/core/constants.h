@@ -28,6 +28,8 @@ inline constexpr int kTagItemArrowBob = 3000; // the endless bob of the item arr
 // The gameplay layer's wait before a hint rocks or the board is dealt anew: the one
 // pending step of the layer that a touch cancels.
 inline constexpr int kTagIdleWait = 300;
+// The gameplay layer's wait before the move bonus fires its next special.
+inline constexpr int kTagBonusFiring = 400;
 
 // Piece codes (Candy::color).
 inline constexpr int kColorStone = model::kStone;

@@ -128,7 +128,7 @@ void Controller::onEnterTransitionDidFinish() {
     const std::vector<engine::Texture2D*> effects = isles::preloadLevelEffects();
     boardScene = new GameScene(this, *levelStart_, progress_, settings_);
     levelFiles.dropBoard();
-    engine::log("Game ...........");
+    engine::logDebug("Level " + std::to_string(levelNo) + ": the board is drawn");
     boardScene->drawBoard();
     // The board's pictures and the effects' are decoded now, side by side, rather than
     // one by one in the frames that first draw them; the menus' atlases go back to their
@@ -139,6 +139,30 @@ void Controller::onEnterTransitionDidFinish() {
 }
 
 void Controller::onKeyReleased(engine::KeyCode key, engine::Event* event) {
+    // Keyboard play: the arrows move the board's cursor, Enter or Space clicks on it.
+    if (boardScene != nullptr) {
+        BoardTouch& board = boardScene->boardTouch();
+        switch (key) {
+        case engine::KeyCode::Left:
+            return board.moveCursor(0, -1);
+        case engine::KeyCode::Right:
+            return board.moveCursor(0, 1);
+        case engine::KeyCode::Up:
+            return board.moveCursor(1, 0);
+        case engine::KeyCode::Down:
+            return board.moveCursor(-1, 0);
+        case engine::KeyCode::Enter:
+        case engine::KeyCode::Space:
+            if (board.cursor() && !board.swapLocked()) {
+                board.selectAtCursor();
+                boardClicked();
+                GameScene::endGesture();
+            }
+            return;
+        default:
+            break;
+        }
+    }
     if (key != engine::KeyCode::Back) {
         return;
     }

@@ -30,6 +30,8 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    // A click on the board ends (a touch lifted without a swipe, or Enter on the cursor).
+    void boardClicked();
     // Key-released handler: only the back key counts.
     void onKeyReleased(engine::KeyCode key, engine::Event* event);
 

@@ -15,18 +15,19 @@ namespace isles {
 
 namespace {
 
-// The dimmed backdrop, which the level's intro shows: decoded with the board.
+// The dimmed backdrop, which the level's intro shows, and the star of the target score
+// beside the counters: decoded with the board.
 constexpr std::array kEffectImages{
     "black.png",
+    "bgs/star.png",
 };
 
 // Shown only once the level is played: the score popups, the clears' effect pictures, the
-// progress bar's fill and earned star, the continue offer and the result panels' stars.
+// progress bar's fill, the continue offer and the result panels' stars.
 constexpr std::array kLaterImages{
     "70.png",
     "120.png",
     "res/upper.png",
-    "bgs/star.png",
     "res/particle/effect1.png",
     "res/particle/effect2.png",
     "res/particle/effect3.png",

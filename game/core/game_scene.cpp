@@ -116,7 +116,7 @@ GameScene::GameScene(Controller* rootNode, const model::LevelStart& start,
     root->addChild(effectLayer, kEffectLayerZ);
     root->addChild(panelLayer, kPanelLayerZ);
 
-    gamePanels = adopt(new GamePlayPanels(start_.counts, start_.targetScore));
+    gamePanels = adopt(new GamePlayPanels());
     if (gamePanels->panelsLayer) {
         root->addChild(gamePanels->panelsLayer.get(), kPanelsZ);
     }
@@ -191,6 +191,15 @@ bool GameScene::isBoardBusy() {
     return current != nullptr && layerBusy(current->gamePlayLayer);
 }
 
+bool GameScene::isBoardStill() const {
+    if (gamePlayLayer == nullptr) {
+        return true;
+    }
+    const int pending = int(gamePlayLayer->getNumberOfRunningActions()) -
+                        int(gamePlayLayer->getNumberOfRunningActionsByTag(isles::kTagBonusFiring));
+    return pending == 0 && !layerBusy(gamePlayLayer) && !gravityGoAhead;
+}
+
 void GameScene::stopTick() {
     if (ownLayer_) {
         ownLayer_->unschedule(kTickKey);
@@ -259,5 +268,6 @@ void GameScene::playEffect(const isles::PlayerSettings& settings, const std::str
     if (!settings.soundOn) {
         return;
     }
-    engine::Audio::get().playEffect(file, false, 1.0f, 1.0f, 1.0f);
+    // Pan 0 is the centre: both ears, as the music plays.
+    engine::Audio::get().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }

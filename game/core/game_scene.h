@@ -74,6 +74,9 @@ public:
     void tick(float dt);
     // A child of the gameplay layer runs an action other than the decorative kinds.
     static bool isBoardBusy();
+    // Nothing on the board moves, waits or is due to fall: no child busy, no step of the
+    // gameplay layer pending but the move bonus's own wait, no gravity pass asked for.
+    bool isBoardStill() const;
     // (Re)schedules the tick on this level's gameplay layer under kTickKey: every
     // 0.02 s, first call 0.02 s from now. Unscheduling it holds the board.
     void scheduleTick();
@@ -290,7 +293,7 @@ public:
     // the one-swap lock opens, so the next touch starts afresh.
     static void endGesture();
     // The one way the gameplay plays an effect, when the settings' sound is on: once,
-    // not looping, pitch 1, pan 1, gain 1. The second form is for call-backs that may
+    // not looping, pitch 1, centred (pan 0), gain 1. The second form is for call-backs that may
     // run after the scene has gone.
     void playEffect(const std::string& file) const { playEffect(settings, file); }
     static void playEffect(const isles::PlayerSettings& settings, const std::string& file);

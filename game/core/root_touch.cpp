@@ -1,6 +1,6 @@
 // The gameplay root's swipe: a touch stops the hint and resets the idle count, a finger
 // movement of more than 30 points asks for one swap towards that side, and lifting the
-// finger ends the gesture.
+// finger ends the gesture (a lift without a swipe is a click on the board).
 #include "game/core/candy.h"
 #include "game/core/constants.h"
 #include "game/core/controller.h"
@@ -71,11 +71,28 @@ void Controller::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
     } else {
         return;
     }
-    // One swap per gesture.
+    // One swap per gesture; a piece picked by a click is let go.
     boardScene->boardTouch().lockSwap();
+    boardScene->boardTouch().unpick();
     boardScene->swap(rowDelta, columnDelta);
 }
 
 void Controller::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {
+    boardClicked();
     GameScene::endGesture();
+}
+
+void Controller::boardClicked() {
+    // A lift without a swipe is a click: it picks a piece or swaps the picked one with
+    // the neighbour clicked. A swipe lets the picked piece go.
+    if (boardScene != nullptr) {
+        BoardTouch& board = boardScene->boardTouch();
+        if (!board.swapLocked()) {
+            if (const std::optional<model::Pos> to = board.click()) {
+                const model::Pos from = *board.selected();
+                board.lockSwap();
+                boardScene->swap(to->row - from.row, to->column - from.column);
+            }
+        }
+    }
 }

@@ -14,10 +14,11 @@ constexpr int kFirstLevelWithAdverts = 6;
 } // namespace
 
 bool LevelEnd::isVideoAvailable() {
-    engine::log("Is Video Method Available Method Call ");
+    engine::logDebug("Rewarded video: asking the host whether one is ready");
     // A method the host lacks counts as "no video".
     const bool available = engine::Host::callBool("isVideoAvailable");
-    engine::log("Is VideoMethod Call ");
+    engine::logDebug(std::string("Rewarded video: the host answered ") +
+                     (available ? "yes" : "no"));
     return available;
 }
 
@@ -30,6 +31,6 @@ void LevelEnd::requestInterstitial() {
     if (scene_.levelNumber() < kFirstLevelWithAdverts) {
         return;
     }
-    engine::log("interstasital");
+    engine::logDebug("Interstitial advert: asking the host to show one");
     engine::Host::callVoid("showInterstitial");
 }

@@ -34,6 +34,10 @@ constexpr int kContinueMoves = 5;
 constexpr float kConversionStep = 0.2f;
 constexpr float kFiringDelayStep = 0.25f;
 constexpr float kFiringPassInterval = 2.0f;
+// How often a won board is looked at until its last cascade has settled, and for how
+// long at most (a board that never stills still gets its panel).
+constexpr float kStillPoll = 0.05f;
+constexpr int kStillPolls = 400;
 
 using isles::visibleCentre;
 
@@ -212,9 +216,11 @@ void LevelEnd::startMoveBonus() {
         }
     }
     const float firingDelay = movesLeft >= 0 ? kFiringDelayStep * float(movesLeft + 1) : 0.0f;
-    scene_.gamePlayLayer->runAction(
+    auto* firing =
         engine::Sequence::create({engine::DelayTime::create(firingDelay),
-                                  engine::CallFunc::create([this] { fireNextBonusSpecial(); })}));
+                                  engine::CallFunc::create([this] { fireNextBonusSpecial(); })});
+    firing->setTag(isles::kTagBonusFiring);
+    scene_.gamePlayLayer->runAction(firing);
 }
 
 void LevelEnd::fireNextBonusSpecial() {
@@ -227,16 +233,30 @@ void LevelEnd::fireNextBonusSpecial() {
             // An unknown kind is not fired; the next pass scans again.
             scene_.level().fire(piece->specialType, model::at(r, c), scene_.events());
             if (scene_.gamePlayLayer != nullptr) {
-                scene_.gamePlayLayer->runAction(engine::Sequence::create(
+                auto* next = engine::Sequence::create(
                     {engine::DelayTime::create(kFiringPassInterval),
-                     engine::CallFunc::create([this] { fireNextBonusSpecial(); })}));
+                     engine::CallFunc::create([this] { fireNextBonusSpecial(); })});
+                next->setTag(isles::kTagBonusFiring);
+                scene_.gamePlayLayer->runAction(next);
             }
             return;
         }
     }
+    praiseWhenStill(kStillPolls);
+}
+
+void LevelEnd::praiseWhenStill(int pollsLeft) {
     engine::Layer* panels = scene_.panelsLayer();
     if (panels == nullptr) {
         showWinPanel();
+        return;
+    }
+    // The last specials' cascades may still be scoring: the panel shows, and the
+    // progress saves, the score of the settled board.
+    if (pollsLeft > 0 && !scene_.isBoardStill()) {
+        panels->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(kStillPoll),
+             engine::CallFunc::create([this, pollsLeft] { praiseWhenStill(pollsLeft - 1); })}));
         return;
     }
     panels->runAction(engine::Sequence::create(

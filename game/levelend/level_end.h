@@ -22,6 +22,9 @@ public:
     void startMoveBonus();
     // Fires one special left on the board, or leads to the win panel when none is left.
     void fireNextBonusSpecial();
+    // The praise banner and, a second later, the win panel, once the board is still
+    // (looked at every 0.05 s, at most `pollsLeft` times).
+    void praiseWhenStill(int pollsLeft);
     // The offer of five more moves for a rewarded video.
     void showContinueOffer();
     // Host calls: is a rewarded video ready, show it, show an interstitial (level 6 on).

@@ -133,6 +133,16 @@ int loadUnlockLevel() {
     return stored;
 }
 
+void loadSettings(PlayerSettings& settings) {
+    settings.soundOn = engine::KeyValueStore::getInstance()->getIntegerForKey(kSoundOnKey, 1) != 0;
+}
+
+void saveSettings(const PlayerSettings& settings) {
+    engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
+    store->setIntegerForKey(kSoundOnKey, settings.soundOn ? 1 : 0);
+    store->flush();
+}
+
 void recordWin(PlayerProgress& progress, int level, int score) {
     if (!validLevel(level)) {
         engine::logf("Progress: win of level %d not recorded (no such level)", level);

@@ -1,6 +1,7 @@
 // The player's progress across runs: stars and best score per level and the highest
 // unlocked level, kept in the key-value store as comma-separated texts and one
-// integer, and the updates a won or a failed level makes to it.
+// integer, and the updates a won or a failed level makes to it; and the player's sound
+// switch beside them.
 #pragma once
 
 #include "game/core/player_state.h"
@@ -12,6 +13,7 @@ namespace isles {
 inline constexpr const char* kStarValuesKey = "StarValues";
 inline constexpr const char* kBestScoresKey = "BestScores";
 inline constexpr const char* kUnlockValueKey = "unlockValue";
+inline constexpr const char* kSoundOnKey = "SoundOn";
 inline constexpr int kMaxStars = 3;
 inline constexpr int kLevelsPerIsland = 48;
 
@@ -36,6 +38,12 @@ int loadUnlockLevel();
 // on the command line, the runner) calls it first, so that a win only ever improves what
 // was stored.
 void loadProgress(PlayerProgress& progress);
+
+// The sound switch from "SoundOn" (1 on, 0 off); a store saved before the switch was
+// kept has no such key and starts with sound on.
+void loadSettings(PlayerSettings& settings);
+// Writes the sound switch to "SoundOn" and flushes.
+void saveSettings(const PlayerSettings& settings);
 
 // A won level n with this score: unlocks the next level if n was the newest, keeps the
 // better score, writes both lists of `progress` and the unlocked level, flushes.

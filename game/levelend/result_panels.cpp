@@ -60,10 +60,10 @@ void resumeSounds(const isles::PlayerSettings& settings) {
 }
 
 // The star sounds are part of the ceremony and ignore the sound switch (its effects
-// volume still applies).
+// volume still applies). Centred, as every effect is.
 void playStarSound(int n) {
     engine::Audio::get().playEffect("res/sound/final star " + std::to_string(n) + ".ogg", false,
-                                    1.0f, 1.0f, 1.0f);
+                                    1.0f, 0.0f, 1.0f);
 }
 
 engine::FiniteTimeAction* soundCall(int n) {
@@ -137,6 +137,7 @@ engine::Sprite* buildPanel(engine::Layer* resultLayer, int score) {
                                                                std::to_string(score))) {
         label->setScale(kPanelScoreScale);
         label->setPosition({0.5f * size.width, 0.45f * size.height});
+        label->setName("panelscore");
         panel->addChild(label, kOnPanelZ);
     }
     return panel;

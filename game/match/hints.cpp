@@ -61,12 +61,16 @@ bool allOneColour(const std::vector<Candy*>& cells) {
     return true;
 }
 
-// Cleared cells still waiting for their pieces: gravity's go-ahead is up, or a hole has
-// a piece free to fall (or the reservoir) right above it. Input can be back on then (a
-// settle call-back of the previous fall), yet the board is not settled.
-bool clearWaitingForGravity() {
-    return GameScene::gravityAllowed() ||
-           model::holeUnderFallingPiece(model::liveBoard()).has_value();
+// The board is not settled yet: pieces are still on their way down (a gravity pass may
+// have started them this very frame, its model already final), gravity's go-ahead is
+// up, a hole has a piece free to fall (or the reservoir) right above it, or a reservoir
+// cell waits for the next still tick's refill. Input can be back on then (a settle
+// call-back of the previous fall), yet a rocking started now would hold the board busy
+// and keep the refill and the cascades away for good.
+bool boardStillSettling() {
+    const model::Board board = model::liveBoard();
+    return GameScene::isBoardBusy() || GameScene::gravityAllowed() ||
+           model::holeUnderFallingPiece(board).has_value() || !model::reservoirHoles(board).empty();
 }
 
 void showNoMoreMatchBanner(engine::Layer* layer) {
@@ -209,10 +213,9 @@ void Hints::rock() {
     // The rocking holds the board busy until a touch stops it, so it may start only when
     // a touch can come and nothing else is due: a level still being played, not already
     // won (a cascade may win it during the wait), input on (off while a match resolves)
-    // and no cleared cell waiting for gravity. Otherwise the next idle check searches
-    // again.
+    // and a settled board. Otherwise the next idle check searches again.
     if (!scene_.isLevelActive || scene_.levelEnd().levelComplete() ||
-        !GameScene::isInputEnabled() || clearWaitingForGravity()) {
+        !GameScene::isInputEnabled() || boardStillSettling()) {
         scene_.idleCheckDue = true;
         return;
     }

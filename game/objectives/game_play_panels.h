@@ -10,12 +10,9 @@
 
 class GamePlayPanels : public engine::Ref {
 public:
-    // The boards for a level asking for these target counts (all 0: the target score
-    // alone, shown on the target board).
-    GamePlayPanels(const std::array<int, isles::kTargetKinds>& targetCounts, int targetScore);
-    void addPanelsOnLayer(engine::Layer* layer,
-                          const std::array<int, isles::kTargetKinds>& targetCounts,
-                          int targetScore);
+    // The three boards; what the level asks for is drawn on them by its TargetBoard.
+    GamePlayPanels();
+    void addPanelsOnLayer(engine::Layer* layer);
 
     engine::RefPtr<engine::Layer> panelsLayer;
 };

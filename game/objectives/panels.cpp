@@ -18,10 +18,6 @@ struct BoardPicture {
 
 constexpr float kBoardScale = 0.9f;
 constexpr int kBoardZ = 1;
-constexpr int kScoreOnlyLabelZ = 2;
-constexpr float kScoreOnlyLabelScale = 1.3f;
-// Room kept between the target score and the screen's right edge.
-constexpr float kScoreOnlyEdgeMargin = 8.0f;
 
 constexpr BoardPicture kBoards[] = {
     {"res/bgs/targetm.png", {0.495f, 0.88f}, isles::kTargetBoardName},
@@ -55,15 +51,12 @@ void SpecialTargetSprite::makePictures(int iconNumber, int count) {
     }
 }
 
-GamePlayPanels::GamePlayPanels(const std::array<int, isles::kTargetKinds>& targetCounts,
-                               int targetScore) {
+GamePlayPanels::GamePlayPanels() {
     panelsLayer = engine::Layer::create();
-    addPanelsOnLayer(panelsLayer.get(), targetCounts, targetScore);
+    addPanelsOnLayer(panelsLayer.get());
 }
 
-void GamePlayPanels::addPanelsOnLayer(engine::Layer* layer,
-                                      const std::array<int, isles::kTargetKinds>& targetCounts,
-                                      int targetScore) {
+void GamePlayPanels::addPanelsOnLayer(engine::Layer* layer) {
     if (!layer) {
         return;
     }
@@ -87,24 +80,6 @@ void GamePlayPanels::addPanelsOnLayer(engine::Layer* layer,
             layer->addChild(sprite, kBoardZ, std::string(board.name));
         } else {
             layer->addChild(sprite, kBoardZ);
-        }
-    }
-
-    const bool scoreOnly =
-        std::all_of(targetCounts.begin(), targetCounts.end(), [](int v) { return v == 0; });
-    if (scoreOnly) {
-        engine::Label* label = engine::Label::createWithBMFont(std::string(isles::kScoreFont),
-                                                               std::to_string(targetScore));
-        if (label) {
-            label->setPosition(at({0.8f, 0.96f}));
-            // A long target (six digits and more) would run off the right edge: it
-            // keeps its centre and shrinks until it fits the room up to that edge.
-            const float room =
-                2.0f * (origin.x + visible.width - label->getPositionX() - kScoreOnlyEdgeMargin);
-            const float width = label->getContentSize().width * kScoreOnlyLabelScale;
-            label->setScale(width > room && width > 0.0f ? kScoreOnlyLabelScale * room / width
-                                                         : kScoreOnlyLabelScale);
-            layer->addChild(label, kScoreOnlyLabelZ);
         }
     }
 }

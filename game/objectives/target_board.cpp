@@ -11,6 +11,7 @@
 #include "platform/assets/texture_cache.h"
 #include "platform/engine/director.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -23,6 +24,11 @@ constexpr int kIntroCounterZ = 20;
 constexpr int kFlightZ = 300;
 // The intro panel waits off screen to the left by this many visible widths.
 constexpr float kIntroOffscreen = -1.3f;
+// The score target's star: about the size of a piece's icon beside it.
+constexpr const char* kScoreTargetIcon = "bgs/star.png"; // the progress bar's star
+constexpr float kBoardStarScale = 1.2f;
+constexpr float kIntroStarScale = 2.0f;
+constexpr const char* kScoreTargetName = "scoreTarget";
 
 int countNonZero(const int* values) {
     int n = 0;
@@ -45,6 +51,24 @@ void addTo(engine::Node* parent, engine::Node* child, int z) {
     }
 }
 
+// The points a level asks for, in the score font, no wider than `room` at `scale`.
+engine::Label* makeScoreLabel(int score, engine::Vec2 at, float scale, float room) {
+    engine::Label* label =
+        engine::Label::createWithBMFont(std::string(isles::kScoreFont), std::to_string(score));
+    if (label) {
+        const float width = label->getContentSize().width * scale;
+        place(label, at, width > room && width > 0.0f ? scale * room / width : scale);
+        label->setName(kScoreTargetName);
+    }
+    return label;
+}
+
+engine::Sprite* makeScoreIcon(engine::Vec2 at, float scale) {
+    engine::Sprite* icon = engine::Sprite::create(kScoreTargetIcon);
+    place(icon, at, scale);
+    return icon;
+}
+
 } // namespace
 
 void TargetBoard::showCounters(const int* values) {
@@ -65,7 +89,9 @@ void TargetBoard::showCounters(const int* values) {
             w = board->getContentSize().width;
         }
     }
-    const int n = 1 + countNonZero(values);
+    // The target score takes the place after the pieces'.
+    const int targetScore = scene_.levelStart().targetScore;
+    const int n = 1 + countNonZero(values) + (targetScore > 0 ? 1 : 0);
     const float spacing = w / float(n) + 10.0f;
     const float left = std::abs(boardAt.x - w * 0.5f);
 
@@ -91,6 +117,17 @@ void TargetBoard::showCounters(const int* values) {
         place(slot->countLabel.get(), {x, boardAt.y + 25.0f}, 0.4f);
         addTo(panels, slot->countLabel.get(), kCounterLabelZ);
         addTo(panels, slot->icon.get(), kCounterIconZ);
+    }
+    scoreIcon_ = nullptr;
+    scoreLabel_ = nullptr;
+    if (targetScore > 0) {
+        const auto shown = static_cast<float>(std::count_if(
+            slots_.begin(), slots_.end(), [](const auto& slot) { return bool(slot); }));
+        const float x = left + spacing * (shown + 1.0f) - 15.0f;
+        scoreIcon_ = makeScoreIcon({x, boardAt.y + 48.0f}, kBoardStarScale);
+        scoreLabel_ = makeScoreLabel(targetScore, {x, boardAt.y + 25.0f}, 0.4f, spacing - 10.0f);
+        addTo(panels, scoreLabel_.get(), kCounterLabelZ);
+        addTo(panels, scoreIcon_.get(), kCounterIconZ);
     }
 }
 
@@ -186,7 +223,12 @@ void TargetBoard::drawIntroCounters(const int* values, engine::Layer* layer) {
     const float h = panelSize.height;
     const float bottom = panelAt.y - h * 0.5f;
     const int targets = countNonZero(values);
-    const float spacing = w / float(1 + targets + 10);
+    const int targetScore = scene_.levelStart().targetScore;
+    // The target score is one more counter after the pieces: the row is centred anew.
+    const int items = targets + (targetScore > 0 ? 1 : 0);
+    const float spacing = w / float(1 + (targets > 0 && targetScore > 0 ? items : targets) + 10);
+    const float step = spacing + 35.0f;
+    auto centredX = [&](int k) { return panelAt.x + step * (float(k) - float(items + 1) * 0.5f); };
 
     std::size_t m = 0;
     for (int i = 0; i < isles::kTargetKinds && m < introSlots_.size(); ++i) {
@@ -199,7 +241,9 @@ void TargetBoard::drawIntroCounters(const int* values, engine::Layer* layer) {
         ++m;
         const float fm = float(m);
         float x = panelAt.x + spacing * fm - 20.0f;
-        if (targets == 2) {
+        if (targetScore > 0) {
+            x = centredX(int(m));
+        } else if (targets == 2) {
             x = panelAt.x + spacing * fm - 120.0f + 35.0f * fm;
         } else if (targets == 3) {
             x = panelAt.x + spacing * fm - 150.0f + 35.0f * fm;
@@ -210,13 +254,13 @@ void TargetBoard::drawIntroCounters(const int* values, engine::Layer* layer) {
         addTo(layer, slot->countLabel.get(), kIntroCounterZ);
     }
 
-    if (targets == 0) {
-        if (engine::Label* label = engine::Label::createWithBMFont(
-                std::string(isles::kScoreFont), std::to_string(scene_.levelStart().targetScore))) {
-            label->setPosition(origin + engine::Vec2(visible.width * 0.5f, visible.height * 0.35f));
-            label->setScale(0.6f);
-            layer->addChild(label);
-        }
+    if (targetScore > 0) {
+        // On the panel, where the counters stand (alone and centred on a score-only level).
+        const float x = targets == 0 ? panelAt.x : centredX(int(m) + 1);
+        addTo(layer, makeScoreIcon({x, bottom + h * 0.45f}, kIntroStarScale), kIntroCounterZ);
+        const float room = targets == 0 ? w * 0.6f : step - 8.0f;
+        addTo(layer, makeScoreLabel(targetScore, {x, bottom + h * 0.37f}, 0.7f, room),
+              kIntroCounterZ);
     }
 }
 

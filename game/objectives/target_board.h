@@ -7,6 +7,8 @@
 #include "game/objectives/special_target_sprite.h"
 #include "platform/base/ref.h"
 #include "platform/engine/node.h"
+#include "platform/nodes/label.h"
+#include "platform/nodes/sprite.h"
 
 #include <array>
 #include <cstddef>
@@ -41,10 +43,16 @@ public:
     const Slots& introSlots() const { return introSlots_; }
     // One of the targets is a level item: row 0 shows arrows under which items are collected.
     bool showsItemArrows() const { return showItemArrows_; }
+    // The score the level asks for, a star and its points beside the pieces on the
+    // target board (alone on a score-only level); null when the level asks for none.
+    engine::Sprite* scoreTargetIcon() const { return scoreIcon_.get(); }
+    engine::Label* scoreTargetLabel() const { return scoreLabel_.get(); }
 
 private:
     GameScene& scene_;
     Slots slots_;
     Slots introSlots_;
+    engine::RefPtr<engine::Sprite> scoreIcon_;
+    engine::RefPtr<engine::Label> scoreLabel_;
     bool showItemArrows_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,8 @@ struct LogState {
     std::vector<std::pair<int, LogSink>> sinks;
     int nextId = 1;
     bool toStderr = true;
+    bool debugToStderr = false;
+    std::vector<std::pair<std::string, std::string>> rewrites; // LogRewrite, oldest first
 };
 
 LogState& state() {
@@ -23,16 +26,38 @@ LogState& state() {
 
 } // namespace
 
-void log(const std::string& line) {
-    LogState& s = state();
-    if (s.toStderr) {
+namespace {
+
+void write(const std::string& given, bool toStderr) {
+    std::string line = given;
+    for (const auto& [from, to] : state().rewrites) {
+        for (std::size_t at = from.empty() ? std::string::npos : line.find(from);
+             at != std::string::npos; at = line.find(from, at + to.size())) {
+            line.replace(at, from.size(), to);
+        }
+    }
+    if (toStderr) {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
     // A sink may remove itself (or others) while it runs: call a copy of the list.
-    auto sinks = s.sinks;
+    auto sinks = state().sinks;
     for (auto& entry : sinks) {
         entry.second(line);
     }
+}
+
+} // namespace
+
+void log(const std::string& line) {
+    write(line, state().toStderr);
+}
+
+void logDebug(const std::string& line) {
+    write(line, state().toStderr && state().debugToStderr);
+}
+
+void setDebugToStderr(bool on) {
+    state().debugToStderr = on;
 }
 
 void logf(const char* format, ...) {
@@ -67,6 +92,14 @@ void removeLogSink(int id) {
             return;
         }
     }
+}
+
+LogRewrite::LogRewrite(std::string from, std::string to) {
+    state().rewrites.emplace_back(std::move(from), std::move(to));
+}
+
+LogRewrite::~LogRewrite() {
+    state().rewrites.pop_back(); // they nest: the newest goes first
 }
 
 void setLogToStderr(bool on) {

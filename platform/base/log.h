@@ -19,4 +19,19 @@ void removeLogSink(int id);
 // Stops echoing lines to standard error (sinks still see them).
 void setLogToStderr(bool on);
 
+// While it lives, every line is written with each `from` replaced by `to`: a file read
+// under a name the program made up is named in messages as the user gave it.
+class LogRewrite {
+public:
+    LogRewrite(std::string from, std::string to);
+    ~LogRewrite();
+    LogRewrite(const LogRewrite&) = delete;
+    LogRewrite& operator=(const LogRewrite&) = delete;
+};
+
+// A line for whoever follows the game's workings (a host call made, the board drawn):
+// the sinks see it as any line; standard error only once debug lines are switched on.
+void logDebug(const std::string& line);
+void setDebugToStderr(bool on);
+
 } // namespace engine

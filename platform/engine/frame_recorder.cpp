@@ -16,6 +16,7 @@ bool FrameRecorder::open(const std::string& path) {
         log("stats: cannot write \"" + path + "\" (" + std::strerror(errno) + ")");
         return false;
     }
+    path_ = path;
     std::fprintf(file_.get(), "%s\n", kHeader);
     return true;
 }
@@ -38,8 +39,19 @@ void FrameRecorder::attach(Director& director) {
     director.setFrameObserver([this, &director] { record(director); });
 }
 
-void FrameRecorder::close() {
-    file_.reset();
+bool FrameRecorder::close() {
+    if (!file_) {
+        return true;
+    }
+    const bool written = std::fflush(file_.get()) == 0 && std::ferror(file_.get()) == 0;
+    const int error = errno;
+    const bool closed = std::fclose(file_.release()) == 0;
+    if (!written || !closed) {
+        log("stats: cannot write \"" + path_ + "\" (" + std::strerror(written ? errno : error) +
+            ")");
+        return false;
+    }
+    return true;
 }
 
 } // namespace engine

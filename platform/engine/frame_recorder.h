@@ -24,13 +24,16 @@ public:
     void record(const Director& director);
     // Records every frame of `director` from now on (its frame observer).
     void attach(Director& director);
-    void close();
+    // Finishes the file; false with a log line naming it when a line could not be
+    // written (a full disk): a run whose figures are cut must not pass for a whole one.
+    bool close();
 
 private:
     struct Closer {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
     std::unique_ptr<std::FILE, Closer> file_;
+    std::string path_;
 };
 
 } // namespace engine

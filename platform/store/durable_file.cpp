@@ -2,9 +2,12 @@
 #include "platform/store/durable_file.h"
 
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -51,6 +54,12 @@ public:
         return ok;
     }
     void remove(const std::string& path) override { ::unlink(path.c_str()); }
+    void copyMode(const std::string& like, int fd) override {
+        struct stat info = {};
+        if (::stat(like.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            ::fchmod(fd, info.st_mode & 07777);
+        }
+    }
 
 private:
     static bool check(int result, std::string& error) {
@@ -68,14 +77,51 @@ FileLayer& FileLayer::system() {
     return files;
 }
 
+std::string temporaryNameFor(const std::string& path) {
+    return path + ".tmp." + std::to_string(::getpid());
+}
+
+std::vector<std::string> removeStaleTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> removed;
+    const fs::path file(path);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::string stem = file.filename().string() + ".tmp";
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, stem.size(), stem) != 0 || !entry.is_regular_file(ec)) {
+            continue;
+        }
+        const std::string rest = name.substr(stem.size());
+        if (!rest.empty()) {
+            // ".<id>": left alone while that process may still be writing it.
+            int id = 0;
+            const char* end = rest.data() + rest.size();
+            const auto [ptr, err] = std::from_chars(rest.data() + 1, end, id);
+            if (rest[0] != '.' || err != std::errc() || ptr != end || id <= 0) {
+                continue;
+            }
+            if (id != ::getpid() && (::kill(id, 0) == 0 || errno == EPERM)) {
+                continue;
+            }
+        }
+        if (fs::remove(entry.path(), ec)) {
+            removed.push_back((file.has_parent_path() ? entry.path() : fs::path(name)).string());
+        }
+    }
+    return removed;
+}
+
 std::string replaceFileDurably(const std::string& path, const std::string& bytes,
                                FileLayer& files) {
-    const std::string temp = path + ".tmp";
+    const std::string temp = temporaryNameFor(path);
     std::string error;
     const int fd = files.create(temp, error);
     if (fd < 0) {
         return "cannot create '" + temp + "': " + error;
     }
+    files.copyMode(path, fd);
     // The data must be on the disk before the rename makes it the file: otherwise a
     // power cut can leave the new name pointing at an empty file.
     const char* step = !files.write(fd, bytes, error) ? "write"

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -19,14 +20,28 @@ public:
     virtual bool rename(const std::string& from, const std::string& to, std::string& error) = 0;
     virtual bool syncFolder(const std::string& folder, std::string& error) = 0;
     virtual void remove(const std::string& path) = 0;
+    // Gives the open file `fd` the permission bits of `like` when that file exists, so a
+    // replaced file keeps the mode its owner chose. Layers without modes do nothing.
+    virtual void copyMode(const std::string& like, int fd) {
+        (void)like;
+        (void)fd;
+    }
 
     // The operating system's files.
     static FileLayer& system();
 };
 
-// Replaces `path` with `bytes` through "<path>.tmp". "" on success, otherwise the
-// problem, naming the step that failed; the old file is then untouched and the
-// temporary file is gone.
+// The temporary file this process writes `path` through: "<path>.tmp.<process id>",
+// so two processes saving the same file never write into each other's.
+std::string temporaryNameFor(const std::string& path);
+
+// Removes the temporary files of `path` that unfinished saves left ("<path>.tmp", and
+// "<path>.tmp.<id>" of a process that no longer runs); returns the names removed.
+std::vector<std::string> removeStaleTemporaries(const std::string& path);
+
+// Replaces `path` with `bytes` through temporaryNameFor(path), keeping the old file's
+// mode. "" on success, otherwise the problem, naming the step that failed; the old
+// file is then untouched and the temporary file is gone.
 std::string replaceFileDurably(const std::string& path, const std::string& bytes,
                                FileLayer& files = FileLayer::system());
 

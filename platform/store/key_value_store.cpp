@@ -3,6 +3,7 @@
 // writes it to "<file>.tmp", forces it to disk and renames it over the file.
 #include "platform/store/key_value_store.h"
 
+#include "platform/assets/input_file.h"
 #include "platform/base/frame_end.h"
 #include "platform/base/log.h"
 #include "platform/store/durable_file.h"
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <pugixml.hpp>
 #include <sstream>
 #include <type_traits>
@@ -30,25 +30,42 @@ constexpr const char* kEntry = "entry";
 // Copies of damaged files kept side by side before the oldest is left alone.
 constexpr int kMostCorruptCopies = 100;
 
-bool isFolder(const std::string& path) {
-    std::error_code ec;
-    return fs::is_directory(path, ec);
+// Follows symbolic links to the file they name (one that may not exist yet). Gives up
+// after 40 links, as the system does; the loop's own path then fails to open.
+std::string followLinks(const std::string& path) {
+    fs::path at = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec))) {
+            break;
+        }
+        const fs::path to = fs::read_symlink(at, ec);
+        if (ec) {
+            break;
+        }
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
+    return at.string();
 }
 
-// "<file>.corrupt", or "<file>.corrupt.2", ".3", ... when earlier copies exist: a copy a
-// person may still need is never overwritten. "" when every name is taken.
-std::string keepCorruptCopy(const std::string& path, std::string& error) {
+// Sets a damaged file's bytes aside as "<file>.corrupt", or "<file>.corrupt.2", ".3",
+// ... when earlier copies hold other damage: a copy a person may still need is never
+// overwritten, and the same damage seen again at every start is kept once. The copy is
+// written whole or not at all. "" with the reason in `error` when it could not be kept.
+std::string keepCorruptCopy(const std::string& path, const std::string& bytes, FileLayer& files,
+                            std::string& error) {
     for (int n = 1; n <= kMostCorruptCopies; ++n) {
         const std::string copy = path + ".corrupt" + (n == 1 ? "" : "." + std::to_string(n));
         std::error_code ec;
-        if (fs::exists(copy, ec)) {
+        if (fs::exists(fs::symlink_status(copy, ec))) {
+            std::string earlier;
+            if (readInputFile(copy, bytes.size(), earlier).empty() && earlier == bytes) {
+                return copy;
+            }
             continue;
         }
-        if (fs::copy_file(path, copy, fs::copy_options::none, ec)) {
-            return copy;
-        }
-        error = ec.message();
-        return "";
+        error = replaceFileDurably(copy, bytes, files);
+        return error.empty() ? copy : "";
     }
     error = "all " + std::to_string(kMostCorruptCopies) + " copy names are taken";
     return "";
@@ -137,37 +154,68 @@ bool KeyValueStore::reportWrites() {
 
 void KeyValueStore::open(const std::string& path) {
     finishWrites();
+    lock_.release();
     path_ = path;
+    target_ = path.empty() ? "" : followLinks(path);
+    notSaving_.clear();
     values_.clear();
-    if (path_.empty()) {
-        return;
+    if (!path_.empty()) {
+        load();
     }
+}
+
+void KeyValueStore::stopSaving(const std::string& line, const std::string& phrase) {
+    log("key-value store '" + path_ + "': " + line);
+    notSaving_ = phrase;
+    lock_.release();
+}
+
+void KeyValueStore::load() {
+    // Nothing but a regular file is read or replaced: a rename over a device or a pipe
+    // would put a file in its place, and /dev/zero would be read until memory runs out.
     std::error_code ec;
-    // A save killed between writing and renaming leaves its temporary file behind; the
-    // real file is still the last whole save.
-    if (const std::string temp = path_ + ".tmp"; fs::is_regular_file(temp, ec)) {
-        fs::remove(temp, ec);
-        log("key-value store '" + path_ + "': removed '" + temp + "' left by an unfinished save");
-    }
-    if (isFolder(path_)) {
-        log("key-value store '" + path_ +
-            "': the path is a folder, not a file; progress is kept in memory only");
+    const fs::file_status status = fs::status(target_, ec);
+    if (status.type() == fs::file_type::directory) {
+        stopSaving("the path is a folder, not a file; progress is kept in memory only",
+                   "the save is a folder");
         return;
     }
-    if (!fs::exists(path_, ec)) {
+    if (fs::exists(status) && status.type() != fs::file_type::regular) {
+        stopSaving("is not a regular file (a device, a pipe or a socket); progress is kept in "
+                   "memory only",
+                   "the save is not a file");
+        return;
+    }
+    std::string holder;
+    if (lock_.take(target_, holder) == StoreLock::Outcome::Taken) {
+        // Its saves would be overwritten by this run's older copy, and the other way round.
+        stopSaving("in use by another running game" +
+                       (holder.empty() ? std::string() : " (process " + holder + ")") +
+                       "; this run does not save its progress",
+                   "another game has the save open");
+    } else {
+        // Only the holder of the lock writes the file, so a temporary file of a process
+        // that is gone is what a save killed between writing and renaming left; the real
+        // file is still the last whole save.
+        for (const std::string& temp : removeStaleTemporaries(target_)) {
+            log("key-value store '" + path_ + "': removed '" + temp +
+                "' left by an unfinished save");
+        }
+    }
+    if (!fs::exists(status)) {
         return; // a first run: nothing stored yet
     }
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    std::string text;
+    if (const std::string problem = readInputFile(target_, kMaxFileBytes, text); !problem.empty()) {
+        stopSaving(problem + "; saving is off for this run, so the file is kept as it is",
+                   "the save cannot be read");
+        return;
+    }
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
     const pugi::xml_node root = doc.child(kRoot);
     std::string problem;
-    if (!in.good() && !in.eof()) {
-        problem = "cannot be read";
-    } else if (!parsed) {
+    if (!parsed) {
         problem = std::string("not well-formed XML (") + parsed.description() + ")";
     } else if (!root) {
         problem = std::string("no <") + kRoot + "> element";
@@ -194,15 +242,22 @@ void KeyValueStore::recoverFrom(const std::string& text, const std::string& prob
     for (const auto& [key, value] : values_) {
         keys += (keys.empty() ? "" : ", ") + key;
     }
+    const std::string found =
+        problem + "; recovered " + std::to_string(values_.size()) + " entries" +
+        (keys.empty() ? "" : " (" + keys + ")") +
+        (recovered.damaged ? ", lost " + std::to_string(recovered.damaged) : "");
     // Keep the damaged file: the next flush replaces it, the copy stays for a person to
-    // look at.
+    // look at. Without a whole copy the file itself is the only one, and stays.
     std::string error;
-    const std::string copy = keepCorruptCopy(path_, error);
-    log("key-value store '" + path_ + "': " + problem + "; recovered " +
-        std::to_string(values_.size()) + " entries" + (keys.empty() ? "" : " (" + keys + ")") +
-        (recovered.damaged ? ", lost " + std::to_string(recovered.damaged) : "") +
-        (copy.empty() ? " (could not keep a copy: " + error + ")"
-                      : ", copy kept as '" + copy + "'"));
+    const std::string copy =
+        keepCorruptCopy(target_, text, files_ ? *files_ : FileLayer::system(), error);
+    if (copy.empty()) {
+        stopSaving(found + "; could not keep a copy (" + error +
+                       "), so saving is off for this run and the file is kept as it is",
+                   "the damaged save cannot be copied");
+        return;
+    }
+    log("key-value store '" + path_ + "': " + found + ", copy kept as '" + copy + "'");
 }
 
 std::string KeyValueStore::getStringForKey(const std::string& key, const std::string& def) const {
@@ -269,6 +324,9 @@ bool KeyValueStore::flush() {
     if (path_.empty()) {
         return true; // memory-only store
     }
+    if (!notSaving_.empty()) {
+        return false; // said once, when the store was opened
+    }
     pugi::xml_document doc;
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
@@ -279,13 +337,19 @@ bool KeyValueStore::flush() {
         e.append_attribute("key") = key.c_str();
         e.text().set(value.c_str());
     }
-    if (isFolder(path_)) {
-        log("key-value store '" + path_ + "': the path is a folder, not a file; not saved");
+    std::error_code ec;
+    if (const fs::file_status now = fs::status(target_, ec);
+        fs::exists(now) && now.type() != fs::file_type::regular) {
+        log("key-value store '" + path_ + "': " +
+            (now.type() == fs::file_type::directory
+                 ? "the path is a folder, not a file"
+                 : "is not a regular file (a device, a pipe or a socket)") +
+            "; not saved");
         return false;
     }
     std::ostringstream text;
     doc.save(text, "  ");
-    writer_.write(path_, text.str(), files_ ? *files_ : FileLayer::system());
+    writer_.write(target_, text.str(), files_ ? *files_ : FileLayer::system());
     return true;
 }
 

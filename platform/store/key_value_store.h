@@ -3,10 +3,15 @@
 // one (see durable_file.h). The disk work runs on a writer thread (store_writer.h), so a
 // flush never holds a frame up. A corrupt file is logged, copied aside to a numbered
 // "<file>.corrupt" and read entry by entry, keeping every entry that still reads.
+// Saved progress is never written over unseen: a file that cannot be read, or damaged
+// and not set aside whole, or locked by another running game (store_lock.h), or not a
+// regular file, turns saving off for the run, with one log line saying why.
 #pragma once
 
+#include "platform/store/store_lock.h"
 #include "platform/store/store_writer.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -21,8 +26,12 @@ public:
     ~KeyValueStore();
     // Chooses the backing file and loads it; "" keeps everything in memory only. Waits for
     // the writes still under way first, so it reads what was flushed.
+    // A symbolic link is followed once, here: saves replace the file it points to.
     void open(const std::string& path);
     const std::string& path() const { return path_; }
+    // "" while flushes reach the file; otherwise why this run does not save, as a short
+    // phrase for the player ("the save cannot be read").
+    const std::string& notSaving() const { return notSaving_; }
 
     std::string getStringForKey(const std::string& key, const std::string& def = "") const;
     void setStringForKey(const std::string& key, const std::string& value);
@@ -51,11 +60,20 @@ public:
     // Waits for the writes under way, which use the layer they were given.
     void setFileLayer(FileLayer* files);
 
+    // Largest store file read; the progress of every level takes a few kilobytes.
+    static constexpr std::size_t kMaxFileBytes = 4 << 20;
+
 private:
+    void load();
     void recoverFrom(const std::string& text, const std::string& problem);
+    // Logs `line` and turns saving off for the run with `phrase` as the reason.
+    void stopSaving(const std::string& line, const std::string& phrase);
 
     FileLayer* files_ = nullptr;
     std::string path_;
+    std::string target_; // the file saves replace: path_ with its links followed
+    std::string notSaving_;
+    StoreLock lock_;
     std::map<std::string, std::string> values_;
     StoreWriter writer_;
 };

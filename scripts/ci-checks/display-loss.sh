@@ -28,32 +28,9 @@ trap cleanup EXIT
 export LIBGL_ALWAYS_SOFTWARE=1
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
-# An X server on a display number it picks itself (nothing else to collide with), or
-# on $ISLES_XVFB_DISPLAY when that is set (a shared machine's own numbers).
-start_server() {
-  rm -f "$work/display"
-  if [ -n "${ISLES_XVFB_DISPLAY:-}" ]; then
-    Xvfb ":$ISLES_XVFB_DISPLAY" -screen 0 1280x1024x24 >"$work/xvfb.log" 2>&1 &
-    server=$!
-    sleep 1
-    echo "$ISLES_XVFB_DISPLAY" >"$work/display"
-  else
-    exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 >"$work/xvfb.log" 2>&1 &
-    server=$!
-    exec 3>&-
-  fi
-  for _ in $(seq 1 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  if [ ! -s "$work/display" ]; then
-    echo "display-loss: FAIL: Xvfb did not start" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-  fi
-  export DISPLAY=":$(head -n1 "$work/display")"
-}
+# The X server is started (and started again after it is killed) by start_xvfb.
+. "$(dirname "$0")/lib/xvfb.sh"
+start_server() { start_xvfb display-loss; }
 
 # Starts the game and lets it get into its frame loop.
 start_game() {

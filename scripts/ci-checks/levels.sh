@@ -17,7 +17,7 @@ if [ "${#files[@]}" -ne 192 ]; then
   echo "levels: FAIL: levels/ holds ${#files[@]} level files, not 192" >&2
   exit 1
 fi
-"$checker" "${files[@]}"
+"$checker" --allow "$root/tools/levelcheck/allowed.txt" "${files[@]}"
 
 if [ ! -x "$bot" ]; then
   echo "levels: SKIP the bot games: $bot is not built in this tree"

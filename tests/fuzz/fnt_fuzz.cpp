@@ -8,6 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::bootQuietly();
+    // The page picture the seed names: without it every font stops at its page.
+    fuzz::placeInScratch("score.png", "res/assets/score.png");
     const std::string path = fuzz::writeScratch("input.fnt", data, size);
     if (engine::loadBitmapFont(path)) {
         if (engine::Label* label = engine::Label::createWithBMFont(path, "Level 12: 3,450")) {

@@ -53,6 +53,16 @@ std::string scratchPath(const std::string& name) {
     return (scratchDir() / name).string();
 }
 
+void placeInScratch(const std::string& name, const std::string& asset) {
+    const std::filesystem::path to = scratchPath(name);
+    std::error_code ec;
+    if (!std::filesystem::exists(to, ec)) {
+        bootQuietly();
+        const std::string root = engine::FileUtils::getInstance()->getAssetRoot();
+        std::filesystem::copy_file(std::filesystem::path(root) / asset, to, ec);
+    }
+}
+
 std::string writeScratch(const std::string& name, const std::uint8_t* data, std::size_t size) {
     const std::string path = scratchPath(name);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -10,6 +10,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::bootQuietly();
+    // The atlas's texture, by the name the seed's metadata gives and by the input's own
+    // stem (an atlas without metadata): the frame loop runs against a real size.
+    fuzz::placeInScratch("match.png", "res/assets/match.png");
+    fuzz::placeInScratch("input.png", "res/assets/match.png");
+    fuzz::placeInScratch("particle_dot.png", "res/particle/particle_dot.png");
     const std::string text(reinterpret_cast<const char*>(data), size);
     (void)engine::parsePlist(text, "fuzz.plist");
     const std::string path = fuzz::writeScratch("input.plist", data, size);

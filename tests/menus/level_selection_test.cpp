@@ -178,12 +178,25 @@ TEST_F(LevelSelectionTest, ButtonsStandOnEverySecondBoardCellShiftedRight) {
 
 // --- turning pages -----------------------------------------------------------------------
 
+TEST_F(LevelSelectionTest, TheMarkerStartsOnTheDotOfThePageShown) {
+    struct Case {
+        int unlocked, page;
+    };
+    for (const Case c : {Case{2, 0}, Case{16, 0}, Case{17, 1}, Case{30, 1}, Case{40, 2}}) {
+        SCOPED_TRACE("unlocked " + std::to_string(c.unlocked));
+        LevelPageView* view = openIsland(0, c.unlocked);
+        ASSERT_NE(view->pageMarker, nullptr);
+        EXPECT_EQ(view->pageView->getCurrentPageIndex(), c.page);
+        EXPECT_EQ(view->pageMarker->getPosition(), view->pageDots[c.page]->getPosition());
+    }
+}
+
 TEST_F(LevelSelectionTest, DragTurnsThePageAndTheMarkerFollowsWithoutStartingALevel) {
     LevelPageView* view = openIsland(0, 48);
     ASSERT_NE(view->pageMarker, nullptr);
-    // Scrolled to the third page at build, the marker still starts on the first dot.
+    // Scrolled to the third page at build, the marker starts on its dot.
     EXPECT_EQ(view->pageView->getCurrentPageIndex(), 2);
-    EXPECT_EQ(view->pageMarker->getPosition(), view->pageDots[0]->getPosition());
+    EXPECT_EQ(view->pageMarker->getPosition(), view->pageDots[2]->getPosition());
     EXPECT_EQ(view->pageDots[1]->getPosition(), engine::Vec2(307.2f + 60.0f, 227.2f));
 
     // Starts on level 40's button: the page view takes the drag over.

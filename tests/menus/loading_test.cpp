@@ -9,6 +9,7 @@
 #include "platform/assets/file_utils.h"
 #include "platform/assets/sprite_frame.h"
 #include "platform/assets/texture_cache.h"
+#include "platform/audio/audio.h"
 #include "platform/base/log.h"
 #include "platform/base/ref.h"
 #include "platform/engine/director.h"
@@ -85,6 +86,28 @@ protected:
     engine::HeadlessLoop loop_;
 };
 
+TEST_F(LoadingTest, LaunchReadsTheSoundSwitchAnOldStoreWithoutItHasSoundOn) {
+    struct Case {
+        const char* name;
+        int stored; // -1: no key, as in a store saved before the switch was kept
+        bool soundOn;
+    };
+    for (const Case& c : {Case{"old store", -1, true}, Case{"switched off", 0, false},
+                          Case{"switched on", 1, true}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        engine::KeyValueStore::getInstance()->deleteKey("SoundOn");
+        if (c.stored >= 0) {
+            engine::KeyValueStore::getInstance()->setIntegerForKey("SoundOn", c.stored);
+        }
+        engine::Audio::get().setEffectsVolume(1.0f);
+        start(assetRoot());
+        EXPECT_EQ(app_->settings().soundOn, c.soundOn);
+        EXPECT_EQ(engine::Audio::get().getEffectsVolume() == 0.0f, !c.soundOn);
+    }
+    engine::KeyValueStore::getInstance()->deleteKey("SoundOn");
+}
+
 TEST_F(LoadingTest, LaunchSetsTheDrawingSurfaceFrameRateSearchPathsAndDesignSize) {
     const engine::GLContextAttrs attrs = engine::Application::getGLContextAttrs();
     EXPECT_EQ(attrs.redBits, 8);
@@ -96,7 +119,7 @@ TEST_F(LoadingTest, LaunchSetsTheDrawingSurfaceFrameRateSearchPathsAndDesignSize
 
     engine::Director* director = engine::Director::getInstance();
     ASSERT_NE(director->getOpenGLView(), nullptr);
-    EXPECT_EQ(director->getOpenGLView()->getViewName(), "My Game");
+    EXPECT_EQ(director->getOpenGLView()->getViewName(), "Sweet Isles");
     EXPECT_FALSE(director->isDisplayStats());
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
     EXPECT_EQ(director->getDesignResolutionSize(), engine::Size(768, 1136));

@@ -284,6 +284,16 @@ TEST_F(WorldMapTest, SoundSwitchPausesAndMutesThenResumesAtVolumeTen) {
     EXPECT_EQ(calls, (std::vector<std::string>{"resumeEffects", "resumeMusic", "volume"}));
 }
 
+TEST_F(WorldMapTest, TheSoundSwitchIsKeptInTheStore) {
+    openMap(1);
+    h().tap(kMenuX, kMenuY);
+    h().wait(1.0);
+    for (const int stored : {0, 1}) {
+        h().tap(kMenuX, 950);
+        EXPECT_EQ(store()->getIntegerForKey("SoundOn", -1), stored);
+    }
+}
+
 TEST_F(WorldMapTest, SwitchingSoundOnDoesNotStartMusicThatNeverStarted) {
     h().settings().soundOn = false;
     IslandPageView* map = openMap(1);

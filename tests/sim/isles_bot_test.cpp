@@ -1,5 +1,6 @@
-// The isles-bot program: the same report whatever the number of workers, level files
-// from any folder, a missing level named with exit status 1, bad usage with 2.
+// The isles-bot program: the same report whatever the number of workers (the searching
+// policies too), level files from any folder, a missing level named with exit status 1,
+// bad usage with 2.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -64,6 +65,24 @@ TEST_F(IslesBotProgram, ReportIsTheSameWhateverTheNumberOfWorkers) {
     EXPECT_NE(errors.find("ms CPU per game"), std::string::npos) << errors;
 }
 
+TEST_F(IslesBotProgram, SearchingPoliciesGiveTheSameReportWhateverTheNumberOfWorkers) {
+    const std::string common =
+        "--engine model --levels 12-13 --games 3 --policy greedy,player,search --budget 4 "
+        "--strength 0.5 --out ";
+    ASSERT_EQ(run(common + (dir / "one").string() + " --jobs 1"), 0) << errors;
+    ASSERT_EQ(run(common + (dir / "three").string() + " --jobs 3"), 0) << errors;
+    const std::string csv = read(dir / "one" / "report.csv");
+    EXPECT_EQ(csv, read(dir / "three" / "report.csv"));
+    EXPECT_EQ(read(dir / "one" / "report.json"), read(dir / "three" / "report.json"));
+    for (const char* row : {"\n12,greedy,3,", "\n12,player,3,", "\n13,search,3,"}) {
+        EXPECT_NE(csv.find(row), std::string::npos) << row << " in\n" << csv;
+    }
+    const std::string json = read(dir / "one" / "report.json");
+    EXPECT_NE(json.find("\"policy\":\"player\""), std::string::npos);
+    EXPECT_NE(json.find("\"budget\":4,\"strength\":0.5"), std::string::npos) << json;
+    EXPECT_NE(errors.find("search "), std::string::npos) << errors; // its CPU per game
+}
+
 TEST_F(IslesBotProgram, PlaysLevelFilesFromAnyFolderAndNamesOneThatIsMissing) {
     const char* assets = std::getenv("ISLES_ASSETS");
     ASSERT_NE(assets, nullptr);
@@ -78,7 +97,9 @@ TEST_F(IslesBotProgram, PlaysLevelFilesFromAnyFolderAndNamesOneThatIsMissing) {
 }
 
 TEST_F(IslesBotProgram, BadUsageExitsWithTwo) {
-    for (const char* args : {"--policy best", "--levels 5-3", "--games 0", "--jobs", "--fly"}) {
+    for (const char* args :
+         {"--policy best", "--policy greedy,greedy", "--policy search,", "--levels 5-3",
+          "--games 0", "--jobs", "--budget 0", "--strength 1.5", "--strength x", "--fly"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(run(std::string(args) + " --out " + (dir / "out").string()), 2);
         EXPECT_NE(errors.find("usage: isles-bot"), std::string::npos) << errors;

@@ -84,7 +84,7 @@ TEST(IslesSimScript, LevelDumpWaitDumpGivesTwoConsistentStates) {
     EXPECT_NEAR(second["t"].GetDouble() - first["t"].GetDouble(), 3.0, 1.0 / 120);
     // The first dump saw the level start; the second only what came after.
     EXPECT_TRUE(hasEvent(first, "scene gameplay"));
-    EXPECT_TRUE(hasEvent(first, "log Game ..........."));
+    EXPECT_TRUE(hasEvent(first, "log Level 5: the board is drawn"));
     EXPECT_FALSE(hasEvent(second, "scene gameplay"));
     // Nothing was played: the moves are the file's.
     EXPECT_EQ(first["moves"].GetInt(), second["moves"].GetInt());
@@ -227,6 +227,43 @@ TEST_F(IslesSimProgram, ExitStatusAndOutputFollowTheScript) {
     // A store given on the command line is the one used (and the run still works).
     const auto [status, out] = run("level 5\ndump\n", "--store " + (dir / "store.xml").string());
     EXPECT_EQ(status, 0);
+}
+
+// With no temporary folder to be had (a full disk; here TMPDIR names /proc, where nobody
+// makes folders, or a file) the run still plays, and leaves nothing behind in the folder
+// it was started from (a "store.xml" and its lock once appeared there).
+TEST_F(IslesSimProgram, NoTemporaryFolderLeavesTheStartingFolderAlone) {
+    const auto start = dir / "start";
+    std::filesystem::create_directories(start);
+    std::ofstream(dir / "not-a-folder") << "x";
+    std::ofstream(dir / "script.txt") << "level 5\ndump\n";
+    for (const std::string& tmp : {std::string("/proc"), (dir / "not-a-folder").string()}) {
+        SCOPED_TRACE(tmp);
+        const std::string command = "cd " + start.string() + " && TMPDIR=" + tmp + " " +
+                                    program.string() + " " + (dir / "script.txt").string() +
+                                    " >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(start)) {
+            left.push_back(entry.path().filename().string());
+        }
+        EXPECT_TRUE(left.empty()) << left.front();
+    }
+}
+
+TEST_F(IslesSimProgram, DebugLinesReachStandardErrorOnlyWhenVerbose) {
+    // The level's board drawn is a debug line; the dumps' events hold it either way.
+    const std::string script = "seed 1\nlevel 5\nwait 1\ndump\n";
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+        const auto [status, out] = run(script, verbose ? "--verbose" : "");
+        EXPECT_EQ(status, 0);
+        EXPECT_NE(out.find("\"log Level 5: the board is drawn\""), std::string::npos);
+        std::ifstream err(dir / "err");
+        const std::string text((std::istreambuf_iterator<char>(err)), {});
+        EXPECT_EQ(text.find("Level 5: the board is drawn") != std::string::npos, verbose) << text;
+    }
 }
 
 // What the program is given from outside the script: each problem is one clear line on

@@ -1,11 +1,13 @@
 // Paths that used to leave a player's game broken, played through the runner's path
 // (the level harness, the real dispatcher, tick and store): the back key at any moment
 // of a level, a touch while a combination's rays fly, a level started without the
-// menus, a board no deal can help, and a hint falling due while the board resolves.
+// menus, a board no deal can help, a board without a move from the start (tutorial levels
+// included) and a hint falling due while the board resolves.
 #include "game/core/constants.h"
 #include "game/core/game_scene.h"
 #include "game/core/my_sprite.h"
 #include "game/core/utility.h"
+#include "game/level/rules.h"
 #include "game/levelend/progress_store.h"
 #include "game/objectives/game_play_panels.h"
 #include "menus/island_page_view.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -296,6 +299,87 @@ TEST(HopelessBoard, EndsTheLevelWithAFailPanelThatOffersARetry) {
     EXPECT_EQ(harness.sceneName(), "levelselect"); // where the level is chosen again
 }
 
+// --- a board without a move from the start, tutorial or not ---------------------------
+
+enum class StartBoard : std::uint8_t {
+    NoMove,   // a diagonal of three colours: no exchange makes a line, a re-deal can
+    Hopeless, // two pieces alone among gaps: no deal ever gives a move
+};
+
+struct NoMoveStart {
+    int level;
+    StartBoard board;
+};
+
+int startColour(StartBoard board, int r, int c) {
+    if (board == StartBoard::NoMove) {
+        return 1 + (r + c) % 3;
+    }
+    return r == 3 && (c == 3 || c == 4) ? c - 2 : 0;
+}
+
+void PrintTo(const NoMoveStart& k, std::ostream* out) {
+    *out << "level " << k.level << (k.board == StartBoard::NoMove ? ", no move" : ", hopeless");
+}
+
+class NoMoveAtStart : public ::testing::TestWithParam<NoMoveStart> {};
+
+// The tutorial of levels 1 to 4 holds the board until the first move; on a board with
+// no move that move never came, and the level stayed active for ever: no re-deal, no
+// end. Every level must go the way level 5 goes.
+TEST_P(NoMoveAtStart, IsDealtAnewOrLostAsOnAnyLevel) {
+    const NoMoveStart k = GetParam();
+    const bool tutorial = k.level <= 4;
+    sim::LevelSpec spec;
+    spec.target = 10000000; // cascades after a re-deal must not win it
+    std::string sets;
+    for (int r = 0; r < isles::kRows; ++r) {
+        for (int c = 0; c < isles::kColumns; ++c) {
+            const int colour = r < isles::kVisibleRows ? startColour(k.board, r, c) : 0;
+            const bool reservoir = r >= isles::kVisibleRows && k.board == StartBoard::NoMove;
+            // A tutorial file gives the colours; any other gives cell codes, and the
+            // script lays the same colours.
+            spec.a[r][c] = reservoir ? 1 : tutorial ? colour : (colour != 0 ? 1 : 0);
+            if (colour != 0) {
+                sets += "set " + std::to_string(r) + " " + std::to_string(c) + " " +
+                        std::to_string(colour) + "\n";
+            }
+        }
+    }
+    const TempLevel level(spec, "isles-no-move-" + std::to_string(k.level) + ".json");
+    sim::LevelHarness harness;
+    run(harness,
+        "seed 4\nlevel-file " + level.path + " as " + std::to_string(k.level) + "\n" + sets);
+    GameScene* game = harness.game();
+    ASSERT_NE(game, nullptr);
+    // The intro (about 2 s), the idle check (1.6 s), the banner wait (1 s), the deal's
+    // flight (1.5 s) or the fail panel.
+    if (k.board == StartBoard::NoMove) {
+        model::Pos first;
+        model::Pos second;
+        EXPECT_TRUE(harness.loop().runUntil(
+            [&] { return model::findHintPair(game->level().board(), first, second); }, 10.0))
+            << "the board was never dealt anew";
+        EXPECT_TRUE(game->isLevelActive);
+    } else {
+        EXPECT_TRUE(harness.loop().runUntil(
+            [&] { return !game->isLevelActive && resultPanel(game) != nullptr; }, 10.0))
+            << "the level never ended";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, NoMoveAtStart,
+    ::testing::Values(NoMoveStart{1, StartBoard::NoMove}, NoMoveStart{2, StartBoard::NoMove},
+                      NoMoveStart{3, StartBoard::NoMove}, NoMoveStart{4, StartBoard::NoMove},
+                      NoMoveStart{5, StartBoard::NoMove}, NoMoveStart{1, StartBoard::Hopeless},
+                      NoMoveStart{2, StartBoard::Hopeless}, NoMoveStart{3, StartBoard::Hopeless},
+                      NoMoveStart{4, StartBoard::Hopeless}, NoMoveStart{5, StartBoard::Hopeless}),
+    [](const ::testing::TestParamInfo<NoMoveStart>& info) {
+        return (info.param.board == StartBoard::NoMove ? "NoMoveLevel" : "HopelessLevel") +
+               std::to_string(info.param.level);
+    });
+
 // --- a hint falling due while the board resolves --------------------------------------
 
 struct HintDue {
@@ -371,6 +455,26 @@ TEST(HintDueWithInputOn, WhileACellWaitsForGravityLeavesNoHole) {
     ASSERT_TRUE(GameScene::isInputEnabled());
     ASSERT_TRUE(harness.settle(10));
     EXPECT_EQ(firstHole(), "");
+}
+
+// The hint's wait can end in the very frame a gravity pass starts: the model is already
+// final (no hole left on the board, the go-ahead used up) but the pieces are still
+// falling and the reservoir waits for the next still tick. A rocking started then held
+// the board busy for good, and the reservoir stayed empty.
+TEST(HintDueWhilePiecesFall, LeavesTheReservoirFullAndTheBoardSettled) {
+    sim::LevelSpec spec;
+    spec.target = 10000000;
+    const TempLevel level(spec, "isles-hint-due-falling.json");
+    sim::GameHarness harness;
+    ASSERT_TRUE(startWithHintPending(harness, level.path));
+    harness.wait(3.9);
+    // A cleared cell in column 5: the next tick's pass moves the column down one cell,
+    // from the reservoir too, and the fall outlasts the wait.
+    harness.setPiece(5, 5, isles::kColorEmpty);
+    GameScene::current->gravityGoAhead = true;
+    ASSERT_TRUE(harness.settle(10)) << "the board never settled";
+    EXPECT_EQ(firstHole(), "");
+    EXPECT_TRUE(model::reservoirHoles(GameScene::current->level().board()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, HintDueWhileResolving,

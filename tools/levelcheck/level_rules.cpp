@@ -16,8 +16,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <random>
 #include <set>
+#include <sstream>
 
 namespace levelcheck {
 namespace {
@@ -146,12 +149,17 @@ bool readLevel(const std::string& text, Level& lv, std::vector<Problem>& problem
         return false;
     }
     static const std::set<std::string> known = {"target", "move", "gap", "a", "target_2", "b"};
-    // By index: clang 14 finds RapidJSON's iterator comparison ambiguous under C++20.
+    // A member given twice is read once by the game (the first) and edited in the other:
+    // refused. By index: clang 14 finds RapidJSON's iterator comparison ambiguous under
+    // C++20.
+    std::set<std::string> seen;
     for (rapidjson::SizeType i = 0; i < doc.MemberCount(); ++i) {
         const auto& m = *(doc.MemberBegin() + static_cast<std::ptrdiff_t>(i));
         const std::string name(m.name.GetString(), m.name.GetStringLength());
         if (!known.contains(name)) {
             problems.push_back({"shape", "unknown member \"" + name + "\""});
+        } else if (!seen.insert(name).second) {
+            problems.push_back({"shape", "member \"" + name + "\" is given more than once"});
         }
     }
     bool ok = problems.empty();
@@ -219,6 +227,36 @@ void checkCodes(const Level& lv, std::vector<Problem>& problems) {
                                              ", outside 0..9999"});
         }
     }
+}
+
+// The board is drawn shifted by "gap" half cells: its outermost visible columns must
+// then stand evenly about the middle of the 8-column frame.
+void checkCentre(const Level& lv, std::vector<Problem>& problems) {
+    int first = kColumns, last = -1;
+    for (int r = 0; r < kVisible; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            if (lv.a[r][c] != 0) {
+                first = std::min(first, c);
+                last = std::max(last, c);
+            }
+        }
+    }
+    if (last < 0) {
+        return;
+    }
+    const int off = first + last + lv.gap - (kColumns - 1); // in half cells, + is right
+    if (off == 0) {
+        return;
+    }
+    const int centring = kColumns - 1 - first - last;
+    problems.push_back({"centre", "\"gap\" " + std::to_string(lv.gap) + " draws columns " +
+                                      std::to_string(first) + ".." + std::to_string(last) +
+                                      " off-centre by " + std::to_string(std::abs(off)) +
+                                      " half cell" + (std::abs(off) == 1 ? "" : "s") + " to the " +
+                                      (off > 0 ? "right" : "left") + "; " +
+                                      (std::abs(centring) <= kMaxGap
+                                           ? "\"gap\" " + std::to_string(centring) + " centres them"
+                                           : std::string("no gap the game accepts centres them"))});
 }
 
 void checkTargetCount(const Level& lv, std::vector<Problem>& problems) {
@@ -307,32 +345,42 @@ void checkReservoir(const Level& lv, std::vector<Problem>& problems) {
     }
 }
 
-// Can an item standing at (r, c) be brought down to row 0 by clearing everything else?
-bool itemReachesBottom(const Level& lv, int r, int c) {
+// Where an item standing at (r, c) comes to rest for good when everything else is
+// cleared again and again: nothing when it reaches row 0.
+std::optional<model::Pos> itemStop(const Level& lv, int r, int c) {
     Fall fall(lv);
     fall.board[r][c].color = kItemMark;
-    int row = r;
-    for (int round = 0; round < kVisible + 1; ++round) {
-        if (row == 0) {
-            return true;
-        }
+    model::Pos at = model::at(r, c);
+    for (int round = 0; round < kVisible + 1 && at.row > 0; ++round) {
         fall.clearVisible();
         fall.settle();
-        int now = -1;
-        for (int rr = 0; rr < kRows && now < 0; ++rr) {
+        std::optional<model::Pos> now;
+        for (int rr = 0; rr < kRows && !now; ++rr) {
             for (int cc = 0; cc < kColumns; ++cc) {
                 if (fall.colour(rr, cc) == kItemMark) {
-                    now = rr;
+                    now = model::at(rr, cc);
                     break;
                 }
             }
         }
-        if (now < 0 || now == row) {
-            return now == 0;
+        if (!now || *now == at) {
+            break;
         }
-        row = now;
+        at = *now;
     }
-    return row == 0;
+    if (at.row == 0) {
+        return std::nullopt;
+    }
+    return at;
+}
+
+// Why an item stuck at `stop` goes no further: the cell under it.
+std::string blockingCell(const Level& lv, model::Pos stop) {
+    const int r = stop.row - 1;
+    const int c = stop.column;
+    return "it stops at " + cell(stop.row, c) + " over " + cell(r, c) +
+           (lv.a[r][c] == 0 ? ", a gap it cannot fall, slide or jump across"
+                            : ", which never empties under it");
 }
 
 void checkItems(const Level& lv, std::vector<Problem>& problems) {
@@ -348,9 +396,16 @@ void checkItems(const Level& lv, std::vector<Problem>& problems) {
                     continue;
                 }
                 ++placed;
-                if (wanted > 0 && !itemReachesBottom(lv, r, c)) {
-                    problems.push_back({"items", "item " + std::to_string(kind) + " at " +
-                                                     cell(r, c) + " can never reach row 0"});
+                if (wanted == 0) {
+                    // Nothing collects it: it stands on the board all level long.
+                    problems.push_back({"extra-item", "item " + std::to_string(kind) + " at " +
+                                                          cell(r, c) +
+                                                          " is placed but target kind " +
+                                                          std::to_string(kind) + " asks for none"});
+                } else if (const auto stop = itemStop(lv, r, c)) {
+                    problems.push_back(
+                        {"items", "item " + std::to_string(kind) + " at " + cell(r, c) +
+                                      " can never reach row 0: " + blockingCell(lv, *stop)});
                 }
             }
         }
@@ -365,10 +420,14 @@ void checkItems(const Level& lv, std::vector<Problem>& problems) {
         if (wanted > placed) {
             // The rest arrive one by one on a random piece of the top row.
             for (int c = 0; c < kColumns; ++c) {
-                if (lv.a[kVisible - 1][c] != 0 && !itemReachesBottom(lv, kVisible - 1, c)) {
-                    problems.push_back({"items", "a new item " + std::to_string(kind) +
-                                                     " placed at " + cell(kVisible - 1, c) +
-                                                     " can never reach row 0"});
+                if (lv.a[kVisible - 1][c] == 0) {
+                    continue;
+                }
+                if (const auto stop = itemStop(lv, kVisible - 1, c)) {
+                    problems.push_back(
+                        {"items", "a new item " + std::to_string(kind) + " placed at " +
+                                      cell(kVisible - 1, c) +
+                                      " can never reach row 0: " + blockingCell(lv, *stop)});
                 }
             }
         }
@@ -519,6 +578,7 @@ std::vector<Problem> checkLevelText(const std::string& text, int level) {
         return problems;
     }
     checkTargetCount(lv, problems);
+    checkCentre(lv, problems);
     checkReservoir(lv, problems);
     checkItems(lv, problems);
     checkBlockerTargets(lv, problems);
@@ -542,6 +602,39 @@ int levelNumberFromPath(const std::string& path) {
         return 0;
     }
     return std::stoi(digits);
+}
+
+bool parseAllowances(const std::string& text, std::vector<Allowance>& out, std::string& error) {
+    std::vector<Allowance> list;
+    std::istringstream lines(text);
+    std::string line;
+    for (int n = 1; std::getline(lines, line); ++n) {
+        std::istringstream words(line);
+        std::string number;
+        if (!(words >> number) || number.front() == '#') {
+            continue;
+        }
+        Allowance a;
+        a.level = levelNumberFromPath(number + ".json");
+        std::getline(words >> a.rule >> std::ws, a.why);
+        if (a.level < 1 || a.rule.empty() || a.why.empty()) {
+            error = "line " + std::to_string(n) + " is not \"LEVEL RULE WHY\"";
+            return false;
+        }
+        list.push_back(a);
+    }
+    out = list;
+    return true;
+}
+
+const Allowance* allowanceFor(const std::vector<Allowance>& allowed, int level,
+                              const std::string& rule) {
+    for (const Allowance& a : allowed) {
+        if (a.level == level && a.rule == rule) {
+            return &a;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace levelcheck

@@ -3,10 +3,12 @@
 and the plan table of docs/levels.md (planned band next to the measured rates).
 
     tools/levelgen/difficulty.py [--bot build/bin/isles-bot] [--games 100] [--jobs 4]
-                                 [--report DIR]
+                                 [--seed 1] [--engine model|game] [--budget N]
+                                 [--strength S] [--report DIR]
 
-It runs `isles-bot --levels 1-192 --policy both` on levels/ (or reads an existing bot
-report with --report DIR), then joins the bot's per-level rates with the plan's bands.
+It runs `isles-bot --levels 1-192 --policy all` on levels/ (greedy, random, the player
+model and the search bot; on the level model unless --engine game), or reads an existing
+bot report with --report DIR, then joins the bot's per-level rates with the plan's bands.
 """
 
 import argparse
@@ -28,9 +30,17 @@ TABLE_BEGIN = "<!-- plan table: written by tools/levelgen/difficulty.py -->"
 TABLE_END = "<!-- end of plan table -->"
 
 
-def run_bot(bot, games, jobs, out):
-    cmd = [bot, "--level-dir", os.path.join(ROOT, "levels"), "--levels", "1-%d" % LEVELS,
-           "--games", str(games), "--policy", "both", "--jobs", str(jobs), "--out", out]
+POLICIES = ("greedy", "random", "player", "search")
+
+
+def run_bot(a, out):
+    cmd = [a.bot, "--level-dir", os.path.join(ROOT, "levels"), "--levels", "1-%d" % LEVELS,
+           "--games", str(a.games), "--policy", "all", "--jobs", str(a.jobs), "--seed",
+           str(a.seed), "--engine", a.engine, "--out", out]
+    if a.budget is not None:
+        cmd += ["--budget", str(a.budget)]
+    if a.strength is not None:
+        cmd += ["--strength", str(a.strength)]
     print("difficulty: " + " ".join(cmd), file=sys.stderr)
     status = subprocess.call(cmd)
     if status != 0:
@@ -46,9 +56,12 @@ def read_report(folder):
 
 
 def write_csv(rates, path):
+    # The player model's and the search bot's columns come after the first twelve, which
+    # keep their order and meaning.
     fields = ["level", "island", "tier", "band_low", "band_high", "greedy_win_rate",
               "random_win_rate", "greedy_games", "random_games", "greedy_mean_moves_left",
-              "greedy_mean_score", "in_band"]
+              "greedy_mean_score", "in_band", "player_win_rate", "search_win_rate",
+              "player_games", "search_games"]
     with open(path, "w", newline="") as f:
         w = csv.writer(f, lineterminator="\n")
         w.writerow(fields)
@@ -57,13 +70,17 @@ def write_csv(rates, path):
             lo, hi = levelgen.BANDS[tier]
             g = rates.get(level, {}).get("greedy", {})
             r = rates.get(level, {}).get("random", {})
+            p = rates.get(level, {}).get("player", {})
+            s = rates.get(level, {}).get("search", {})
             rate = float(g.get("win_rate", 0))
             w.writerow([level, (level - 1) // 48 + 1, tier, lo / 100, hi / 100,
                         "%.2f" % rate, "%.2f" % float(r.get("win_rate", 0)),
                         g.get("games", 0), r.get("games", 0),
                         "%.2f" % float(g.get("mean_moves_left", 0)),
                         "%.0f" % float(g.get("mean_score", 0)),
-                        "yes" if lo / 100 <= rate <= hi / 100 else "no"])
+                        "yes" if lo / 100 <= rate <= hi / 100 else "no",
+                        "%.2f" % float(p.get("win_rate", 0)), "%.2f" % float(s.get("win_rate", 0)),
+                        p.get("games", 0), s.get("games", 0)])
 
 
 def write_png(rates, path):
@@ -97,20 +114,27 @@ def write_png(rates, path):
     c.rect(left - 2, top, left, top + plot_h, (0, 0, 0))
     for level in range(12, LEVELS + 1, 12):
         c.text(x_of(level) - 8, top + plot_h + 10, str(level))
-    for policy, colour in (("random", (230, 120, 20)), ("greedy", (30, 80, 200))):
+    lines = (("random", (230, 120, 20)), ("greedy", (30, 80, 200)), ("player", (40, 150, 60)),
+             ("search", (140, 40, 150)))
+    for policy, colour in lines:
+        if not any(policy in rates.get(n, {}) for n in range(1, LEVELS + 1)):
+            continue
         points = [(x_of(n), y_of(float(rates.get(n, {}).get(policy, {}).get("win_rate", 0))))
                   for n in range(1, LEVELS + 1)]
         for (x0, y0), (x1, y1) in zip(points, points[1:]):
             c.line(x0, y0, x1, y1, colour)
         for x, y in points:
             c.rect(x - 2, y - 2, x + 3, y + 3, colour)
-    c.rect(left, height - 26, left + 20, height - 20, (30, 80, 200))
-    c.text(left + 28, height - 30, "GREEDY WIN RATE")
-    c.rect(left + 220, height - 26, left + 240, height - 20, (230, 120, 20))
-    c.text(left + 248, height - 30, "RANDOM WIN RATE")
-    c.rect(left + 440, height - 30, left + 460, height - 16, (205, 215, 205))
-    c.text(left + 468, height - 30, "PLANNED GREEDY BAND")
-    c.text(left + 760, height - 30, "LEVEL")
+    legend = (("GREEDY", (30, 80, 200)), ("RANDOM", (230, 120, 20)),
+              ("PLAYER MODEL", (40, 150, 60)), ("SEARCH", (140, 40, 150)))
+    x = left
+    for name, colour in legend:
+        c.rect(x, height - 26, x + 20, height - 20, colour)
+        c.text(x + 28, height - 30, name)
+        x += 28 + 8 * len(name) + 30
+    c.rect(x, height - 30, x + 20, height - 16, (205, 215, 205))
+    c.text(x + 28, height - 30, "PLANNED GREEDY BAND")
+    c.text(x + 28 + 8 * 19 + 60, height - 30, "WIN RATE BY LEVEL")
     c.save(path)
 
 
@@ -131,12 +155,17 @@ def main():
     ap.add_argument("--bot", default=os.path.join(ROOT, "build", "bin", "isles-bot"))
     ap.add_argument("--games", type=int, default=100)
     ap.add_argument("--jobs", type=int, default=4)
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--engine", choices=("model", "game"), default="model",
+                    help="play on the level model (fast; the default) or through the game")
+    ap.add_argument("--budget", type=int, help="the search's rollouts per move")
+    ap.add_argument("--strength", type=float, help="the player model's strength, 0 to 1")
     ap.add_argument("--report", help="use this bot report folder instead of running the bot")
     a = ap.parse_args()
     folder = a.report
     if folder is None:
         folder = tempfile.mkdtemp(prefix="isles-difficulty-")
-        run_bot(a.bot, a.games, a.jobs, folder)
+        run_bot(a, folder)
     rates = read_report(folder)
     docs = os.path.join(ROOT, "docs")
     write_csv(rates, os.path.join(docs, "difficulty.csv"))

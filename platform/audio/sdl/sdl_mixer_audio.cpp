@@ -13,6 +13,9 @@ namespace desktop {
 
 namespace {
 constexpr int kChannels = 16;
+// Paused effects keep their channels (the result panels pause them all), so a busy
+// mixer grows up to this many before it drops a sound such as a panel's star.
+constexpr int kMaxChannels = 64;
 constexpr int kRate = 44100;
 constexpr int kChunkBytes = 1024;
 } // namespace
@@ -113,7 +116,12 @@ unsigned SdlMixerAudio::playEffect(const std::string& file, bool loop, float pit
     if (chunk == nullptr) {
         return 0;
     }
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    const int allocated = Mix_AllocateChannels(-1);
+    if (channel < 0 && allocated < kMaxChannels) {
+        Mix_AllocateChannels(std::min(kMaxChannels, allocated * 2));
+        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    }
     if (channel < 0) {
         return 0; // every channel busy: this effect is dropped
     }

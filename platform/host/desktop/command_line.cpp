@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 namespace desktop {
 
@@ -72,6 +73,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.mute = true;
         } else if (arg == "--no-video") {
             o.noVideo = true;
+        } else if (arg == "--verbose" || arg == "-v") {
+            o.verbose = true;
         } else if (arg == "--level" || arg == "--seed" || arg == "--window" ||
                    arg == "--screenshot" || arg == "--after" || arg == "--frames" ||
                    arg == "--script" || arg == "--store" || arg == "--record" || arg == "--stats") {
@@ -161,6 +164,19 @@ StartupProblem checkStartup(const Options& options, const char* x11Display,
             return {"the script \"" + options.script + "\" " + problem, 2};
         }
     }
+    if (!options.storePath.empty()) {
+        // A device or a pipe would be read for ever or renamed over: only a regular file
+        // (or none yet) holds the progress.
+        std::error_code ec;
+        const auto status = std::filesystem::status(options.storePath, ec);
+        if (std::filesystem::exists(status) &&
+            status.type() != std::filesystem::file_type::regular &&
+            status.type() != std::filesystem::file_type::directory) {
+            return {"the store \"" + options.storePath +
+                        "\" is not a regular file (a device, a pipe or a socket)",
+                    2};
+        }
+    }
     const auto set = [](const char* v) { return v != nullptr && *v != '\0'; };
     // Without one SDL quietly opens a hidden window and the game would run unseen for ever.
     if (options.screenshot.empty() && !set(x11Display) && !set(waylandDisplay)) {
@@ -177,6 +193,8 @@ std::string usageText(const std::string& program) {
            "  --level N            start level N after loading (instead of the world map)\n"
            "  --seed S             seed the game's random source\n"
            "  --mute               no sound\n"
+           "  --verbose, -v        also write the debug lines (host calls, levels drawn,\n"
+           "                       how frames are presented) to standard error\n"
            "  --no-video           no rewarded video: out of moves, the fail panel comes\n"
            "                       at once instead of the offer of five more moves\n"
            "  --window WxH         window size in pixels (default: fits the screen)\n"
@@ -195,7 +213,7 @@ std::string usageText(const std::string& program) {
            "                       that isles-sim FILE and --script FILE replay\n"
            "keys: F3 frame statistics, F11 fullscreen, F12 screenshot-NNN.png,\n"
            "      Escape/Backspace back\n"
-           "the window's place is kept beside the progress file (progress.window)\n";
+           "the window's place is kept beside the progress file (progress.xml.window)\n";
 }
 
 } // namespace desktop

@@ -23,6 +23,7 @@ struct Options {
     std::string storePath;                 // saved progress; "" = the player's data folder
     std::string statsPath;                 // per-frame CSV of frame costs; "" = none
     std::string record;                    // the play written down as a script, "" = none
+    bool verbose = false;                  // debug lines on standard error too
     bool help = false;
 };
 

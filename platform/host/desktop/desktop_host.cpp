@@ -18,16 +18,16 @@ bool DesktopHost::callStaticVoid(const std::string& method, const std::string& s
         return false; // no such method: the call is skipped
     }
     if (method == "showRewardVideo") {
-        engine::log("host: showRewardVideo");
+        engine::logDebug("host: showRewardVideo");
         RewardVideoOverlay::showOnRunningScene(options_.videoSeconds);
         return true;
     }
     if (method == "showInterstitial") {
-        engine::log("host: showInterstitial (no adverts on the desktop)");
+        engine::logDebug("host: showInterstitial (no adverts on the desktop)");
         return true;
     }
     if (method == "closeApp") {
-        engine::log("host: closeApp");
+        engine::logDebug("host: closeApp");
         if (options_.quit) {
             options_.quit();
         }
@@ -48,7 +48,7 @@ bool DesktopHost::callStaticBool(const std::string& method, const std::string& s
         return false;
     }
     result = options_.videoAvailable;
-    engine::log(std::string("host: isVideoAvailable ") + (result ? "yes" : "no"));
+    engine::logDebug(std::string("host: isVideoAvailable ") + (result ? "yes" : "no"));
     return true;
 }
 

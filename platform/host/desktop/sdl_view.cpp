@@ -64,15 +64,15 @@ SdlView* SdlView::create(const std::string& name, const engine::Size& windowSize
     }
     SDL_GL_MakeCurrent(view->window_, view->context_);
     if (SDL_GL_SetSwapInterval(1) != 0) {
-        engine::log("desktop: vsync is not available; frames are paced by the clock");
+        engine::logDebug("desktop: vsync is not available; frames are paced by the clock");
     }
     const PresentChoice choice = parsePresentChoice(std::getenv("SWEET_ISLES_PRESENT"));
     if (!choice.error.empty()) {
         engine::log("desktop: " + choice.error);
     }
     view->presenter_.attach(view->window_, choice.forceSwap);
-    engine::log(std::string("desktop: frames presented: ") +
-                presentModeName(view->presenter_.mode()));
+    engine::logDebug(std::string("desktop: frames presented: ") +
+                     presentModeName(view->presenter_.mode()));
     view->refreshFrameSize();
     view->noteWindowMoved();
     return view;

@@ -16,6 +16,11 @@
 
 namespace desktop {
 
+// How the design area meets a desktop window of any shape, windowed or fullscreen: the
+// whole of it, scaled to fit and centred between black bars, so no button is cut off
+// and a tap lands on what it is drawn over.
+inline constexpr engine::ResolutionPolicy kDesignPolicy = engine::ResolutionPolicy::ShowAll;
+
 // The largest window with the design's aspect that fits inside the usable screen area.
 engine::Size fitWindowSize(const engine::Size& usable, const engine::Size& design);
 

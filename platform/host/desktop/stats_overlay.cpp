@@ -23,19 +23,30 @@ constexpr std::array<const char*, 3> kFonts = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
 
-engine::Label* makeLabel() {
+} // namespace
+
+engine::Label* makeOverlayLabel(float fontSize) {
     for (const char* font : kFonts) {
         if (!engine::FileUtils::getInstance()->isFileExist(font)) {
             continue;
         }
-        if (engine::Label* label = engine::Label::createWithTTF(" ", font, kFontSize)) {
+        if (engine::Label* label = engine::Label::createWithTTF(" ", font, fontSize)) {
             return label;
         }
     }
     return nullptr;
 }
 
-} // namespace
+void drawOverlay(engine::Renderer& renderer, engine::Node* root) {
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size design = director->getDesignResolutionSize();
+    engine::View* view = director->getOpenGLView();
+    const engine::Size frame = view != nullptr ? view->getFrameSize() : design;
+    renderer.beginFrame(frame, director->getViewportInPixels(),
+                        engine::Rect(engine::Vec2(), design));
+    root->visit(renderer, engine::DrawContext{});
+    renderer.endFrame();
+}
 
 std::string statsLine(const engine::RenderStats& stats, double framesPerSecond) {
     char line[128];
@@ -48,7 +59,7 @@ std::string statsLine(const engine::RenderStats& stats, double framesPerSecond) 
 StatsOverlay::StatsOverlay() : root_(engine::Node::create()) {
     panel_ = engine::LayerColor::create(engine::Color4B{0, 0, 0, 170}, 10, 10);
     root_->addChild(panel_);
-    label_ = makeLabel();
+    label_ = makeOverlayLabel(kFontSize);
     if (label_ != nullptr) {
         label_->setAnchorPoint(engine::Vec2(0.0f, 1.0f));
         label_->setTextColor(engine::Color4B{255, 255, 120, 255});
@@ -98,13 +109,7 @@ void StatsOverlay::draw(engine::Renderer& renderer, const engine::RenderStats& s
     panel_->setContentSize(engine::Size(box.width + 2 * kPadding, box.height + 2 * kPadding));
     panel_->setPosition(engine::Vec2(topLeft.x, topLeft.y - box.height - 2 * kPadding));
 
-    const engine::Size design = director->getDesignResolutionSize();
-    engine::View* view = director->getOpenGLView();
-    const engine::Size frame = view != nullptr ? view->getFrameSize() : design;
-    renderer.beginFrame(frame, director->getViewportInPixels(),
-                        engine::Rect(engine::Vec2(), design));
-    root_->visit(renderer, engine::DrawContext{});
-    renderer.endFrame();
+    drawOverlay(renderer, root_.get());
 }
 
 } // namespace desktop

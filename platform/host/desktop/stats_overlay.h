@@ -15,6 +15,14 @@ class Label;
 
 namespace desktop {
 
+// A label in the overlays' font (the game's own, else a system one); nullptr when no
+// font loads.
+engine::Label* makeOverlayLabel(float fontSize);
+
+// Draws an overlay's nodes over the finished frame, in a begin/end frame pair of its own
+// (no clear), in the game's design coordinates.
+void drawOverlay(engine::Renderer& renderer, engine::Node* root);
+
 // "draws 12  quads 340  textures 5  60 fps"
 std::string statsLine(const engine::RenderStats& stats, double framesPerSecond);
 

@@ -1,6 +1,8 @@
 #include "platform/host/desktop/window_state.h"
 
+#include "platform/assets/input_file.h"
 #include "platform/base/log.h"
+#include "platform/store/durable_file.h"
 
 #include <algorithm>
 #include <charconv>
@@ -18,6 +20,8 @@ constexpr int kMinSide = 64;
 constexpr int kMaxSide = 16384;
 constexpr int kMaxCoordinate = 1 << 20;
 constexpr int kVisibleCorner = 64;
+// Five short lines; anything much longer is not this file.
+constexpr std::size_t kMaxFileBytes = 4096;
 
 bool readInt(const std::string& text, int lo, int hi, int& out) {
     const char* end = text.data() + text.size();
@@ -33,7 +37,7 @@ bool readInt(const std::string& text, int lo, int hi, int& out) {
 } // namespace
 
 std::string windowStatePathFor(const std::string& progressPath) {
-    return fs::path(progressPath).replace_extension(".window").string();
+    return progressPath + ".window";
 }
 
 std::string formatWindowState(const WindowState& s) {
@@ -127,18 +131,18 @@ bool fitsScreens(WindowState& state, const std::vector<ScreenRect>& screens) {
 
 std::optional<WindowState> loadWindowState(const std::string& path) {
     std::error_code ec;
-    if (!fs::exists(path, ec)) {
+    if (!fs::exists(fs::symlink_status(path, ec))) {
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) {
-        engine::log("window: cannot read \"" + path + "\"; the window opens at its default place");
+    std::string text;
+    if (const std::string problem = engine::readInputFile(path, kMaxFileBytes, text);
+        !problem.empty()) {
+        engine::log("window: \"" + path + "\" " + problem +
+                    "; the window opens at its default place");
         return std::nullopt;
     }
     std::string error;
-    std::optional<WindowState> state = parseWindowState(text.str(), error);
+    std::optional<WindowState> state = parseWindowState(text, error);
     if (!state) {
         engine::log("window: \"" + path + "\" is broken (" + error +
                     "); the window opens at its default place");
@@ -147,7 +151,14 @@ std::optional<WindowState> loadWindowState(const std::string& path) {
 }
 
 bool saveWindowState(const std::string& path, const WindowState& state) {
-    const std::string temp = path + ".tmp";
+    std::error_code ec;
+    if (const fs::file_status now = fs::status(path, ec);
+        fs::exists(now) && now.type() != fs::file_type::regular) {
+        engine::log("window: \"" + path +
+                    "\" is not a regular file; the window's place is not kept");
+        return false;
+    }
+    const std::string temp = engine::temporaryNameFor(path);
     const std::string text = formatWindowState(state);
     bool written = false;
     {
@@ -158,7 +169,6 @@ bool saveWindowState(const std::string& path, const WindowState& state) {
             written = out.good();
         }
     }
-    std::error_code ec;
     if (written) {
         fs::rename(temp, path, ec);
     }

@@ -20,7 +20,8 @@ struct ScreenRect {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-// The file beside the progress file: "progress.xml" -> "progress.window".
+// The file beside the progress file, its name with a suffix added: "progress.xml" ->
+// "progress.xml.window". Never the progress file's own name, whatever its extension.
 std::string windowStatePathFor(const std::string& progressPath);
 
 std::string formatWindowState(const WindowState& state);
@@ -34,11 +35,12 @@ std::optional<WindowState> parseWindowState(const std::string& text, std::string
 // the largest one.
 bool fitsScreens(WindowState& state, const std::vector<ScreenRect>& screens);
 
-// Reads the file; nullopt when there is none (silently) or when it is broken (with a
-// log line naming the file and the problem).
+// Reads the file; nullopt when there is none (silently) or when it is broken, too large
+// or not a regular file (with a log line naming the file and the problem).
 std::optional<WindowState> loadWindowState(const std::string& path);
-// Writes "<path>.tmp" and renames it over the file; false with a log line when the
-// file could not be written, leaving the old file as it was.
+// Writes a temporary file of this process and renames it over the file; false with a
+// log line when the file could not be written or is not a regular file, leaving the old
+// file as it was.
 bool saveWindowState(const std::string& path, const WindowState& state);
 
 } // namespace desktop

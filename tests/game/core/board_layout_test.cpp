@@ -293,7 +293,9 @@ constexpr TutorialCase kTutorials[] = {
     {4, 5, 2, 4, 2, 90, -90, "hint_tl.png"},
 };
 
-// A tutorial board given by colours; `run` adds a line of three in the top row.
+// A tutorial board given by colours, with one move at the bottom left (1 1 5, a 1 over
+// the 5: a board without a move shows no tutorial); `run` adds a line of three in the
+// top row.
 sim::LevelSpec tutorialBoard(bool run) {
     sim::LevelSpec spec;
     for (int r = 0; r < 8; ++r) {
@@ -301,6 +303,7 @@ sim::LevelSpec tutorialBoard(bool run) {
             spec.a[r][c] = baseColour(r, c);
         }
     }
+    spec.a[0][1] = spec.a[1][2] = 1;
     if (run) {
         spec.a[7][0] = spec.a[7][1] = spec.a[7][2] = 1;
     }

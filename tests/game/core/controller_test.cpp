@@ -40,7 +40,7 @@ TEST_F(ControllerTest, UnreadableLevelBuildsNoBoardAndReturnsToLevelSelection) {
         for (const std::string& line : takeLogLines()) {
             named = named || (line.find("Level/9.json") != std::string::npos);
             reported = reported || line == "Level 9 could not be loaded; back to level selection";
-            EXPECT_EQ(line.find("Game ..........."), std::string::npos);
+            EXPECT_EQ(line.find("the board is drawn"), std::string::npos);
         }
         EXPECT_TRUE(named);
         EXPECT_TRUE(reported);

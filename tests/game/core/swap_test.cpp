@@ -642,3 +642,86 @@ TEST(SwapTargetTest, TwoSpecialsSwappedBookTheirCombinationKind) {
 
 } // namespace
 } // namespace boardtest
+
+namespace boardtest {
+namespace {
+
+// Clicking: a touch lifted where it went down picks the piece (drawn brightened), a
+// click on a neighbour swaps the two as a swipe would, and any other click lets go.
+TEST_F(SwapTest, AClickPicksAPieceAndAClickOnANeighbourSwapsIt) {
+    struct Case {
+        const char* name;
+        int row, column; // the second click
+        bool swaps;
+    };
+    const Case cases[] = {{"the neighbour that makes the line", 3, 4, true},
+                          {"the same piece again", 3, 3, false},
+                          {"a piece two cells away", 3, 5, false},
+                          {"a diagonal neighbour", 4, 4, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        reset(kLineBySwap);
+        MySprite* a = at(3, 3)->sprite.get();
+        harness->touch(3, 3);
+        harness->release();
+        harness->step(1);
+        EXPECT_EQ(game->boardTouch().picked(), model::at(3, 3));
+        EXPECT_TRUE(a->getBlendFunc() == engine::BlendFunc::additive()) << "not highlighted";
+        EXPECT_EQ(GameScene::movesLeft(), 20);
+
+        harness->touch(k.row, k.column);
+        harness->release();
+        EXPECT_EQ(game->boardTouch().picked(), std::nullopt);
+        EXPECT_TRUE(a->getBlendFunc() == engine::BlendFunc::normal());
+        EXPECT_EQ(GameScene::movesLeft(), k.swaps ? 19 : 20);
+        EXPECT_EQ(at(3, 4)->sprite.get() == a, k.swaps);
+        harness->wait(0.5);
+    }
+}
+
+TEST_F(SwapTest, ASwipeStillSwapsAndLetsAPickedPieceGo) {
+    reset(kLineBySwap);
+    harness->touch(5, 5);
+    harness->release();
+    ASSERT_EQ(game->boardTouch().picked(), model::at(5, 5));
+    harness->swipe(3, 3, sim::Direction::Right);
+    EXPECT_EQ(GameScene::movesLeft(), 19);
+    EXPECT_EQ(game->boardTouch().picked(), std::nullopt);
+    EXPECT_TRUE(at(5, 5)->sprite->getBlendFunc() == engine::BlendFunc::normal());
+}
+
+TEST_F(SwapTest, ArrowKeysMoveACursorAndEnterOrSpacePicksAndSwaps) {
+    for (const engine::KeyCode pick : {engine::KeyCode::Enter, engine::KeyCode::Space}) {
+        SCOPED_TRACE(pick == engine::KeyCode::Enter ? "Enter" : "Space");
+        TearDown(); // a fresh level: no cursor yet
+        SetUp();
+        reset(kLineBySwap);
+        auto press = [this](engine::KeyCode key) {
+            harness->loop().keyPress(key);
+            harness->loop().keyRelease(key);
+        };
+        MySprite* a = at(3, 3)->sprite.get();
+        press(engine::KeyCode::Down); // the cursor shows on (4, 3), then moves down
+        ASSERT_EQ(game->boardTouch().cursor(), model::at(4, 3));
+        press(engine::KeyCode::Down);
+        EXPECT_EQ(game->boardTouch().cursor(), model::at(3, 3));
+        EXPECT_FALSE(a->getColor() == (engine::Color3B{255, 255, 255})) << "no cursor shown";
+        press(pick);
+        EXPECT_EQ(game->boardTouch().picked(), model::at(3, 3));
+        press(engine::KeyCode::Right);
+        EXPECT_TRUE(a->getColor() == (engine::Color3B{255, 255, 255}));
+        press(pick);
+        EXPECT_EQ(GameScene::movesLeft(), 19);
+        EXPECT_EQ(at(3, 4)->sprite.get(), a);
+        ASSERT_TRUE(harness->settle()); // keys, as touches, wait for a still board
+        // The cursor stays inside the board however far it is pushed.
+        for (int i = 0; i < 10; ++i) {
+            press(engine::KeyCode::Left);
+            press(engine::KeyCode::Up);
+        }
+        EXPECT_EQ(game->boardTouch().cursor(), model::at(7, 0));
+    }
+}
+
+} // namespace
+} // namespace boardtest

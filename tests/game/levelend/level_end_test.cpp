@@ -8,6 +8,8 @@
 #include "game/core/utility.h"
 #include "platform/assets/texture_cache.h"
 #include "platform/base/log.h"
+#include "platform/base/random.h"
+#include "platform/nodes/label.h"
 #include "platform/nodes/particle_system.h"
 #include "platform/render/texture_decoding.h"
 #include "platform/store/key_value_store.h"
@@ -269,11 +271,12 @@ TEST_F(LevelEndCheckTest, OutOfMovesWithoutVideoShowsTheFailPanelAndAsksTheHostO
     harness->step(1);
     EXPECT_EQ(spritesWithFrame(panels(), "whoops.png").size(), 1u);
     const auto events = harness->takeEvents();
-    const std::vector<std::string> expected{"log Is Video Method Available Method Call ",
-                                            "host isVideoAvailable", "log Is VideoMethod Call "};
+    const std::vector<std::string> expected{
+        "log Rewarded video: asking the host whether one is ready", "host isVideoAvailable",
+        "log Rewarded video: the host answered no"};
     std::vector<std::string> hostAndLogs;
     for (const auto& e : events) {
-        if (e.rfind("host ", 0) == 0 || e.rfind("log Is", 0) == 0) {
+        if (e.rfind("host ", 0) == 0 || e.rfind("log Rewarded video", 0) == 0) {
             hostAndLogs.push_back(e);
         }
     }
@@ -396,6 +399,42 @@ TEST_F(PlayedLevelTest, WonLevelRunsTheBonusAndShowsTheWinPanelWithItsStars) {
     EXPECT_EQ(store->getIntegerForKey("unlockValue", 0), kLevel + 1);
     EXPECT_TRUE(g->levelEnd().resultPanelShown);
     EXPECT_TRUE(GameScene::isInputEnabled());
+}
+
+TEST_F(PlayedLevelTest, TheWinPanelShowsAndSavesTheLevelsFinalScoreWhateverTheSeed) {
+    // Two colour bombs on level 1 win it at once; the move bonus's last specials set off
+    // cascades that may still be scoring when the praise banner comes. The panel, its
+    // stars and the saved best score are those of the board once it has settled.
+    for (std::uint32_t seed = 1; seed <= 26; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TearDown();
+        SetUp();
+        engine::seedRandom(seed);
+        ASSERT_TRUE(harness->startLevel(1));
+        GameScene* g = game();
+        g->level().seed(seed);
+        harness->wait(3.0);
+        ASSERT_TRUE(harness->setPiece(6, 3, 12, 4));
+        ASSERT_TRUE(harness->setPiece(6, 4, 12, 4));
+        harness->swipe(6, 3, sim::Direction::Right);
+        ASSERT_GE(stepUntil([&] { return resultPanel() != nullptr; }, 90.0), 0.0);
+        harness->wait(6.0); // the stars and the fireworks
+        ASSERT_TRUE(harness->isSettled());
+        const int final = g->level().score;
+        auto* label = dynamic_cast<engine::Label*>(resultPanel()->getChildByName("panelscore"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), std::to_string(final));
+        EXPECT_EQ(harness->progress().bestScores[0], final);
+        EXPECT_EQ(
+            storedEntry(engine::KeyValueStore::getInstance()->getStringForKey("BestScores", ""), 0),
+            std::to_string(final));
+        int shown = 0;
+        for (const char* star : {"star1", "star2", "star3"}) {
+            const engine::Node* s = resultPanel()->getChildByName(star);
+            shown += s != nullptr && s->getScale() > 0.99f ? 1 : 0;
+        }
+        EXPECT_EQ(shown, harness->progress().stars[0]);
+    }
 }
 
 TEST_F(PlayedLevelTest, NeitherEndOfALevelDrawsAPictureStillToBeDecoded) {

@@ -25,7 +25,7 @@ inline constexpr int kLevel = 10;
 inline constexpr double kFrame = 1.0 / 60.0;
 
 // {kind, count} pairs.
-using Targets = std::initializer_list<std::pair<int, int>>;
+using Targets = std::vector<std::pair<int, int>>;
 
 class ObjectivesTest : public ::testing::Test {
 protected:
@@ -34,7 +34,7 @@ protected:
 
     // Starts level kLevel with these target counts and target score; the 0.02 s tick
     // is held so the board only changes through the test's own calls.
-    GameScene* start(Targets targets, int targetScore = 1000, bool holdTick = true) {
+    GameScene* start(const Targets& targets, int targetScore = 1000, bool holdTick = true) {
         sim::LevelSpec spec;
         spec.target = targetScore;
         for (const auto& [kind, count] : targets) {

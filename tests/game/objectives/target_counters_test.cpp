@@ -20,7 +20,8 @@ TEST_F(TargetCountersTest, TwoTargetsStandAtTheirSpacingAndLeaveTheThirdSlotEmpt
     ASSERT_NE(board, nullptr);
     const float w = board->getContentSize().width;
     const engine::Vec2 b = board->getPosition();
-    const float spacing = w / 3.0f + 10.0f;
+    // Two pieces and the target score after them.
+    const float spacing = w / 4.0f + 10.0f;
     const float left = std::abs(b.x - w * 0.5f);
 
     const std::array<std::pair<int, int>, 2> expected{{{1, 20}, {14, 5}}};
@@ -41,6 +42,13 @@ TEST_F(TargetCountersTest, TwoTargetsStandAtTheirSpacingAndLeaveTheThirdSlotEmpt
     }
     EXPECT_FALSE(g->targetBoard().slots()[2]);
     EXPECT_FALSE(g->targetBoard().showsItemArrows());
+    engine::Sprite* star = g->targetBoard().scoreTargetIcon();
+    engine::Label* points = g->targetBoard().scoreTargetLabel();
+    ASSERT_TRUE(star && points);
+    EXPECT_EQ(points->getString(), "1000");
+    EXPECT_FLOAT_EQ(star->getPositionX(), left + spacing * 3.0f - 15.0f);
+    EXPECT_FLOAT_EQ(points->getPositionX(), star->getPositionX());
+    EXPECT_FLOAT_EQ(points->getPositionY(), b.y + 25.0f);
 }
 
 struct BookingCase {
@@ -178,60 +186,66 @@ TEST_F(TargetCountersTest, FourthTargetWritesNothingPastTheThreeSlots) {
     EXPECT_EQ(g->targetBoard().introSlots()[2]->kind, 3);
 }
 
-TEST_F(TargetCountersTest, ScoreOnlyLevelShowsTheTargetScoreAndNoCounters) {
-    GameScene* g = start({}, 4321);
-    ASSERT_NE(g, nullptr);
-    for (const auto& slot : g->targetBoard().slots()) {
-        EXPECT_FALSE(slot);
-    }
-    auto showsTarget = [](engine::Node* layer) {
-        for (engine::Node* child : layer->getChildren()) {
-            auto* label = dynamic_cast<engine::Label*>(child);
-            if (label && label->getString() == "4321") {
-                return true;
-            }
-        }
-        return false;
-    };
-    EXPECT_TRUE(showsTarget(panels()));
-    ASSERT_NE(g->panelLayer, nullptr);
-    EXPECT_TRUE(showsTarget(g->panelLayer));
-
-    GameScene* withTargets = start({{1, 5}}, 4321);
-    ASSERT_NE(withTargets, nullptr);
-    EXPECT_FALSE(showsTarget(panels()));
-}
-
-TEST_F(TargetCountersTest, ScoreOnlyTargetKeepsItsPlaceAndShrinksOnlyWhenItWouldLeaveTheScreen) {
+// The points a level asks for, wherever it asks for them: on the target board after the
+// pieces (alone on a score-only level), and on the intro's panel.
+TEST_F(TargetCountersTest, TheTargetScoreStandsOnTheTargetBoardAndTheIntroPanel) {
     struct Case {
+        const char* name;
+        Targets targets;
         int target;
-        bool shrinks;
     };
-    const std::array<Case, 4> cases{
-        {{3000, false}, {45000, false}, {250000, true}, {12345678, true}}};
+    const Case cases[] = {{"score only", {}, 4321},
+                          {"three pieces and a score", {{1, 6}, {2, 5}, {3, 4}}, 600},
+                          {"a long score only", {}, 12345678},
+                          {"pieces, no score", {{1, 6}}, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.target);
-        ASSERT_NE(start({}, c.target), nullptr);
-        engine::Label* label = nullptr;
+        SCOPED_TRACE(c.name);
+        GameScene* g = start(c.targets, c.target);
+        ASSERT_NE(g, nullptr);
+        engine::Node* board = panels()->getChildByName("targetBoard");
+        ASSERT_NE(board, nullptr);
+        const engine::Label* points = g->targetBoard().scoreTargetLabel();
+        const engine::Sprite* star = g->targetBoard().scoreTargetIcon();
+        // Nothing of the target is left on the moves board, where it used to be drawn.
         for (engine::Node* child : panels()->getChildren()) {
-            auto* l = dynamic_cast<engine::Label*>(child);
-            if (l && l->getString() == std::to_string(c.target)) {
-                label = l;
+            if (auto* label = dynamic_cast<engine::Label*>(child); label && c.target > 0) {
+                EXPECT_TRUE(label == points || label->getString() != std::to_string(c.target))
+                    << "a second target label at " << label->getPositionX();
             }
         }
-        ASSERT_NE(label, nullptr);
-        const auto* director = engine::Director::getInstance();
-        const engine::Vec2 o = director->getVisibleOrigin();
-        const engine::Size v = director->getVisibleSize();
-        EXPECT_FLOAT_EQ(label->getPositionX(), o.x + v.width * 0.8f);
-        EXPECT_FLOAT_EQ(label->getPositionY(), o.y + v.height * 0.96f);
-        if (c.shrinks) {
-            EXPECT_LT(label->getScale(), 1.3f);
-        } else {
-            EXPECT_FLOAT_EQ(label->getScale(), 1.3f);
+        if (c.target == 0) {
+            EXPECT_EQ(points, nullptr);
+            EXPECT_EQ(star, nullptr);
+            continue;
         }
-        const float halfWidth = label->getContentSize().width * label->getScale() * 0.5f;
-        EXPECT_LE(label->getPositionX() + halfWidth, o.x + v.width) << "cut off at the right edge";
+        ASSERT_TRUE(points && star);
+        EXPECT_EQ(points->getString(), std::to_string(c.target));
+        EXPECT_EQ(points->getParent(), panels());
+        // Inside the target board, after every piece counter.
+        const engine::Rect inside = board->getBoundingBox();
+        const float halfWidth = points->getContentSize().width * points->getScale() * 0.5f;
+        EXPECT_GE(points->getPositionX() - halfWidth, inside.minX());
+        EXPECT_LE(points->getPositionX() + halfWidth, inside.maxX());
+        EXPECT_TRUE(inside.containsPoint(star->getPosition()));
+        EXPECT_TRUE(inside.containsPoint(points->getPosition()));
+        for (const auto& slot : g->targetBoard().slots()) {
+            if (slot) {
+                EXPECT_LT(slot->icon->getPositionX(), star->getPositionX());
+            }
+        }
+        // The intro's panel shows it too, within the panel.
+        ASSERT_NE(g->panelLayer, nullptr);
+        const engine::Node* introPanel = g->panelLayer->getChildByName("introPanel");
+        ASSERT_NE(introPanel, nullptr);
+        const engine::Label* introPoints = nullptr;
+        for (engine::Node* child : g->panelLayer->getChildren()) {
+            auto* label = dynamic_cast<engine::Label*>(child);
+            if (label && label->getString() == std::to_string(c.target)) {
+                introPoints = label;
+            }
+        }
+        ASSERT_NE(introPoints, nullptr);
+        EXPECT_TRUE(introPanel->getBoundingBox().containsPoint(introPoints->getPosition()));
     }
 }
 

@@ -275,6 +275,7 @@ TEST_F(ParticleSystemTest, CountedParticlesLiveAndDrawAsMovingOnesDo) {
             engine::Director::getInstance()->setFramesDrawn(drawn);
             engine::seedRandom(3);
             ParticleSystem* ps = ParticleSystem::create("particle/case.plist");
+            ps->retain(); // a finished burst removes itself and would be freed under us
             fx.scene->addChild(ps);
             std::vector<int> counts;
             for (int frame = 0; frame < 60 && ps->getParent() != nullptr; ++frame) {
@@ -286,6 +287,7 @@ TEST_F(ParticleSystemTest, CountedParticlesLiveAndDrawAsMovingOnesDo) {
             if (ps->getParent() != nullptr) {
                 ps->removeFromParent();
             }
+            ps->release();
             engine::Director::getInstance()->setFramesDrawn(true);
             return counts;
         };

@@ -131,7 +131,7 @@ TEST(DurableFileTest, TheDataReachesTheDiskBeforeTheRenameAndTheFolderAfterIt) {
                                                "close",  "rename", "syncFolder"};
     EXPECT_EQ(disk.calls(), expected);
     EXPECT_EQ(disk.read(kFile), kNew);
-    EXPECT_EQ(disk.read(kFile + ".tmp"), std::nullopt);
+    EXPECT_EQ(disk.read(engine::temporaryNameFor(kFile)), std::nullopt);
     for (bool journaled : {false, true}) {
         EXPECT_EQ(disk.afterPowerCut(kFile, journaled), kNew) << "names journaled " << journaled;
     }
@@ -144,10 +144,10 @@ TEST(DurableFileTest, AFailedStepIsReportedAndLeavesTheOldFileWhole) {
         std::optional<std::string> fileAfter;
     };
     const Case cases[] = {
-        {0, "cannot create 'save/progress.xml.tmp'", kOld},
-        {1, "cannot write 'save/progress.xml.tmp'", kOld},
-        {2, "cannot force to disk 'save/progress.xml.tmp'", kOld},
-        {3, "cannot close 'save/progress.xml.tmp'", kOld},
+        {0, "cannot create 'save/progress.xml.tmp.", kOld},
+        {1, "cannot write 'save/progress.xml.tmp.", kOld},
+        {2, "cannot force to disk 'save/progress.xml.tmp.", kOld},
+        {3, "cannot close 'save/progress.xml.tmp.", kOld},
         {4, "cannot replace the file", kOld},
         // The new save is in place but might not survive a power cut: still a failure.
         {5, "cannot force the folder 'save' to disk", kNew},
@@ -161,7 +161,7 @@ TEST(DurableFileTest, AFailedStepIsReportedAndLeavesTheOldFileWhole) {
         EXPECT_NE(problem.find(c.message), std::string::npos) << problem;
         EXPECT_NE(problem.find("simulated failure"), std::string::npos) << problem;
         EXPECT_EQ(disk.read(kFile), c.fileAfter);
-        EXPECT_EQ(disk.read(kFile + ".tmp"), std::nullopt);
+        EXPECT_EQ(disk.read(engine::temporaryNameFor(kFile)), std::nullopt);
     }
 }
 

@@ -172,7 +172,8 @@ TEST_F(KeyValueStoreTest, AStorePathThatIsAFolderIsReportedAsSuch) {
     store->setIntegerForKey("unlockValue", 2);
     EXPECT_EQ(store->getIntegerForKey("unlockValue"), 2); // play goes on in memory
     EXPECT_FALSE(store->flush());
-    EXPECT_EQ(temp.linesWith("the path is a folder, not a file; not saved"), 1);
+    // Said once, at the start: a flush that saves nothing adds no line.
+    EXPECT_EQ(temp.linesWith("the path is a folder, not a file"), 1);
     EXPECT_TRUE(fs::is_directory(file));
 }
 
@@ -183,12 +184,13 @@ TEST_F(KeyValueStoreTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
     ASSERT_TRUE(store->finishWrites());
     const std::string saved = readWholeFile(file);
     // A folder where the temporary file should go makes the write fail.
-    fs::create_directories(file + ".tmp");
+    fs::create_directories(engine::temporaryNameFor(file));
     store->setIntegerForKey("unlockValue", 4);
     EXPECT_TRUE(store->flush()); // handed over: the disk is seen by the writer
     EXPECT_FALSE(store->finishWrites());
     EXPECT_EQ(readWholeFile(file), saved);
-    EXPECT_EQ(temp.linesWith("key-value store '" + file + "': cannot create '" + file + ".tmp'"),
+    EXPECT_EQ(temp.linesWith("key-value store '" + file + "': cannot create '" +
+                             engine::temporaryNameFor(file) + "'"),
               1);
 }
 

@@ -60,7 +60,7 @@ TEST_F(StoreWriterTest, AReadAfterASaveSeesTheSave) {
     ASSERT_TRUE(store->flush());
     ASSERT_TRUE(store->finishWrites());
     EXPECT_NE(readWholeFile(file).find("<entry key=\"unlockValue\">13</entry>"), std::string::npos);
-    EXPECT_FALSE(fs::exists(file + ".tmp"));
+    EXPECT_FALSE(fs::exists(engine::temporaryNameFor(file)));
 }
 
 TEST_F(StoreWriterTest, ASaveCutOffHalfWayLeavesTheLastWholeFile) {
@@ -76,12 +76,12 @@ TEST_F(StoreWriterTest, ASaveCutOffHalfWayLeavesTheLastWholeFile) {
     files.waitUntilHeld();
     // A kill now finds half a temporary file beside the last whole save...
     EXPECT_EQ(readWholeFile(file), whole);
-    EXPECT_TRUE(fs::exists(file + ".tmp"));
+    EXPECT_TRUE(fs::exists(engine::temporaryNameFor(file)));
     files.letGo();
     ASSERT_TRUE(store->finishWrites());
     // ...and once the write is through, the new one alone.
     EXPECT_NE(readWholeFile(file).find("<entry key=\"unlockValue\">5</entry>"), std::string::npos);
-    EXPECT_FALSE(fs::exists(file + ".tmp"));
+    EXPECT_FALSE(fs::exists(engine::temporaryNameFor(file)));
 }
 
 TEST_F(StoreWriterTest, ManySavesWhileTheDiskIsBusyWriteTheLastOnce) {
@@ -117,16 +117,17 @@ TEST_F(StoreWriterTest, WritesStillWaitingAtExitReachTheDisk) {
 
 TEST_F(StoreWriterTest, AFailedWriteIsLoggedOnceNamingTheFile) {
     store->open(file);
-    fs::create_directories(file + ".tmp"); // the temporary file cannot be made
+    fs::create_directories(engine::temporaryNameFor(file)); // the temporary file cannot be made
     store->setIntegerForKey("unlockValue", 2);
     ASSERT_TRUE(store->flush());
     EXPECT_FALSE(store->finishWrites());
-    const std::string line = "key-value store '" + file + "': cannot create '" + file + ".tmp'";
+    const std::string line =
+        "key-value store '" + file + "': cannot create '" + engine::temporaryNameFor(file) + "'";
     EXPECT_EQ(temp.linesWith(line), 1);
     EXPECT_TRUE(store->reportWrites()); // reported once, not again at the next frame
     EXPECT_EQ(temp.linesWith(line), 1);
 
-    fs::remove(file + ".tmp");
+    fs::remove(engine::temporaryNameFor(file));
     ASSERT_TRUE(store->flush());
     EXPECT_TRUE(store->finishWrites());
     store->open(file);
@@ -144,7 +145,8 @@ TEST_F(StoreWriterTest, AFailedWriteIsLoggedByTheNextFrameWithoutAsking) {
     // The first write fails; the writer is held in the second, so the failure is on record.
     files.failHeldWrite();
     files.waitUntilHeld();
-    const std::string line = "key-value store '" + file + "': cannot write '" + file + ".tmp'";
+    const std::string line =
+        "key-value store '" + file + "': cannot write '" + engine::temporaryNameFor(file) + "'";
     EXPECT_EQ(temp.linesWith(line), 0);
     // A frame of the game, and nobody asks the store for its failures.
     engine::Director::getInstance()->mainLoop(1.0f / 60.0f);

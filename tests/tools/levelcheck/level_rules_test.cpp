@@ -118,6 +118,8 @@ TEST(LevelRules, EachBrokenRuleIsReportedByName) {
          },
          "reservoir"},
         {"item target without items", [](Fixture& f) { f.counts[7 - 1] = 2; }, "items"},
+        {"item placed that no target asks for", [](Fixture& f) { f.a[6][6] = 8; }, "extra-item"},
+        {"member given twice", [](Fixture& f) { f.extra = ",\"move\":30"; }, "shape"},
         {"item above a single-cell gap never falls",
          [](Fixture& f) {
              f.a[6][2] = 7;
@@ -158,6 +160,97 @@ TEST(LevelRules, EachBrokenRuleIsReportedByName) {
         const auto rules = rulesOf(f.json(), 30);
         ASSERT_FALSE(rules.empty()) << c.name;
         EXPECT_EQ(rules.front(), c.rule) << c.name;
+    }
+}
+
+// "gap" shifts the board by half cells: its outermost columns must stand evenly about
+// the frame's middle.
+TEST(LevelRules, TheGapMustCentreTheBoard) {
+    struct Case {
+        int first, last; // the visible columns in use
+        int gap;
+        const char* detail; // empty: centred
+    };
+    const Case cases[] = {
+        {0, 7, 0, ""},
+        {0, 6, 1, ""},
+        {1, 7, -1, ""},
+        {0, 5, 2, ""},
+        {1, 6, 0, ""},
+        {0, 7, 2,
+         "\"gap\" 2 draws columns 0..7 off-centre by 2 half cells to the right; \"gap\" 0 "
+         "centres them"},
+        {0, 6, -2,
+         "\"gap\" -2 draws columns 0..6 off-centre by 3 half cells to the left; \"gap\" 1 "
+         "centres them"},
+        {0, 6, 0,
+         "\"gap\" 0 draws columns 0..6 off-centre by 1 half cell to the left; \"gap\" 1 "
+         "centres them"},
+        {0, 2, 0,
+         "\"gap\" 0 draws columns 0..2 off-centre by 5 half cells to the left; no gap the "
+         "game accepts centres them"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        for (std::size_t r = 0; r < 16; ++r) {
+            for (int col = 0; col < 8; ++col) {
+                // Unused columns are gaps on the board; the reservoir feeds the rest.
+                if (r < 8 && (col < c.first || col > c.last)) {
+                    f.a[r][static_cast<std::size_t>(col)] = 0;
+                }
+            }
+        }
+        f.extra = ",\"gap\":" + std::to_string(c.gap);
+        std::string centre;
+        for (const auto& p : checkLevelText(f.json(), 30)) {
+            EXPECT_EQ(p.rule, "centre") << p.detail;
+            centre = p.detail;
+        }
+        EXPECT_EQ(centre, c.detail) << c.first << ".." << c.last << " gap " << c.gap;
+    }
+}
+
+TEST(LevelRules, AnUnreachableItemNamesTheCellThatHoldsItUp) {
+    Fixture f;
+    f.a[6][2] = 7;
+    f.a[5][2] = 0;
+    f.counts[7 - 1] = 1;
+    const auto problems = checkLevelText(f.json(), 30);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].detail, "item 7 at (6, 2) can never reach row 0: it stops at (6, 2) "
+                                  "over (5, 2), a gap it cannot fall, slide or jump across");
+
+    // Over a column that ends in gaps it falls to the gaps and stops there.
+    Fixture pocket;
+    pocket.a[7][3] = 6;
+    for (std::size_t r = 0; r < 3; ++r) {
+        pocket.a[r][3] = 0;
+    }
+    pocket.counts[6 - 1] = 1;
+    const auto held = checkLevelText(pocket.json(), 30);
+    ASSERT_FALSE(held.empty());
+    EXPECT_EQ(held[0].rule, "items");
+    EXPECT_EQ(held[0].detail, "item 6 at (7, 3) can never reach row 0: it stops at (3, 3) over "
+                              "(2, 3), a gap it cannot fall, slide or jump across");
+}
+
+TEST(LevelRules, AllowListNamesLevelRuleAndWhy) {
+    std::vector<levelcheck::Allowance> allowed;
+    std::string error;
+    ASSERT_TRUE(levelcheck::parseAllowances("# known\n\n9 extra-item  placed before it is asked "
+                                            "for\n12 centre shifted on purpose\n",
+                                            allowed, error))
+        << error;
+    ASSERT_EQ(allowed.size(), 2u);
+    EXPECT_EQ(allowed[0].level, 9);
+    EXPECT_EQ(allowed[0].rule, "extra-item");
+    EXPECT_EQ(allowed[0].why, "placed before it is asked for");
+    EXPECT_NE(levelcheck::allowanceFor(allowed, 12, "centre"), nullptr);
+    EXPECT_EQ(levelcheck::allowanceFor(allowed, 12, "extra-item"), nullptr);
+    EXPECT_EQ(levelcheck::allowanceFor(allowed, 9, "items"), nullptr);
+    for (const char* bad : {"9 extra-item\n", "nine extra-item why\n", "9\n"}) {
+        EXPECT_FALSE(levelcheck::parseAllowances(bad, allowed, error)) << bad;
+        EXPECT_EQ(error.rfind("line 1 ", 0), 0u) << error;
     }
 }
 
@@ -214,6 +307,28 @@ TEST(LevelRules, LevelNumberComesFromTheFileName) {
     EXPECT_EQ(levelcheck::levelNumberFromPath("12.txt"), 0);
 }
 
+// The checker program on ARGS: its exit status (-1 when it did not exit) and everything
+// it printed, both streams.
+struct CommandRun {
+    int status = -1;
+    std::string out;
+};
+CommandRun runLevelCheck(const std::string& args) {
+    CommandRun run;
+    const std::string cmd = std::string(ISLES_LEVELCHECK_BIN) + " " + args + " 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, pipe)) {
+        run.out += buf;
+    }
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
 TEST(LevelCheckCommand, ReportsTheFileAndTheRuleAndFails) {
     const auto dir = std::filesystem::temp_directory_path() / "isles-levelcheck-test";
     std::filesystem::create_directories(dir);
@@ -224,19 +339,54 @@ TEST(LevelCheckCommand, ReportsTheFileAndTheRuleAndFails) {
     const auto sound = dir / "56.json";
     std::ofstream(sound) << Fixture().json();
 
-    const std::string cmd =
-        std::string(ISLES_LEVELCHECK_BIN) + " " + sound.string() + " " + broken.string() + " 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, pipe)) {
-        out += buf;
+    const CommandRun run = runLevelCheck(sound.string() + " " + broken.string());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find(broken.string() + ": stones: "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(sound.string() + ":"), std::string::npos) << run.out;
+    std::filesystem::remove_all(dir);
+}
+
+// Only regular files of a level's size are read: a device or a huge file is one line of
+// its own and a failing status, not memory filled until the machine gives up.
+TEST(LevelCheckCommand, ReadsOnlyRegularFilesOfALevelsSize) {
+    const auto dir = std::filesystem::temp_directory_path() / "isles-levelcheck-bounds-test";
+    std::filesystem::create_directories(dir);
+    const auto huge = dir / "12.json";
+    std::ofstream(huge) << std::string(2u << 20, ' ');
+    const std::pair<std::string, std::string> cases[] = {
+        {"/dev/zero", "/dev/zero: shape: the file is not a regular file"},
+        {huge.string(), huge.string() + ": shape: the file is larger than 1048576 bytes"},
+        {(dir / "none.json").string(), "none.json: shape: the file does not exist"},
+    };
+    for (const auto& [file, message] : cases) {
+        SCOPED_TRACE(file);
+        const CommandRun run = runLevelCheck(file);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.out.find(message), std::string::npos) << run.out;
     }
-    const int status = pclose(pipe);
-    EXPECT_NE(status, 0);
-    EXPECT_NE(out.find(broken.string() + ": stones: "), std::string::npos) << out;
-    EXPECT_EQ(out.find(sound.string() + ":"), std::string::npos) << out;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LevelCheckCommand, TheAllowListExcusesAKnownProblemAndSaysSo) {
+    const auto dir = std::filesystem::temp_directory_path() / "isles-levelcheck-allow-test";
+    std::filesystem::create_directories(dir);
+    Fixture f;
+    f.a[6][6] = 8;
+    std::ofstream(dir / "57.json") << f.json();
+    std::ofstream(dir / "allowed.txt") << "57 extra-item a keepsake\n58 centre gone\n";
+    const std::string level = (dir / "57.json").string();
+    const CommandRun refused = runLevelCheck(level);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.out.find("57.json: extra-item: item 8 at (6, 6)"), std::string::npos)
+        << refused.out;
+    const CommandRun excused =
+        runLevelCheck("--allow " + (dir / "allowed.txt").string() + " " + level);
+    EXPECT_EQ(excused.status, 0) << excused.out;
+    EXPECT_NE(excused.out.find("57.json: extra-item (allowed: a keepsake): item 8"),
+              std::string::npos)
+        << excused.out;
+    EXPECT_NE(excused.out.find("level 58 break \"centre\", which none"), std::string::npos)
+        << excused.out;
     std::filesystem::remove_all(dir);
 }
 

@@ -1,6 +1,9 @@
 // Display-free rules of the desktop game: which keys are the back key, the first
 // window size, stereo pan levels, numbered screenshot names and the overlay's line.
 #include "platform/audio/sdl/sdl_mixer_audio.h"
+#include "platform/base/ref.h"
+#include "platform/engine/director.h"
+#include "platform/engine/events.h"
 #include "platform/host/desktop/screenshot.h"
 #include "platform/host/desktop/sdl_input.h"
 #include "platform/host/desktop/sdl_view.h"
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -101,3 +105,56 @@ TEST(StatsOverlay, LineShowsTheThreeCounters) {
 }
 
 } // namespace
+
+// Windows of many shapes show the whole design and a click lands on the design point
+// drawn under it: the map's settings button, a level button, the board's top row, the
+// design's corners.
+TEST(WindowShapes, TheWholeDesignShowsAndClicksLandWhereTheyAreDrawn) {
+    engine::Director::reset();
+    engine::Director* director = engine::Director::getInstance();
+    auto* view = new engine::View();
+    director->setOpenGLView(view);
+    view->release();
+    engine::Vec2 landed;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&landed](engine::Touch* touch, engine::Event*) {
+        landed = touch->getLocation();
+        return false;
+    };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1);
+    desktop::InputTranslator input(nullptr); // window points are frame pixels here
+
+    const engine::Size design(768, 1136);
+    const engine::Size shapes[] = {{384, 568},  {900, 500}, {1280, 1000}, {1920, 1080},
+                                   {500, 1400}, {640, 640}, {768, 1136}};
+    const engine::Vec2 points[] = {{600, 1050}, {192, 756}, {384, 900}, {1, 1}, {767, 1135}};
+    for (const engine::Size& shape : shapes) {
+        SCOPED_TRACE(std::to_string(int(shape.width)) + "x" + std::to_string(int(shape.height)));
+        view->setFrameSize(shape);
+        director->setDesignResolutionSize(design.width, design.height, desktop::kDesignPolicy);
+        EXPECT_EQ(director->getVisibleSize(), design) << "part of the game is cut off";
+        const engine::Rect drawn = director->getViewportInPixels();
+        const float scale = drawn.size.width / design.width;
+        EXPECT_GE(drawn.minX(), -0.01f);
+        EXPECT_GE(drawn.minY(), -0.01f);
+        EXPECT_LE(drawn.maxX(), shape.width + 0.01f);
+        EXPECT_LE(drawn.maxY(), shape.height + 0.01f);
+        for (const engine::Vec2& p : points) {
+            // Where p is drawn, in window pixels (y down).
+            const float x = drawn.origin.x + p.x * scale;
+            const float y = shape.height - (drawn.origin.y + p.y * scale);
+            SDL_Event click{};
+            click.type = SDL_MOUSEBUTTONDOWN;
+            click.button.button = SDL_BUTTON_LEFT;
+            click.button.x = int(std::lround(x));
+            click.button.y = int(std::lround(y));
+            input.handle(click);
+            click.type = SDL_MOUSEBUTTONUP;
+            input.handle(click);
+            EXPECT_NEAR(landed.x, p.x, 1.0f / scale) << p.x << "," << p.y;
+            EXPECT_NEAR(landed.y, p.y, 1.0f / scale) << p.x << "," << p.y;
+        }
+    }
+    engine::Director::reset();
+    engine::AutoreleasePool::drain(); // the listener made here
+}

@@ -2,6 +2,7 @@
 // that changed: frames drawn by the OpenGL ES 2 renderer into a real window, put on
 // screen by the window's presenter and read back from the X server. Needs an X display
 // (the present-parts CI check runs these under xvfb-run); without one they are skipped.
+#include "platform/base/log.h"
 #include "platform/engine/application.h"
 #include "platform/host/desktop/sdl_view.h"
 #include "platform/render/gles2/gles2_renderer.h"
@@ -64,6 +65,8 @@ protected:
     // the X server and quietly draw offscreen instead.
     static void SetUpTestSuite() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        // scripts/ci-checks/present-parts.sh reads the view's "frames presented" line.
+        engine::setDebugToStderr(true);
         videoUp_ = std::getenv("DISPLAY") != nullptr && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
     static void TearDownTestSuite() {
@@ -71,6 +74,7 @@ protected:
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
         }
         videoUp_ = false;
+        engine::setDebugToStderr(false);
     }
 
     void SetUp() override {

@@ -2,6 +2,7 @@
 // refused with the reason instead of half-read; a place off every screen is not kept;
 // and a write that cannot finish leaves the last good file as it was.
 #include "platform/host/desktop/window_state.h"
+#include "platform/store/durable_file.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,24 @@ TEST(WindowState, WrittenStateReadsBackTheSame) {
     EXPECT_EQ(back->width, 768);
     EXPECT_EQ(back->height, 1136);
     EXPECT_TRUE(back->fullscreen);
-    EXPECT_EQ(desktop::windowStatePathFor("/data/sweet-isles/progress.xml"),
-              "/data/sweet-isles/progress.window");
+}
+
+// The window file is the store's name with a suffix: never the store itself, whatever
+// extension the store was given (a store called "x.window" once had its progress
+// written over by the window's place).
+TEST(WindowState, TheWindowFileNeverTakesTheStoresName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/data/sweet-isles/progress.xml", "/data/sweet-isles/progress.xml.window"},
+        {"/data/save.window", "/data/save.window.window"},
+        {"save", "save.window"},
+        {"save.tar.gz", "save.tar.gz.window"},
+        {".hidden", ".hidden.window"},
+        {"dir.d/progress", "dir.d/progress.window"},
+    };
+    for (const auto& [store, window] : cases) {
+        EXPECT_EQ(desktop::windowStatePathFor(store), window) << store;
+        EXPECT_NE(desktop::windowStatePathFor(store), store);
+    }
 }
 
 TEST(WindowState, BrokenFilesAreRefusedWithTheReason) {
@@ -110,14 +127,14 @@ TEST_F(WindowStateFile, SavedFileLoadsAndAMissingOneIsNoError) {
     const auto back = desktop::loadWindowState(path_);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->width, 384);
-    EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+    EXPECT_FALSE(fs::exists(engine::temporaryNameFor(path_)));
 }
 
 TEST_F(WindowStateFile, WriteThatCannotFinishLeavesTheLastGoodFile) {
     ASSERT_TRUE(desktop::saveWindowState(path_, {10, 20, 384, 568, false}));
     const std::string before = read();
     // The temporary file cannot be made (a folder stands in its place).
-    fs::create_directories(path_ + ".tmp");
+    fs::create_directories(engine::temporaryNameFor(path_));
     EXPECT_FALSE(desktop::saveWindowState(path_, {99, 99, 999, 999, true}));
     EXPECT_EQ(read(), before);
 }

@@ -41,7 +41,8 @@ TEST_F(JniGameCallsTest, TheVideoQuestionIsAskedBetweenItsTwoLogLines) {
     g->levelEnd().isVideoAvailable();
     engine::removeLogSink(sink);
     const std::vector<std::pair<std::string, int>> expected{
-        {"Is Video Method Available Method Call ", 0}, {"Is VideoMethod Call ", 1}};
+        {"Rewarded video: asking the host whether one is ready", 0},
+        {"Rewarded video: the host answered no", 1}};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(RecordingHost::takeCalls(), Calls{"isVideoAvailable on main"});
 }
