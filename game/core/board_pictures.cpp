@@ -9,13 +9,14 @@ namespace isles {
 
 namespace {
 
-// What the board, the score bar, the target panels and the target intro draw, the score
-// font's page among them, and the arrows of tutorials and of levels that collect items
-// (the test that a level start decodes nothing in its frames finds any left out).
+// What the board, the score bar, the target panels, the target intro and the pause
+// button draw, the score font's page among them, and the arrows of tutorials and of
+// levels that collect items (the test that a level start decodes nothing in its frames
+// finds any left out).
 constexpr std::array kBoardImages{
     "res/bgs/12.jpg",      "res/lower.png",      "bgs/lockedstar.png",   "res/bgs/targetm.png",
     "res/bgs/scorem.png",  "res/bgs/movesm.png", "res/assets/score.png", "black.png",
-    "res/targetpanel.png", "arrow.png",
+    "res/targetpanel.png", "arrow.png",          "bgs/star.png",         "setting.png",
 };
 
 // A frame of the piece atlas.
