@@ -226,8 +226,14 @@ void GameScene::tick(float) {
     }
     ++idleTicks;
     if (idleTicks == isles::kIdleTicksForCheck && isLevelActive) {
-        levelEnd_.check();
-        idleTicks = 0;
+        if (levelEnd_.mustWaitForTheBoard()) {
+            // The last move's falls, item collections or cascade may still complete the
+            // targets: the check comes on the first still tick with nothing under way.
+            --idleTicks;
+        } else {
+            levelEnd_.check();
+            idleTicks = 0;
+        }
     }
 }
 

@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kMaxDeals = 100;
 constexpr int kMaxRayWaves = 64;
+// Items collected one after another at the end of a last move (each brings the next down).
+constexpr int kMaxCollectRounds = kRows * kColumns;
 
 // Passes every event on and keeps the rays sent, which land once the effect is over.
 class RayCatcher : public EventSink {
@@ -211,8 +213,13 @@ void moveBonus(Level& level, EventSink& sink) {
 
 Outcome checkEnd(Level& level, EventSink& sink) {
     // The check comes 1.6 s after the board came to rest: a collection due has happened.
-    if (level.collectDue) {
+    // Out of moves it waits for the board to have nothing left to do: each collection
+    // lets the items above come down, and they are collected in turn.
+    for (int round = 0; round < kMaxCollectRounds && level.collectDue; ++round) {
         settle(level, sink);
+        if (level.moves >= 1 || level.isWon()) {
+            break;
+        }
     }
     const bool won = level.isWon();
     if (level.moves >= 1 && !won) {

@@ -65,6 +65,10 @@ bool LevelEnd::levelComplete() const {
     return scene_.level().isWon();
 }
 
+bool LevelEnd::mustWaitForTheBoard() const {
+    return GameScene::movesLeft() == 0 && !levelComplete() && !scene_.isBoardStill();
+}
+
 void LevelEnd::check() {
     const int movesLeft = GameScene::movesLeft();
     if (movesLeft < 0) {
