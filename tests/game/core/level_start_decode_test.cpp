@@ -3,8 +3,10 @@
 // stalled the frame that built the board by 20 ms or more).
 #include "core_fixture.h"
 
+#include "platform/engine/director.h"
 #include "platform/render/texture_decoding.h"
 
+#include <string>
 #include <vector>
 
 namespace coretest {
@@ -32,10 +34,23 @@ TEST_F(LevelStartTest, NoFrameOfALevelStartDecodesAPictureItself) {
             ASSERT_TRUE(harness->startLevel(level));
             harness->wait(3.0);
         }
-        const std::uint64_t decoded = engine::picturesDecodedByFrames();
-        ASSERT_TRUE(harness->startLevel(c.level));
+        // Each frame that decoded a picture itself, with how many.
+        std::string stalls;
+        std::uint64_t seen = engine::picturesDecodedByFrames();
+        engine::Director* director = engine::Director::getInstance();
+        director->setFrameObserver([&] {
+            const std::uint64_t now = engine::picturesDecodedByFrames();
+            if (now != seen) {
+                stalls += " frame " + std::to_string(director->getTotalFrames()) + ": " +
+                          std::to_string(now - seen);
+            }
+            seen = now;
+        });
+        const bool started = harness->startLevel(c.level);
         harness->wait(3.0); // the target intro comes and goes
-        EXPECT_EQ(engine::picturesDecodedByFrames(), decoded);
+        director->setFrameObserver(nullptr);
+        ASSERT_TRUE(started);
+        EXPECT_TRUE(stalls.empty()) << "pictures decoded by" << stalls;
     }
 }
 
