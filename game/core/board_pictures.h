@@ -1,7 +1,6 @@
-// The pictures a level's board shows from its first frame: the piece atlas, the
-// background, the panels and their font. Listed so that their decode can start on the
-// background worker as the level's fade begins, and the frame that builds the board
-// finds them decoded instead of decoding them itself.
+// The pictures a level's board shows from its first frame (piece atlas, background,
+// panels, font), listed so that their decode can begin on the background worker as the
+// level's fade begins and the frame that builds the board finds them decoded.
 #pragma once
 
 #include <vector>

@@ -1,7 +1,6 @@
-// The few separate boxes that cover what changed in a frame. Boxes that overlap or
-// nearly touch join; past a handful, the two whose union adds the least area join. So
-// a glow in one corner and another in the far corner are redrawn as two small boxes,
-// not as one box over everything between them.
+// The few separate boxes that cover what changed in a frame: boxes that overlap or nearly
+// touch join, and past a handful the two whose union adds the least area join, so two
+// effects in far corners are redrawn as two small boxes, not one box over the board.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // One frame's drawing as a list of commands (batches with their vertices, clip and
 // scissor changes), kept so the next frame can be compared with it: a backend that
-// keeps its last picture redraws only the area where the two frames differ, or
+// keeps its last picture redraws only the areas where the two frames differ, or
 // nothing at all when the board stands still.
 #pragma once
 
@@ -46,12 +46,11 @@ struct FrameDamage {
     std::vector<Rect> areas;
 };
 
-// Compares command by command and quad by quad. The commands must be alike but for
-// batches met or left between alike ones and batches of another length: a quad that
-// changed damages both where it was and where it is now; quads added or gone between
-// the alike ends of a batch (a particle born or dead) damage where they are or were.
-// Any other difference (a clip, a scissor, a texture in place of another with quads
-// around) is everything.
+// Compares command by command and quad by quad. A quad that changed damages both where
+// it was and where it is now; quads added or gone between the alike ends of a batch (a
+// particle born or dead), and whole batches that come or go between alike commands,
+// damage where they are or were. A clip or scissor that comes, goes or changes is
+// everything.
 FrameDamage compareFrames(const FrameRecord& before, const FrameRecord& now);
 
 // Whether the quad of four vertices touches `area`.
