@@ -1,5 +1,6 @@
 #include "game/core/board_pictures.h"
 
+#include "game/tutorial/mechanic_cards.h"
 #include "platform/assets/sprite_frame.h"
 #include "platform/assets/texture_cache.h"
 
@@ -24,7 +25,7 @@ constexpr const char* kPieceFrame = "12.png";
 
 } // namespace
 
-std::vector<engine::Texture2D*> boardPictures() {
+std::vector<engine::Texture2D*> boardPictures(bool withTutorialCards) {
     engine::TextureCache* textures = engine::TextureCache::getInstance();
     std::vector<engine::Texture2D*> pictures;
     if (engine::SpriteFrame* frame =
@@ -33,6 +34,9 @@ std::vector<engine::Texture2D*> boardPictures() {
     }
     for (const char* image : kBoardImages) {
         pictures.push_back(textures->addImage(image));
+    }
+    if (withTutorialCards) {
+        pictures.push_back(textures->addImage(kTutorialCardPanel));
     }
     return pictures;
 }

@@ -11,8 +11,9 @@ class Texture2D;
 
 namespace isles {
 
-// Adds them to the texture cache (header only) and returns them; a picture that cannot
-// be found is reported as missing, as the board itself would.
-std::vector<engine::Texture2D*> boardPictures();
+// Adds them to the texture cache (header only) and returns them, with the tutorial
+// cards' panel when the level shows cards; a picture that cannot be found is reported
+// as missing, as the board itself would.
+std::vector<engine::Texture2D*> boardPictures(bool withTutorialCards);
 
 } // namespace isles

@@ -64,7 +64,11 @@ Controller::Controller(isles::PlayerProgress& progress, isles::PlayerSettings& s
     if (levelStart_ && engine::Director::getInstance()->areFramesDrawn()) {
         // The fade in takes longer than these decodes: the frame that builds the board
         // then finds its pictures ready instead of stalling on them.
-        std::vector<engine::Texture2D*> pictures = isles::boardPictures();
+        // As GameScene decides: the first level to bring a mechanic shows its card
+        // until the level has a star.
+        const bool cards = progress_.starsOf(levelNo) == 0 &&
+                           !levelFiles.firstAppearances().introducedBy(levelNo).empty();
+        std::vector<engine::Texture2D*> pictures = isles::boardPictures(cards);
         const std::vector<engine::Texture2D*> particles = isles::effectParticlePictures();
         pictures.insert(pictures.end(), particles.begin(), particles.end());
         boardPictures_.assign(pictures.begin(), pictures.end());
