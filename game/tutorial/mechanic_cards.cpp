@@ -14,7 +14,6 @@ namespace isles {
 
 namespace {
 
-constexpr const char* kPanel = "res/cardpanel.png";
 constexpr const char* kFont = "fonts/ariblk.ttf";
 constexpr float kTitleSize = 34.0f;
 constexpr float kTextSize = 22.0f;
@@ -93,7 +92,7 @@ CardWords cardWordsFor(model::Mechanic m) {
 }
 
 engine::Node* makeMechanicCard(model::Mechanic m) {
-    engine::Sprite* panel = engine::Sprite::create(kPanel);
+    engine::Sprite* panel = engine::Sprite::create(kTutorialCardPanel);
     if (panel == nullptr) {
         return nullptr;
     }
