@@ -2,10 +2,10 @@
 
 #include "game/core/controller.h"
 #include "game/levelend/progress_store.h"
+#include "game/levelend/sound_settings.h"
 #include "menus/island_page_view.h"
 #include "menus/loading.h"
 #include "platform/assets/file_utils.h"
-#include "platform/audio/audio.h"
 #include "platform/engine/director.h"
 #include "platform/store/key_value_store.h"
 
@@ -81,12 +81,10 @@ bool GameApplication::applicationDidFinishLaunching() {
     appendSearchPath("res/panelccs");
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                       engine::ResolutionPolicy::NoBorder);
-    // The sound switch as the player left it; switched off, even the result panels'
-    // star sounds, which ignore it, are silent.
+    // The sound switch and volumes as the player left them; switched off, even the
+    // result panels' star sounds, which ignore the switch, are silent.
     isles::loadSettings(settings_);
-    if (!settings_.soundOn) {
-        engine::Audio::get().setEffectsVolume(0.0f);
-    }
+    isles::applyVolumes(settings_);
     director->runWithScene(Loading::createScene([this] { return createSceneAfterLoading(); }));
     return true;
 }

@@ -1,7 +1,8 @@
 // The help page: a horizontally scrolling strip of six pictures explaining matches of
-// three, four and five, the T/L shape, special pieces and ice. Opened from the world
-// map's settings its back key returns to the map (the scene installed for it); built on
-// its own, to MainPage.
+// three, four and five, the T/L shape, special pieces and ice, and under them every
+// tutorial card the levels show. Opened from the world map's settings its back button
+// and back key return to the map (the scene installed for it); built on its own, to
+// MainPage.
 #pragma once
 
 #include "platform/engine/events.h"
@@ -19,6 +20,8 @@ public:
     bool init() override;
     // Key-released handler: only the back key counts.
     void onKeyReleased(engine::KeyCode key, engine::Event* event);
+    // Where the back button and the back key lead.
+    void leave();
 
     engine::ui::ScrollView* scrollView = nullptr;
     BackTo backTo = BackTo::MainPage;

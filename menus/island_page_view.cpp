@@ -4,6 +4,8 @@
 
 #include "game/core/utility.h"
 #include "game/levelend/progress_store.h"
+#include "game/levelend/sound_settings.h"
+#include "game/levelend/volume_rows.h"
 #include "menus/help_page.h"
 #include "menus/level_page_view.h"
 #include "platform/assets/texture_cache.h"
@@ -11,6 +13,7 @@
 #include "platform/engine/actions.h"
 #include "platform/engine/director.h"
 #include "platform/host/host_bridge.h"
+#include "platform/nodes/label.h"
 #include "platform/nodes/particle_system.h"
 #include "platform/nodes/sprite.h"
 #include "platform/ui/scroll_view.h"
@@ -28,7 +31,6 @@ constexpr float kMenuScale = 0.75f;
 constexpr float kMenuStepSeconds = 0.2f;
 constexpr float kMenuStep = 100.0f;
 constexpr float kScrollSeconds = 0.5f;
-constexpr float kSoundOnVolume = 10.0f;
 
 const engine::Size kViewSize{768, 1136};
 const engine::Size kInnerSize{768, 2700};
@@ -57,6 +59,21 @@ const std::vector<float> kPrivacySteps{kMenuStep, kMenuStep, 2 * kMenuStep};
 // The help button opens one step below privacy, at y = 550.
 const std::vector<float> kHelpSteps{kMenuStep, kMenuStep, 2 * kMenuStep, kMenuStep};
 constexpr float kHelpFade = 0.2f;
+
+constexpr const char* kFont = "fonts/ariblk.ttf";
+constexpr const char* kVolumePanelName = "volumes";
+const engine::Vec2 kVolumePanelAt{384.0f, 380.0f};
+const engine::Vec2 kVolumePanelScale{1.22f, 0.5f};
+const engine::Color4B kPanelInk{120, 30, 95, 255};
+const engine::Color4B kMapInk{255, 255, 255, 255};
+const engine::Vec2 kStarsBelowIsland{0.0f, -150.0f};
+constexpr float kStarsLabelGap = 60.0f; // the star's centre, left of the middle
+constexpr float kStarScale = 1.4f;
+constexpr float kStarsTextSize = 32.0f;
+const engine::Vec2 kMarkerAboveIsland{0.0f, 130.0f};
+constexpr float kMarkerTextSize = 30.0f;
+constexpr float kBob = 12.0f;
+constexpr float kBobSeconds = 0.6f;
 
 void runSteps(engine::ui::Button* button, const std::vector<float>& steps, float sign) {
     if (button == nullptr) {
@@ -87,8 +104,9 @@ engine::ui::Button* addMenuButton(engine::Node* parent, const std::string& image
 
 IslandPageView::IslandPageView(isles::PlayerProgress& progress, isles::PlayerSettings& settings)
     : progress_(progress), settings_(settings) {
-    // A damaged stored value comes back within 1..192 (and is logged).
-    progress_.unlockedLevel = isles::loadUnlockLevel();
+    // A damaged stored value comes back within 1..192 (and is logged); the stars are
+    // counted per island.
+    isles::loadProgress(progress_);
 }
 
 IslandPageView::~IslandPageView() {
@@ -170,6 +188,9 @@ bool IslandPageView::init() {
         islands[static_cast<std::size_t>(i)] = island;
     }
 
+    addIslandStars();
+    markCurrentLevel();
+
     addChild(scrollView);
     scrollView->scrollToBottom(kScrollSeconds, true);
 
@@ -220,6 +241,58 @@ bool IslandPageView::init() {
     return true;
 }
 
+void IslandPageView::addIslandStars() {
+    for (int i = 0; i < kIslandCount; ++i) {
+        int earned = 0;
+        for (int n = i * isles::kLevelsPerIsland + 1; n <= (i + 1) * isles::kLevelsPerIsland; ++n) {
+            earned += progress_.starsOf(n);
+        }
+        const engine::Vec2 at = kIslandAt[static_cast<std::size_t>(i)] + kStarsBelowIsland;
+        if (engine::Sprite* star = engine::Sprite::create("bgs/star.png")) {
+            star->setScale(kStarScale);
+            star->setPosition(at - engine::Vec2(kStarsLabelGap, 0.0f));
+            scrollView->addToContainer(star, 2);
+        }
+        const std::string text = std::to_string(earned) + " / " +
+                                 std::to_string(isles::kLevelsPerIsland * isles::kMaxStars);
+        if (engine::Label* label = engine::Label::createWithTTF(text, kFont, kStarsTextSize)) {
+            label->setName("islandStars" + std::to_string(i + 1));
+            label->setAnchorPoint({0.0f, 0.5f});
+            label->setPosition(at - engine::Vec2(kStarsLabelGap - 28.0f, 0.0f));
+            label->setTextColor(kMapInk);
+            scrollView->addToContainer(label, 2);
+        }
+    }
+}
+
+void IslandPageView::markCurrentLevel() {
+    // The newest level, the one to play next, on its island; past the last level there
+    // is none left.
+    const int current = progress_.unlockedLevel;
+    const int island = (current - 1) / isles::kLevelsPerIsland;
+    if (current < 1 || current > isles::kLevelCount || island >= kIslandCount) {
+        return;
+    }
+    engine::Node* marker = engine::Node::create();
+    marker->setName("currentLevel");
+    marker->setPosition(kIslandAt[static_cast<std::size_t>(island)] + kMarkerAboveIsland);
+    if (engine::Sprite* arrow = engine::Sprite::create("arrow.png")) {
+        marker->addChild(arrow);
+    }
+    if (engine::Label* label = engine::Label::createWithTTF("Level " + std::to_string(current),
+                                                            kFont, kMarkerTextSize)) {
+        label->setName("currentLevelNumber");
+        label->setTextColor(kMapInk);
+        label->setPosition({0.0f, 52.0f});
+        marker->addChild(label);
+    }
+    // A gentle bob draws the eye; the map's play is only ever taps.
+    marker->runAction(engine::RepeatForever::create(
+        engine::Sequence::create({engine::MoveBy::create(kBobSeconds, {0.0f, kBob}),
+                                  engine::MoveBy::create(kBobSeconds, {0.0f, -kBob})})));
+    scrollView->addToContainer(marker, 3);
+}
+
 void IslandPageView::islandClicked(int island) {
     if (island < 0 || island >= kIslandCount || island > highestOpenIsland) {
         return;
@@ -239,6 +312,25 @@ void IslandPageView::moveBtns() {
     runSteps(privacyButton, kPrivacySteps, sign);
     runSteps(helpButton, kHelpSteps, sign);
     menuOpen = !menuOpen;
+    showVolumes(menuOpen);
+}
+
+void IslandPageView::showVolumes(bool shown) {
+    removeChildByName(kVolumePanelName);
+    if (!shown) {
+        return;
+    }
+    // Under the open drop-down: the music's and the effects' volumes, as on the pause
+    // panel, heard at once and kept in the store.
+    engine::Node* panel = engine::Node::create();
+    panel->setName(kVolumePanelName);
+    addChild(panel, 3);
+    if (engine::Sprite* ground = engine::Sprite::create("res/plainpanel.png")) {
+        ground->setPosition(kVolumePanelAt);
+        ground->setScale(kVolumePanelScale.x, kVolumePanelScale.y);
+        panel->addChild(ground);
+    }
+    isles::addVolumeRows(panel, kVolumePanelAt + engine::Vec2(25.0f, 45.0f), settings_, kPanelInk);
 }
 
 void IslandPageView::openHelp() {
@@ -247,25 +339,10 @@ void IslandPageView::openHelp() {
 }
 
 void IslandPageView::toggleSound() {
-    engine::AudioBackend& audio = engine::Audio::get();
-    if (settings_.soundOn) {
-        if (soundButton != nullptr) {
-            soundButton->loadTextureNormal("res/soundoff.png");
-        }
-        audio.pauseAllEffects();
-        audio.pauseBackgroundMusic();
-        audio.setEffectsVolume(0.0f);
-        settings_.soundOn = false;
-    } else {
-        if (soundButton != nullptr) {
-            soundButton->loadTextureNormal("res/soundon.png");
-        }
-        audio.resumeAllEffects();
-        audio.resumeBackgroundMusic();
-        audio.setEffectsVolume(kSoundOnVolume);
-        settings_.soundOn = true;
+    isles::switchSound(settings_); // kept in the store for the next run
+    if (soundButton != nullptr) {
+        soundButton->loadTextureNormal(settings_.soundOn ? "res/soundon.png" : "res/soundoff.png");
     }
-    isles::saveSettings(settings_); // kept for the next run
 }
 
 void IslandPageView::onKeyReleased(engine::KeyCode key, engine::Event* event) {

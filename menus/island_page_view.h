@@ -1,5 +1,7 @@
-// The world map: four islands of 48 levels on a vertically scrolling picture, the
-// settings drop-down with the sound switch, and the back key that closes the game.
+// The world map: four islands of 48 levels on a vertically scrolling picture, each with
+// the stars earned on it out of its total, a marker on the level to play next, the
+// settings drop-down with the sound switch and the volumes, and the back key that
+// closes the game.
 // It shows and updates the player's progress and settings it is given.
 #pragma once
 
@@ -20,13 +22,14 @@ public:
     static engine::Scene* createScene(isles::PlayerProgress& progress,
                                       isles::PlayerSettings& settings);
     bool init() override;
-    // Reads the highest unlocked level from the store into `progress`, so a map built
-    // after a won level shows the islands it opened.
+    // Reads the progress from the store into `progress`, so a map built after a won
+    // level shows the islands it opened and the stars it earned.
     IslandPageView(isles::PlayerProgress& progress, isles::PlayerSettings& settings);
     ~IslandPageView() override;
     // Once shown: the atlases of the screen left behind go back to their files.
     void onEnterTransitionDidFinish() override;
-    // Opens the drop-down menu under the settings button, or closes it.
+    // Opens the drop-down menu under the settings button, or closes it; the volume rows
+    // show while it is open.
     void moveBtns();
     // The sound switch (the sound button's click).
     void toggleSound();
@@ -56,6 +59,13 @@ public:
     int highestOpenIsland = 0;
 
 private:
+    // Under each island: a star and "earned / 144".
+    void addIslandStars();
+    // Over the island of the newest unlocked level: an arrow and "Level N".
+    void markCurrentLevel();
+    // The music and effects volume rows on a panel, or none.
+    void showVolumes(bool shown);
+
     isles::PlayerProgress& progress_;
     isles::PlayerSettings& settings_;
 };

@@ -28,6 +28,8 @@ constexpr float kLevelFade = 0.2f;
 constexpr float kBackFade = 0.5f;
 constexpr float kNumberSize = 35.0f;
 constexpr int kNumberZ = 2;
+const engine::Color4B kOpenNumber{0, 0, 0, 255};
+const engine::Color4B kLockedNumber{130, 126, 140, 255};
 constexpr float kDotSpacing = 60.0f;
 const engine::Vec2 kSnowAt{340, 1050};
 
@@ -132,14 +134,15 @@ bool LevelPageView::init() {
                     page->addChild(button);
                     levelButtons[static_cast<std::size_t>(n - first - 1)] = button;
                 }
+                // A locked level shows its number too, greyed, so the way ahead reads.
+                if (engine::Label* number = engine::Label::createWithTTF(
+                        std::to_string(n), "fonts/ariblk.ttf", kNumberSize)) {
+                    number->setTextColor(open ? kOpenNumber : kLockedNumber);
+                    number->setAnchorPoint({0.5f, 0.5f});
+                    number->setPosition(at);
+                    page->addChild(number, kNumberZ);
+                }
                 if (open) {
-                    if (engine::Label* number = engine::Label::createWithTTF(
-                            std::to_string(n), "fonts/ariblk.ttf", kNumberSize)) {
-                        number->setTextColor(engine::Color4B{0, 0, 0, 255});
-                        number->setAnchorPoint({0.5f, 0.5f});
-                        number->setPosition(at);
-                        page->addChild(number, kNumberZ);
-                    }
                     ++shownUnlocked;
                 }
             }

@@ -12,6 +12,7 @@ PACKAGES=(
   libcairo2-dev libvorbis-dev libogg-dev libmp3lame-dev
   fonts-dejavu-core
   xvfb xauth procps x11-utils
+  icewm xdotool
   openjdk-17-jdk-headless
   dpkg-dev file desktop-file-utils appstream
 )

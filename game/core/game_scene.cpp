@@ -7,6 +7,7 @@
 #include "game/core/utility.h"
 #include "game/objectives/game_play_panels.h"
 #include "game/objectives/special_target_sprite.h"
+#include "game/tutorial/mechanic_cards.h"
 #include "platform/audio/audio.h"
 #include "platform/base/random.h"
 #include "platform/engine/actions.h"
@@ -126,6 +127,12 @@ GameScene::GameScene(Controller* rootNode, const model::LevelStart& start,
     isLevelActive = true;
 
     targetBoard_.showIntro(panelLayer);
+    // The first level to bring a blocker or a kind of target teaches it on a card that
+    // comes and goes with the intro, until the level has a star.
+    if (progress.starsOf(levelNumber()) == 0) {
+        isles::addIntroCards(panelLayer,
+                             Controller::levelFiles.firstAppearances().introducedBy(levelNumber()));
+    }
 
     // The level draws its refills, re-deals, new items, move bonus and the specials its
     // rays make from a source of its own, seeded from the shared one as it starts:

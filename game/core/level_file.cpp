@@ -127,7 +127,10 @@ std::string checkLevel(const Value& doc, bool tutorial, bool boardAvailable) {
     return "";
 }
 
-void reject(const std::string& path, const std::string& problem) {
+void reject(const std::string& path, const std::string& problem, bool quiet) {
+    if (quiet) {
+        return;
+    }
     engine::log("Level file \"" + path + "\": " + problem + "; the level is not loaded");
 }
 
@@ -137,26 +140,27 @@ std::optional<LevelFile> readLevelFile(const std::string& path, LevelFileRules r
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string full = files->fullPathForFilename(path);
     if (full.empty()) {
-        reject(path, "the file does not exist");
+        reject(path, "the file does not exist", rules.quiet);
         return std::nullopt;
     }
     const std::optional<std::string> text = files->getStringFromFile(full);
     if (!text) {
-        reject(path, "the file cannot be read");
+        reject(path, "the file cannot be read", rules.quiet);
         return std::nullopt;
     }
     rapidjson::Document doc;
     // Iterative: a file of deeply nested brackets is a syntax error, not a stack overflow.
     doc.Parse<rapidjson::kParseIterativeFlag>(text->c_str(), text->size());
     if (doc.HasParseError()) {
-        reject(path, std::string("JSON syntax error at offset ") +
-                         std::to_string(doc.GetErrorOffset()) + ": " +
-                         rapidjson::GetParseError_En(doc.GetParseError()));
+        reject(path,
+               std::string("JSON syntax error at offset ") + std::to_string(doc.GetErrorOffset()) +
+                   ": " + rapidjson::GetParseError_En(doc.GetParseError()),
+               rules.quiet);
         return std::nullopt;
     }
     const std::string problem = checkLevel(doc, rules.tutorial, rules.earlierBoardToPlay);
     if (!problem.empty()) {
-        reject(path, problem);
+        reject(path, problem, rules.quiet);
         return std::nullopt;
     }
 

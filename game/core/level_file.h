@@ -33,9 +33,11 @@ struct LevelFile {
 struct LevelFileRules {
     bool tutorial = false;
     bool earlierBoardToPlay = false;
+    // A look over the whole level set: a file that is not a level is skipped unlogged.
+    bool quiet = false;
 };
 
 // Reads the level file at `path` (resolved through the asset search paths). Nothing,
-// with one log line naming the file and the problem, when the file is missing,
+// with one log line naming the file and the problem (none when quiet), when the file is missing,
 // unreadable, not valid JSON or not a well-formed level.
 std::optional<LevelFile> readLevelFile(const std::string& path, LevelFileRules rules);

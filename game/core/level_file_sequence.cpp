@@ -63,3 +63,10 @@ std::optional<LevelFile> LevelFileSequence::read(const std::string& path, int nu
     }
     return file;
 }
+
+const FirstAppearances& LevelFileSequence::firstAppearances() {
+    if (!firstAppearances_) {
+        firstAppearances_ = FirstAppearances::scan(isles::kLevelCount);
+    }
+    return *firstAppearances_;
+}

@@ -1,8 +1,10 @@
 // Level files read one after another, as a player goes from level to level: a file
 // gives some members and keeps the rest as the files before it left them. The starting
 // colours of each board are dealt as its file is read, from the shared random source.
+// The sequence also knows where in the level set each mechanic first appears.
 #pragma once
 
+#include "game/core/first_appearances.h"
 #include "game/core/level_file.h"
 #include "game/level/level.h"
 #include "game/level/random.h"
@@ -30,7 +32,12 @@ public:
     // A level has started from the last board: a later file must bring its own.
     void dropBoard() { boardToPlay_ = false; }
 
+    // Each mechanic's first level in the level set: read on the first call and kept
+    // for the next ones (the tutorial cards ask it every level).
+    const FirstAppearances& firstAppearances();
+
 private:
+    std::optional<FirstAppearances> firstAppearances_;
     model::LevelStart start_;
     bool boardToPlay_ = false;
 };

@@ -1,6 +1,7 @@
 // What the player keeps from one level to the next: the progress (stars and best score
 // per level, the highest unlocked level, the island last opened) and the settings (the
-// sound switch). Plain values: the application owns one of each and hands them on.
+// sound switch and the two volumes). Plain values: the application owns one of each and hands them
+// on.
 #pragma once
 
 #include "game/core/constants.h"
@@ -29,9 +30,14 @@ struct PlayerProgress {
     }
 };
 
+inline constexpr int kFullVolume = 100;
+
 struct PlayerSettings {
     // Sound effects and music play (the world map's sound button switches it).
     bool soundOn = true;
+    // How loud each plays while the sound is on, in percent (0..100).
+    int musicVolume = kFullVolume;
+    int effectsVolume = kFullVolume;
 };
 
 } // namespace isles

@@ -1,13 +1,14 @@
-// The pause panel: a shade that takes every touch and four buttons in a row across it
-// (resume, restart, sound, level selection), from the result panels' and the map's art.
+// The pause panel: a shade that takes every touch, four buttons in a row across it
+// (resume, restart, sound, level selection), from the result panels' and the map's art,
+// and the two volume rows under them.
 #include "game/levelend/pause_panel.h"
 
 #include "game/core/controller.h"
 #include "game/core/game_scene.h"
 #include "game/core/navigation.h"
 #include "game/core/utility.h"
-#include "game/levelend/progress_store.h"
-#include "platform/audio/audio.h"
+#include "game/levelend/sound_settings.h"
+#include "game/levelend/volume_rows.h"
 #include "platform/engine/actions.h"
 #include "platform/engine/director.h"
 #include "platform/ui/button.h"
@@ -21,9 +22,8 @@ namespace {
 constexpr int kPauseButtonZ = 30;
 constexpr int kPausePanelZ = 45; // over the boards and the counters, under result panels
 constexpr float kButtonScale = 0.55f;
-constexpr float kLeaveFade = 0.5f;   // as the back key's
-constexpr float kRestartFade = 0.2f; // as a level chosen on level selection
-constexpr float kSoundOnVolume = 10.0f;
+constexpr float kLeaveFade = 0.5f;          // as the back key's
+constexpr float kRestartFade = 0.2f;        // as a level chosen on level selection
 const engine::Vec2 kButtonAt{0.9f, 0.795f}; // fraction of the visible area
 
 void closePanel(engine::Node* shade) {
@@ -31,20 +31,9 @@ void closePanel(engine::Node* shade) {
     shade->removeFromParent();
 }
 
-void switchSound(PlayerSettings& settings, engine::ui::Button* button) {
-    engine::AudioBackend& audio = engine::Audio::get();
-    settings.soundOn = !settings.soundOn;
-    if (settings.soundOn) {
-        audio.resumeAllEffects();
-        audio.resumeBackgroundMusic();
-        audio.setEffectsVolume(kSoundOnVolume);
-    } else {
-        audio.pauseAllEffects();
-        audio.pauseBackgroundMusic();
-        audio.setEffectsVolume(0.0f);
-    }
+void pressSoundSwitch(PlayerSettings& settings, engine::ui::Button* button) {
+    switchSound(settings);
     button->loadTextureNormal(settings.soundOn ? "res/soundon.png" : "res/soundoff.png");
-    saveSettings(settings);
 }
 
 // Leaves the level for `next`: the director runs again so that the fade can.
@@ -140,12 +129,15 @@ void openPausePanel(GameScene& scene) {
                     Controller::levelNo = levelNo;
                     leave(shade, Controller::createScene(*progress, *settings), kRestartFade);
                 } else if (name == "soundswitch") {
-                    switchSound(*settings, button);
+                    pressSoundSwitch(*settings, button);
                 } else {
                     leave(shade, sceneFor(Destination::LevelSelection), kLeaveFade);
                 }
             });
     }
+    // The volumes under the buttons: heard at once, kept with the sound switch.
+    addVolumeRows(shade, origin + engine::Vec2(visible.width * 0.5f, visible.height * 0.36f),
+                  *settings);
     engine::Director::getInstance()->pause();
 }
 

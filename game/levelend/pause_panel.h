@@ -1,6 +1,6 @@
 // The pause button on the level and the panel it opens: resume, restart the level
-// afresh, sound on or off, back to level selection. The level stands still under the
-// panel (the director is paused); the back key keeps its own way out.
+// afresh, sound on or off, back to level selection, the music's and effects' volumes. The level
+// stands still under the panel (the director is paused); the back key keeps its own way out.
 #pragma once
 
 class GameScene;

@@ -133,13 +133,31 @@ int loadUnlockLevel() {
     return stored;
 }
 
+namespace {
+
+int loadVolume(const char* key) {
+    const int stored = engine::KeyValueStore::getInstance()->getIntegerForKey(key, kFullVolume);
+    if (stored < 0 || stored > kFullVolume) {
+        const int safe = stored < 0 ? 0 : kFullVolume;
+        engine::logf("Settings: %s %d is outside 0..%d; using %d", key, stored, kFullVolume, safe);
+        return safe;
+    }
+    return stored;
+}
+
+} // namespace
+
 void loadSettings(PlayerSettings& settings) {
     settings.soundOn = engine::KeyValueStore::getInstance()->getIntegerForKey(kSoundOnKey, 1) != 0;
+    settings.musicVolume = loadVolume(kMusicVolumeKey);
+    settings.effectsVolume = loadVolume(kEffectsVolumeKey);
 }
 
 void saveSettings(const PlayerSettings& settings) {
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
     store->setIntegerForKey(kSoundOnKey, settings.soundOn ? 1 : 0);
+    store->setIntegerForKey(kMusicVolumeKey, settings.musicVolume);
+    store->setIntegerForKey(kEffectsVolumeKey, settings.effectsVolume);
     store->flush();
 }
 

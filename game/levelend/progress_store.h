@@ -1,7 +1,7 @@
 // The player's progress across runs: stars and best score per level and the highest
 // unlocked level, kept in the key-value store as comma-separated texts and one
 // integer, and the updates a won or a failed level makes to it; and the player's sound
-// switch beside them.
+// switch and volumes beside them.
 #pragma once
 
 #include "game/core/player_state.h"
@@ -14,6 +14,8 @@ inline constexpr const char* kStarValuesKey = "StarValues";
 inline constexpr const char* kBestScoresKey = "BestScores";
 inline constexpr const char* kUnlockValueKey = "unlockValue";
 inline constexpr const char* kSoundOnKey = "SoundOn";
+inline constexpr const char* kMusicVolumeKey = "MusicVolume";
+inline constexpr const char* kEffectsVolumeKey = "EffectsVolume";
 inline constexpr int kMaxStars = 3;
 inline constexpr int kLevelsPerIsland = 48;
 
@@ -39,10 +41,11 @@ int loadUnlockLevel();
 // was stored.
 void loadProgress(PlayerProgress& progress);
 
-// The sound switch from "SoundOn" (1 on, 0 off); a store saved before the switch was
-// kept has no such key and starts with sound on.
+// The sound switch from "SoundOn" (1 on, 0 off) and the volumes from "MusicVolume" and
+// "EffectsVolume" (percent; outside 0..100 logged and kept within). A store saved before
+// these were kept has no such keys and starts with sound on at full volumes.
 void loadSettings(PlayerSettings& settings);
-// Writes the sound switch to "SoundOn" and flushes.
+// Writes the sound switch and both volumes and flushes.
 void saveSettings(const PlayerSettings& settings);
 
 // A won level n with this score: unlocks the next level if n was the newest, keeps the

@@ -38,6 +38,12 @@ constexpr int kResultExitTag = 5000;
 
 constexpr const char* kPanelName = "targetwinpanel";
 constexpr const char* kBackdropName = "backScreen";
+constexpr const char* kHeadingName = "heading";
+constexpr const char* kHeadingFont = "fonts/ariblk.ttf";
+constexpr float kHeadingSize = 46.0f;
+constexpr float kHeadingY = 0.665f;   // of the panel's height
+constexpr float kHeadingRoom = 0.86f; // of its width
+const engine::Color4B kHeadingInk{120, 30, 95, 255};
 constexpr const char* kResultLayerName = "resultLayer";
 constexpr const char* kToastFirework = "res/particle/Toast_Firework.plist";
 constexpr const char* kCeremonyFirework = "res/particle/Ceremony_Firework.plist";
@@ -120,9 +126,9 @@ engine::Layer* buildResultLayer() {
     return layer;
 }
 
-// The panel picture with the level's score, on the result layer; nullptr (logged)
-// when its frame is missing.
-engine::Sprite* buildPanel(engine::Layer* resultLayer, int score) {
+// The panel picture with its heading and the level's score, on the result layer;
+// nullptr (logged) when its frame is missing.
+engine::Sprite* buildPanel(engine::Layer* resultLayer, int score, const std::string& heading) {
     engine::Sprite* panel = engine::Sprite::createWithSpriteFrameName("win_panel.png");
     if (panel == nullptr) {
         engine::log("Result panel: sprite frame \"win_panel.png\" missing; panel shown empty");
@@ -138,6 +144,16 @@ engine::Sprite* buildPanel(engine::Layer* resultLayer, int score) {
         label->setScale(kPanelScoreScale);
         label->setPosition({0.5f * size.width, 0.45f * size.height});
         label->setName("panelscore");
+        panel->addChild(label, kOnPanelZ);
+    }
+    // Between the stars and the score: what happened, in words.
+    if (engine::Label* label = engine::Label::createWithTTF(heading, kHeadingFont, kHeadingSize)) {
+        label->setTextColor(kHeadingInk);
+        const float width = label->getContentSize().width;
+        const float room = kHeadingRoom * size.width;
+        label->setScale(width > room ? room / width : 1.0f);
+        label->setPosition({0.5f * size.width, kHeadingY * size.height});
+        label->setName(kHeadingName);
         panel->addChild(label, kOnPanelZ);
     }
     return panel;
@@ -241,7 +257,9 @@ void LevelEnd::showWinPanel() {
 
     isles::recordWin(scene_.progress, scene_.levelNumber(), scene_.level().score);
 
-    engine::Sprite* panel = buildPanel(resultLayer, scene_.level().score);
+    engine::Sprite* panel =
+        buildPanel(resultLayer, scene_.level().score,
+                   "Level " + std::to_string(scene_.levelNumber()) + " complete");
     if (panel == nullptr) {
         return;
     }
@@ -299,7 +317,7 @@ void LevelEnd::showFailPanel() {
          })}));
     panels->addChild(resultLayer, kResultLayerZ);
 
-    engine::Sprite* panel = buildPanel(resultLayer, scene_.level().score);
+    engine::Sprite* panel = buildPanel(resultLayer, scene_.level().score, "Out of moves");
     if (panel == nullptr) {
         return;
     }

@@ -24,6 +24,9 @@ public:
     virtual void resumeBackgroundMusic() = 0;
     virtual void stopBackgroundMusic() = 0;
     virtual bool isBackgroundMusicPlaying() const = 0;
+    // The music's loudness, 0..1, kept across tracks.
+    virtual void setMusicVolume(float volume) = 0;
+    virtual float getMusicVolume() const = 0;
 };
 
 // Front door used by game code.

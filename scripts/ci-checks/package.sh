@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package: builds it with CPack from the built tree, installs it with dpkg
-# (apt-get -f install brings what is missing), validates the desktop entry and the
-# AppStream metainfo, starts the installed game (no ISLES_ASSETS: it must find its own
+# (apt-get -f install brings what is missing), checks the copyright file (Debian's
+# machine-readable format) is there, validates the desktop entry and the AppStream
+# metainfo (with desktop-file-validate and appstreamcli, when installed), starts the installed game (no ISLES_ASSETS: it must find its own
 # assets) under a virtual X server and checks its first screen, then removes the
 # package again. Needs root (or sudo). Usage: package.sh BUILD_DIR
 # Set ISLES_XVFB_DISPLAY=N to run the X server on display N instead of a free one.
@@ -15,7 +16,7 @@ fail() {
 }
 [ -e "$build/CPackConfig.cmake" ] || fail "$build/CPackConfig.cmake is missing (configure the tree)"
 [ -e "$build/bin/sweet-isles" ] && [ -e "$check" ] || fail "build the tree first"
-for tool in dpkg apt-get cpack desktop-file-validate appstreamcli xvfb-run; do
+for tool in dpkg apt-get cpack xvfb-run; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/install-deps.sh installs it)"
 done
 SUDO=()
@@ -60,13 +61,29 @@ for f in /usr/bin/sweet-isles /usr/share/sweet-isles/res/loading_page.jpg \
   /usr/share/applications/$app_id.desktop /usr/share/metainfo/$app_id.metainfo.xml \
   /usr/share/icons/hicolor/48x48/apps/sweet-isles.png \
   /usr/share/icons/hicolor/128x128/apps/sweet-isles.png \
-  /usr/share/icons/hicolor/256x256/apps/sweet-isles.png; do
+  /usr/share/icons/hicolor/256x256/apps/sweet-isles.png \
+  /usr/share/doc/sweet-isles/copyright; do
   [ -e "$f" ] || fail "$f was not installed"
 done
+copyright=/usr/share/doc/sweet-isles/copyright
+head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "$copyright does not open with the machine-readable format's Format line"
+grep -q '^Files: \*$' "$copyright" && grep -q '^License: Expat$' "$copyright" ||
+  fail "$copyright names no licence for all files"
 
-echo "package: validating the desktop entry and the metainfo"
-desktop-file-validate /usr/share/applications/$app_id.desktop || fail "desktop-file-validate"
-appstreamcli validate --no-net /usr/share/metainfo/$app_id.metainfo.xml || fail "appstreamcli validate"
+if command -v desktop-file-validate >/dev/null 2>&1; then
+  echo "package: validating the desktop entry"
+  desktop-file-validate /usr/share/applications/$app_id.desktop || fail "desktop-file-validate"
+else
+  echo "package: desktop-file-validate is not installed; the desktop entry goes unchecked"
+fi
+if command -v appstreamcli >/dev/null 2>&1; then
+  echo "package: validating the metainfo"
+  appstreamcli validate --no-net /usr/share/metainfo/$app_id.metainfo.xml ||
+    fail "appstreamcli validate"
+else
+  echo "package: appstreamcli is not installed; the metainfo goes unchecked"
+fi
 
 echo "package: starting the installed game"
 xvfb=(-a)

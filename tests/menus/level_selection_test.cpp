@@ -86,7 +86,7 @@ TEST_F(LevelSelectionTest, BuildingReloadsStarsAndScoresFromTheStoreAfterClearin
 
 // --- what the pages show -------------------------------------------------------------------
 
-TEST_F(LevelSelectionTest, SecondIslandShowsNumbersAndStarsUpToTheUnlockedLevelAndLocksAfter) {
+TEST_F(LevelSelectionTest, SecondIslandShowsStarsUpToTheUnlockedLevelLocksAfterNumbersOnAll) {
     std::string stars;
     for (int n = 1; n <= 60; ++n) {
         stars += (n > 1 ? "," : "") + std::to_string(n % 4); // 49 -> 1, 50 -> 2, 51 -> 3, 52 -> 0
@@ -98,16 +98,18 @@ TEST_F(LevelSelectionTest, SecondIslandShowsNumbersAndStarsUpToTheUnlockedLevelA
         engine::ui::Button* button = view->levelButtons[std::size_t(n - 49)];
         ASSERT_NE(button, nullptr) << n;
         engine::Label* number = numberAt(button);
+        ASSERT_NE(number, nullptr) << n;
+        EXPECT_EQ(number->getString(), std::to_string(n));
+        EXPECT_EQ(number->getLocalZOrder(), 2);
+        EXPECT_FLOAT_EQ(number->getTTFSize(), 35.0f);
         if (n <= 60) {
             EXPECT_EQ(frameOf(button), "levelpage_" + std::to_string(n % 4) + ".png") << n;
-            ASSERT_NE(number, nullptr) << n;
-            EXPECT_EQ(number->getString(), std::to_string(n));
-            EXPECT_EQ(number->getLocalZOrder(), 2);
-            EXPECT_FLOAT_EQ(number->getTTFSize(), 35.0f);
             EXPECT_EQ(number->getTextColor(), (engine::Color4B{0, 0, 0, 255}));
         } else {
             EXPECT_EQ(frameOf(button), "lockbtn.png") << n;
-            EXPECT_EQ(number, nullptr) << "locked level " << n << " shows a number";
+            const engine::Color4B grey = number->getTextColor();
+            EXPECT_NE(grey, (engine::Color4B{0, 0, 0, 255})) << "locked level " << n;
+            EXPECT_GT(grey.r, 100) << "greyed, locked level " << n;
         }
     }
     EXPECT_EQ(view->pageView->getPageCount(), 3u);
@@ -148,12 +150,14 @@ TEST_F(LevelSelectionTest, FirstPageShownHoldsTheIslandsHighestUnlockedLevel) {
     }
 }
 
-TEST_F(LevelSelectionTest, IslandWithoutUnlockedLevelsShowsOnlyLocks) {
+TEST_F(LevelSelectionTest, IslandWithoutUnlockedLevelsShowsOnlyLocksWithTheirNumbers) {
     LevelPageView* view = openIsland(96, 60);
+    int n = 97;
     for (engine::ui::Button* button : view->levelButtons) {
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(frameOf(button), "lockbtn.png");
-        EXPECT_EQ(numberAt(button), nullptr);
+        ASSERT_NE(numberAt(button), nullptr);
+        EXPECT_EQ(numberAt(button)->getString(), std::to_string(n++));
     }
 }
 

@@ -86,26 +86,49 @@ protected:
     engine::HeadlessLoop loop_;
 };
 
-TEST_F(LoadingTest, LaunchReadsTheSoundSwitchAnOldStoreWithoutItHasSoundOn) {
+TEST_F(LoadingTest, LaunchReadsTheSoundSettingsAnOldStoreWithoutThemHasFullSound) {
     struct Case {
         const char* name;
-        int stored; // -1: no key, as in a store saved before the switch was kept
-        bool soundOn;
+        int soundOn, music, effects; // stored; -1: no key, as in a store from before
+        bool wantOn;
+        int wantMusic, wantEffects;
+        float heardMusic, heardEffects;
     };
-    for (const Case& c : {Case{"old store", -1, true}, Case{"switched off", 0, false},
-                          Case{"switched on", 1, true}}) {
+    const Case cases[] = {
+        {"old store", -1, -1, -1, true, 100, 100, 1.0f, 1.0f},
+        {"switched off", 0, -1, -1, false, 100, 100, 1.0f, 0.0f},
+        {"switched on", 1, -1, -1, true, 100, 100, 1.0f, 1.0f},
+        {"quieter", 1, 40, 70, true, 40, 70, 0.4f, 0.7f},
+        {"off keeps the volumes", 0, 40, 70, false, 40, 70, 0.4f, 0.0f},
+        {"damaged volumes", 1, -5, 250, true, 0, 100, 0.0f, 1.0f},
+    };
+    engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
+    auto setOrDelete = [store](const char* key, int value, bool keep) {
+        store->deleteKey(key);
+        if (keep) {
+            store->setIntegerForKey(key, value);
+        }
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
-        engine::KeyValueStore::getInstance()->deleteKey("SoundOn");
-        if (c.stored >= 0) {
-            engine::KeyValueStore::getInstance()->setIntegerForKey("SoundOn", c.stored);
-        }
-        engine::Audio::get().setEffectsVolume(1.0f);
+        setOrDelete("SoundOn", c.soundOn, c.soundOn >= 0);
+        // Both volumes -1: no volume keys (a damaged store may hold any number).
+        const bool oldVolumes = c.music == -1 && c.effects == -1;
+        setOrDelete("MusicVolume", c.music, !oldVolumes);
+        setOrDelete("EffectsVolume", c.effects, !oldVolumes);
+        engine::Audio::get().setEffectsVolume(0.5f);
+        engine::Audio::get().setMusicVolume(0.5f);
         start(assetRoot());
-        EXPECT_EQ(app_->settings().soundOn, c.soundOn);
-        EXPECT_EQ(engine::Audio::get().getEffectsVolume() == 0.0f, !c.soundOn);
+        EXPECT_EQ(app_->settings().soundOn, c.wantOn);
+        EXPECT_EQ(app_->settings().musicVolume, c.wantMusic);
+        EXPECT_EQ(app_->settings().effectsVolume, c.wantEffects);
+        EXPECT_FLOAT_EQ(engine::Audio::get().getMusicVolume(), c.heardMusic);
+        EXPECT_FLOAT_EQ(engine::Audio::get().getEffectsVolume(), c.heardEffects);
     }
-    engine::KeyValueStore::getInstance()->deleteKey("SoundOn");
+    for (const char* key : {"SoundOn", "MusicVolume", "EffectsVolume"}) {
+        store->deleteKey(key);
+    }
 }
 
 TEST_F(LoadingTest, LaunchSetsTheDrawingSurfaceFrameRateSearchPathsAndDesignSize) {

@@ -5,9 +5,11 @@
 #include "menu_fixture.h"
 
 #include "game/core/utility.h"
+#include "game/levelend/volume_rows.h"
 #include "menus/help_page.h"
 #include "menus/level_page_view.h"
 #include "platform/host/host_bridge.h"
+#include "platform/nodes/label.h"
 #include "platform/nodes/sprite.h"
 #include "platform/render/texture.h"
 #include "platform/ui/scroll_view.h"
@@ -238,6 +240,51 @@ TEST_F(WorldMapTest, HelpButtonOpensBelowPrivacyAndLeadsToTheHelpPageAndBack) {
     EXPECT_NEAR(map->helpButton->getPositionY(), kMenuY, 0.01f);
 }
 
+TEST_F(WorldMapTest, EachIslandShowsItsStarsOutOfItsTotalAndTheNextLevelIsMarked) {
+    // Level n has n % 4 stars up to level 60: 1+2+3+0 per four levels.
+    std::string stars;
+    for (int n = 1; n <= 60; ++n) {
+        stars += (n > 1 ? "," : "") + std::to_string(n % 4);
+    }
+    store()->setStringForKey("StarValues", stars);
+    struct Case {
+        int unlocked;
+        int markedIsland; // 0: no marker
+    };
+    for (const Case c : {Case{61, 2}, Case{1, 1}, Case{48, 1}, Case{49, 2}, Case{192, 4}}) {
+        SCOPED_TRACE("unlocked " + std::to_string(c.unlocked));
+        IslandPageView* map = openMap(c.unlocked);
+        ASSERT_NE(map, nullptr);
+        engine::Node* container = map->scrollView->getInnerContainer();
+        const std::array<const char*, 4> want = {"72 / 144", "18 / 144", "0 / 144", "0 / 144"};
+        for (int i = 0; i < 4; ++i) {
+            auto* label = dynamic_cast<engine::Label*>(
+                container->getChildByName("islandStars" + std::to_string(i + 1)));
+            ASSERT_NE(label, nullptr) << i;
+            EXPECT_EQ(label->getString(), want[static_cast<std::size_t>(i)]) << i;
+        }
+        engine::Node* marker = container->getChildByName("currentLevel");
+        ASSERT_NE(marker, nullptr);
+        auto* number = dynamic_cast<engine::Label*>(marker->getChildByName("currentLevelNumber"));
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(number->getString(), "Level " + std::to_string(c.unlocked));
+        // Over its own island: nearer to it than to any other.
+        const engine::Vec2 at = marker->getPosition();
+        float nearest = 1e9f;
+        int island = 0;
+        for (int i = 0; i < 4; ++i) {
+            const engine::Vec2 d = map->islands[static_cast<std::size_t>(i)]->getPosition() - at;
+            const float dist = d.x * d.x + d.y * d.y;
+            if (dist < nearest) {
+                nearest = dist;
+                island = i + 1;
+            }
+        }
+        EXPECT_EQ(island, c.markedIsland);
+    }
+    store()->deleteKey("StarValues");
+}
+
 TEST_F(WorldMapTest, MenuMusicStartsOnlyWithSoundOn) {
     store()->setIntegerForKey("unlockValue", 1);
     engine::Director::getInstance()->replaceScene(worldMapScene());
@@ -252,7 +299,8 @@ TEST_F(WorldMapTest, MenuMusicStartsOnlyWithSoundOn) {
     EXPECT_FALSE(sawEvent("music res/sound/menu.mp3"));
 }
 
-TEST_F(WorldMapTest, SoundSwitchPausesAndMutesThenResumesAtVolumeTen) {
+TEST_F(WorldMapTest, SoundSwitchPausesAndMutesThenResumesAtTheChosenVolume) {
+    h().settings().effectsVolume = 70;
     IslandPageView* map = openMap(1);
     EXPECT_EQ(imageOf(map->soundButton).find("soundon.png") != std::string::npos, true)
         << imageOf(map->soundButton);
@@ -276,7 +324,7 @@ TEST_F(WorldMapTest, SoundSwitchPausesAndMutesThenResumesAtVolumeTen) {
     EXPECT_TRUE(h().settings().soundOn);
     EXPECT_NE(imageOf(map->soundButton).find("soundon.png"), std::string::npos);
     EXPECT_TRUE(audio()->isBackgroundMusicPlaying());
-    EXPECT_FLOAT_EQ(audio()->getEffectsVolume(), 10.0f);
+    EXPECT_FLOAT_EQ(audio()->getEffectsVolume(), 0.7f);
     calls.clear();
     for (const auto& c : audio()->calls()) {
         calls.push_back(c.what);
@@ -292,6 +340,35 @@ TEST_F(WorldMapTest, TheSoundSwitchIsKeptInTheStore) {
         h().tap(kMenuX, 950);
         EXPECT_EQ(store()->getIntegerForKey("SoundOn", -1), stored);
     }
+}
+
+TEST_F(WorldMapTest, TheOpenSettingsShowTheVolumesWhichAreHeardAndKept) {
+    IslandPageView* map = openMap(1);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getChildByName("volumes"), nullptr) << "closed: no volumes";
+    h().tap(kMenuX, kMenuY);
+    h().wait(1.0);
+    engine::Node* volumes = map->getChildByName("volumes");
+    ASSERT_NE(volumes, nullptr);
+    for (const bool music : {true, false}) {
+        engine::Node* row =
+            volumes->getChildByName(music ? isles::kMusicRowName : isles::kEffectsRowName);
+        ASSERT_NE(row, nullptr);
+        engine::Node* down = row->getChildByName(isles::kVolumeDownName);
+        ASSERT_NE(down, nullptr);
+        const engine::Vec2 at = down->convertToWorldSpace(
+            {down->getContentSize().width / 2.0f, down->getContentSize().height / 2.0f});
+        h().tap(at.x, at.y);
+        h().tap(at.x, at.y);
+        EXPECT_EQ(music ? h().settings().musicVolume : h().settings().effectsVolume, 80);
+        EXPECT_EQ(store()->getIntegerForKey(music ? "MusicVolume" : "EffectsVolume", -1), 80);
+        EXPECT_FLOAT_EQ(music ? audio()->getMusicVolume() : audio()->getEffectsVolume(), 0.8f);
+    }
+    h().tap(kMenuX, kMenuY);
+    h().wait(1.0);
+    EXPECT_EQ(map->getChildByName("volumes"), nullptr) << "closed again";
+    store()->deleteKey("MusicVolume");
+    store()->deleteKey("EffectsVolume");
 }
 
 TEST_F(WorldMapTest, SwitchingSoundOnDoesNotStartMusicThatNeverStarted) {

@@ -65,11 +65,14 @@ std::vector<PictureSpec> makeImageFiles() {
     add("bgs/star.png", [] { return barStarCanvas(true); });
     add("bgs/lockedstar.png", [] { return barStarCanvas(false); });
     add("res/targetpanel.png", [] { return targetPanelCanvas(); });
+    add("res/cardpanel.png", [] { return cardPanelCanvas(); });
     add("res/star_left.png", [] { return resultStarCanvas(0); });
     add("res/star_mid.png", [] { return resultStarCanvas(1); });
     add("res/star_right.png", [] { return resultStarCanvas(2); });
     add("vdpanel.png", [] { return videoPanelCanvas(); });
     add("watchvideo.png", [] { return watchVideoButtonCanvas(); });
+    add("res/plainpanel.png", [] { return plainPanelCanvas(); });
+    add("res/pillbutton.png", [] { return pillButtonCanvas(); });
     add("vdclose.png", [] { return roundButtonCanvas(Glyph::Close, 84, 3); });
     // Special effects.
     for (int i = 1; i <= 3; ++i) {
@@ -89,6 +92,8 @@ std::vector<PictureSpec> makeImageFiles() {
     add("setting.png", [] { return roundButtonCanvas(Glyph::Gear, 110, 4); });
     add("privacy.png", [] { return roundButtonCanvas(Glyph::Privacy, 110, 2); });
     add("help.png", [] { return roundButtonCanvas(Glyph::Help, 110, 1); });
+    add("res/volumedown.png", [] { return roundButtonCanvas(Glyph::Minus, 72, 4); });
+    add("res/volumeup.png", [] { return roundButtonCanvas(Glyph::Plus, 72, 4); });
     return v;
 }
 

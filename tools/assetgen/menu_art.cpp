@@ -349,19 +349,26 @@ Canvas levelButtonCanvas(int stars) {
 }
 
 Canvas lockButtonCanvas() {
+    // A greyed level button: the number shows in its middle (drawn by the game), a small
+    // padlock sits where an open level's stars are.
     Canvas c(130, 130);
     cairo_t* cr = c.cr();
     cairo_new_sub_path(cr);
     cairo_arc(cr, 65, 60, 54, 0, 2 * kPi);
     fillCandy(cr, Rgba{0.60, 0.58, 0.68, 1}, 65, 60, 56, 4);
-    cairo_arc(cr, 65, 50, 18, kPi, 2 * kPi);
-    cairo_set_source_rgba(cr, 0.35, 0.35, 0.40, 1);
-    cairo_set_line_width(cr, 8);
-    cairo_stroke(cr);
-    roundedRect(cr, 40, 50, 50, 40, 8);
-    fillCandy(cr, colors::gold, 65, 70, 30, 2);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, 65, 68, 6, 0, 2 * kPi);
+    cairo_arc(cr, 65, 58, 40, 0, 2 * kPi);
+    cairo_set_source_rgba(cr, 0.86, 0.85, 0.89, 1);
+    cairo_fill(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 65, 101, 9, kPi, 2 * kPi);
+    cairo_set_source_rgba(cr, 0.35, 0.35, 0.40, 1);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    roundedRect(cr, 51, 100, 28, 22, 5);
+    fillCandy(cr, colors::gold, 65, 111, 16, 1.5);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 65, 110, 3.5, 0, 2 * kPi);
     setColor(cr, colors::ink);
     cairo_fill(cr);
     return c;
@@ -477,14 +484,14 @@ Canvas hintCanvas(const std::string& which) {
             drawPiece(cr, 1 + (n % 3), x, i == n / 2 ? y - 28 : y + 8, std::fmin(s, step - 2));
         }
         arrow(120, y - 5, 120, y + 30);
-        caption = n == 3 ? "Match 3" : n == 4 ? "4 = Striped" : "5 = Colour bomb";
+        caption = n == 3 ? "Match 3" : n == 4 ? "4 = Clears a line" : "5 = Clears a colour";
     } else if (which == "tl") {
         for (int i = 0; i < 3; ++i) {
             drawPiece(cr, 4, 70 + i * 44, 56, 40);
             drawPiece(cr, 4, 70, 100 + i * 22 - 22, 40);
         }
         drawWrapped(cr, 4, 180, 110, 56);
-        caption = "T or L = Wrapped";
+        caption = "T or L = Blast";
     } else if (which == "special") {
         drawStriped(cr, 5, true, 80, y, 60);
         drawWrapped(cr, 3, 160, y, 60);

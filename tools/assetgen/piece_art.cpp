@@ -310,19 +310,43 @@ void drawStone(cairo_t* cr, int hits, double cx, double cy, double size) {
     drawText(cr, std::to_string(hits), cx, cy + size * 0.02, st);
 }
 
+namespace {
+
+// A round badge with the number of layers left, so that one look tells 1 from 4.
+void drawLayerCount(cairo_t* cr, int layers, double cx, double cy, double radius, Rgba ink) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, radius, 0, 2 * kPi);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.97);
+    cairo_fill_preserve(cr);
+    setColor(cr, ink);
+    cairo_set_line_width(cr, radius * 0.18);
+    cairo_stroke(cr);
+    TextStyle st;
+    st.size = radius * 1.5;
+    st.fill = ink;
+    st.fillBottom = ink;
+    st.outlineWidth = 0;
+    drawText(cr, std::to_string(layers), cx, cy + radius * 0.05, st);
+}
+
+} // namespace
+
 void drawIceUnder(cairo_t* cr, int code, double x, double y, double size) {
     const int layers = code - 1; // 1..4
     cairo_save(cr);
     const double pad = size * 0.03;
     roundedRect(cr, x + pad, y + pad, size - 2 * pad, size - 2 * pad, size * 0.12);
+    // Each layer a clearly deeper blue: pale frost for one, deep ice for four.
+    const double depth = (layers - 1) / 3.0;
     cairo_pattern_t* g = cairo_pattern_create_linear(x, y, x + size, y + size);
-    const double a = 0.30 + 0.13 * layers;
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.90, 0.97, 1.0, a);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.45, 0.75, 0.95, a + 0.1);
+    const double a = 0.45 + 0.15 * layers;
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.88 - 0.45 * depth, 0.97 - 0.30 * depth, 1.0, a);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.55 - 0.40 * depth, 0.80 - 0.40 * depth,
+                                      0.98 - 0.15 * depth, a + 0.05);
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
     cairo_set_line_width(cr, 1.5 + 1.5 * layers);
     cairo_stroke(cr);
     // Frost streaks, one more with each layer.
@@ -335,48 +359,72 @@ void drawIceUnder(cairo_t* cr, int code, double x, double y, double size) {
         cairo_line_to(cr, x + size * 0.15, y + size * t);
     }
     cairo_stroke(cr);
-    // Layer pips in the lower-right corner.
-    for (int i = 0; i < layers; ++i) {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x + size * (0.82 - 0.14 * i), y + size * 0.82, size * 0.045, 0, 2 * kPi);
-    }
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
-    cairo_fill(cr);
+    // The count in the lower-right corner, clear of the piece standing on the ice.
+    drawLayerCount(cr, layers, x + size * 0.84, y + size * 0.84, size * 0.14,
+                   Rgba{0.10, 0.30 - 0.15 * depth, 0.60, 1});
     cairo_restore(cr);
 }
 
 void drawIceOver(cairo_t* cr, int code, double cx, double cy, double size) {
-    const int layers = code <= -3 ? -code - 1 : 1; // -1: 1, -3: 2, -4: 3 ...
-    cairo_save(cr);
     const double half = size * 0.46;
-    roundedRect(cr, cx - half, cy - half, half * 2, half * 2, size * 0.14);
-    cairo_pattern_t* g = cairo_pattern_create_linear(cx - half, cy - half, cx + half, cy + half);
-    const double a = 0.38 + 0.10 * (layers - 1);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.92, 0.98, 1.0, a + 0.15);
-    cairo_pattern_add_color_stop_rgba(g, 0.5, 0.65, 0.87, 1.0, a);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.40, 0.70, 0.95, a + 0.2);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
-    cairo_set_line_width(cr, 2.0 + 1.6 * layers);
-    cairo_stroke(cr);
-    // Glints.
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, size * 0.05);
-    cairo_move_to(cr, cx - half * 0.65, cy - half * 0.25);
-    cairo_line_to(cr, cx - half * 0.25, cy - half * 0.65);
-    cairo_move_to(cr, cx - half * 0.60, cy + half * 0.10);
-    cairo_line_to(cr, cx + half * 0.10, cy - half * 0.60);
-    cairo_stroke(cr);
-    // Extra layers: a snowflake pip per layer along the bottom.
-    for (int i = 1; i < layers; ++i) {
-        const double px = cx + half * (0.62 - 0.38 * (i - 1)), py = cy + half * 0.62;
-        starPath(cr, px, py, size * 0.08, size * 0.03, 6);
+    cairo_save(cr);
+    if (code > -3) {
+        // Frozen: one clear block of ice with a snowflake, the piece plain to see in it.
+        roundedRect(cr, cx - half, cy - half, half * 2, half * 2, size * 0.14);
+        cairo_pattern_t* g =
+            cairo_pattern_create_linear(cx - half, cy - half, cx + half, cy + half);
+        cairo_pattern_add_color_stop_rgba(g, 0, 0.92, 0.98, 1.0, 0.55);
+        cairo_pattern_add_color_stop_rgba(g, 0.5, 0.65, 0.87, 1.0, 0.38);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0.40, 0.70, 0.95, 0.58);
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+        cairo_set_line_width(cr, 3.6);
+        cairo_stroke(cr);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_width(cr, size * 0.05);
+        cairo_move_to(cr, cx - half * 0.65, cy - half * 0.25);
+        cairo_line_to(cr, cx - half * 0.25, cy - half * 0.65);
+        cairo_stroke(cr);
+        // The snowflake in the upper-right corner.
+        const double fx = cx + half * 0.62, fy = cy - half * 0.62, r = size * 0.11;
+        cairo_set_line_width(cr, size * 0.035);
+        cairo_set_source_rgba(cr, 1, 1, 1, 1);
+        for (int i = 0; i < 3; ++i) {
+            const double t = kPi / 3 * i;
+            cairo_move_to(cr, fx - r * std::cos(t), fy - r * std::sin(t));
+            cairo_line_to(cr, fx + r * std::cos(t), fy + r * std::sin(t));
+        }
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        return;
     }
-    cairo_set_source_rgba(cr, 1, 1, 1, 1);
-    cairo_fill(cr);
+    // Layered: bands of sugar frosting over the piece, a band per layer and the count
+    // in the corner; a different stuff from the frozen block, so the two never mix up.
+    const int layers = -code - 1; // -3: 2, -4: 3, -5: 4
+    roundedRect(cr, cx - half, cy - half, half * 2, half * 2, size * 0.14);
+    cairo_set_source_rgba(cr, 0.96, 0.78, 0.92, 0.55);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 0.62, 0.25, 0.52, 1);
+    cairo_set_line_width(cr, 3.0);
+    cairo_stroke(cr);
+    const double band = half * 2 / (layers + 1);
+    cairo_set_line_width(cr, size * 0.04);
+    for (int i = 1; i <= layers; ++i) {
+        const double by = cy - half + band * i;
+        cairo_move_to(cr, cx - half + 2, by);
+        // A wavy line, as frosting runs.
+        for (int k = 1; k <= 6; ++k) {
+            const double bx = cx - half + 2 + (half * 2 - 4) * k / 6.0;
+            cairo_line_to(cr, bx, by + ((k % 2) ? 2.5 : -2.5));
+        }
+    }
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+    cairo_stroke(cr);
+    drawLayerCount(cr, layers, cx + half * 0.66, cy + half * 0.66, size * 0.15,
+                   Rgba{0.55, 0.18, 0.45, 1});
     cairo_restore(cr);
 }
 

@@ -76,16 +76,24 @@ void drawGlyph(cairo_t* cr, Glyph glyph, double cx, double cy, double s) {
         cairo_fill_preserve(cr);
         cairo_stroke(cr);
         break;
-    case Glyph::Retry:
-        cairo_arc(cr, cx, cy, s * 0.26, -kPi * 0.35, kPi * 1.45);
+    case Glyph::Retry: {
+        // A ring going round clockwise with its head at the top, all well inside the
+        // button's circle.
+        const double ring = s * 0.26, start = -kPi * 0.22, end = kPi * 1.32;
+        cairo_arc(cr, cx, cy, ring, start, end);
         cairo_stroke(cr);
-        cairo_move_to(cr, cx + s * 0.10, cy - s * 0.40);
-        cairo_line_to(cr, cx + s * 0.30, cy - s * 0.24);
-        cairo_line_to(cr, cx + s * 0.06, cy - s * 0.12);
+        const double px = cx + ring * std::cos(end), py = cy + ring * std::sin(end);
+        const double tx = -std::sin(end), ty = std::cos(end); // the way round
+        const double nx = std::cos(end), ny = std::sin(end);  // outwards
+        cairo_move_to(cr, px + tx * s * 0.20, py + ty * s * 0.20);
+        cairo_line_to(cr, px + nx * s * 0.13, py + ny * s * 0.13);
+        cairo_line_to(cr, px - nx * s * 0.13, py - ny * s * 0.13);
         cairo_close_path(cr);
+        cairo_set_line_width(cr, s * 0.05);
         cairo_fill_preserve(cr);
         cairo_stroke(cr);
         break;
+    }
     case Glyph::Gear:
         starPath(cr, cx, cy, s * 0.36, s * 0.26, 8, 0);
         cairo_fill(cr);
@@ -159,6 +167,17 @@ void drawGlyph(cairo_t* cr, Glyph glyph, double cx, double cy, double s) {
         cairo_new_sub_path(cr);
         cairo_arc(cr, cx, cy + s * 0.25, s * 0.06, 0, 2 * kPi);
         cairo_fill(cr);
+        break;
+    case Glyph::Minus:
+    case Glyph::Plus:
+        cairo_set_line_width(cr, s * 0.13);
+        cairo_move_to(cr, cx - s * 0.24, cy);
+        cairo_line_to(cr, cx + s * 0.24, cy);
+        if (glyph == Glyph::Plus) {
+            cairo_move_to(cr, cx, cy - s * 0.24);
+            cairo_line_to(cr, cx, cy + s * 0.24);
+        }
+        cairo_stroke(cr);
         break;
     }
     cairo_restore(cr);
@@ -243,6 +262,15 @@ Canvas targetPanelCanvas() {
     return c;
 }
 
+Canvas cardPanelCanvas() {
+    Canvas c(600, 250);
+    cairo_t* cr = c.cr();
+    panelBox(cr, 6, 6, 588, 238, 40, kPanelTop, kPanelBottom, kPanelRim, 8);
+    // The well the card's picture stands in, on the left.
+    well(cr, 28, 45, 160, 160);
+    return c;
+}
+
 Canvas resultPanelCanvas() {
     Canvas c(560, 640);
     cairo_t* cr = c.cr();
@@ -312,6 +340,21 @@ Canvas videoPanelCanvas() {
     body.fill = body.fillBottom = colors::white;
     drawText(cr, "Watch a video", 300, 210, body, 480);
     drawText(cr, "for 5 more moves", 300, 260, body, 480);
+    return c;
+}
+
+Canvas plainPanelCanvas() {
+    Canvas c(600, 500);
+    cairo_t* cr = c.cr();
+    panelBox(cr, 8, 8, 584, 484, 48, kPanelTop, kPanelBottom, kPanelRim, 10);
+    return c;
+}
+
+Canvas pillButtonCanvas() {
+    Canvas c(220, 90);
+    cairo_t* cr = c.cr();
+    roundedRect(cr, 4, 4, 212, 80, 38);
+    fillCandy(cr, hueColor(1), 110, 44, 110, 4);
     return c;
 }
 

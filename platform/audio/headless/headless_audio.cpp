@@ -50,6 +50,11 @@ void HeadlessAudio::setEffectsVolume(float volume) {
     calls_.push_back({"volume", "", false, 1, 1, 1, volume});
 }
 
+void HeadlessAudio::setMusicVolume(float volume) {
+    musicVolume_ = volume;
+    calls_.push_back({"musicVolume", "", false, 1, 1, 1, volume});
+}
+
 void HeadlessAudio::playBackgroundMusic(const std::string& file, bool loop) {
     Call call;
     call.what = "music";

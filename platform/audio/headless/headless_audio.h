@@ -13,12 +13,14 @@ namespace engine {
 class HeadlessAudio : public AudioBackend {
 public:
     struct Call {
-        std::string what; // "effect", "pauseEffects", "resumeEffects", "stopEffects",
-                          // "volume", "music", "pauseMusic", "resumeMusic", "stopMusic"
+        std::string
+            what; // "effect", "pauseEffects", "resumeEffects", "stopEffects",
+                  // "volume", "musicVolume", "music", "pauseMusic", "resumeMusic", "stopMusic"
         std::string file;
         bool loop = false;
         float pitch = 1, pan = 1, gain = 1;
-        float volume = 0; // "volume": the new value; otherwise the volume at the call
+        float volume =
+            0; // "volume", "musicVolume": the new value; otherwise the volume at the call
     };
     const std::vector<Call>& calls() const { return calls_; }
     void clear() { calls_.clear(); }
@@ -35,10 +37,13 @@ public:
     void resumeBackgroundMusic() override;
     void stopBackgroundMusic() override;
     bool isBackgroundMusicPlaying() const override { return musicPlaying_; }
+    void setMusicVolume(float volume) override;
+    float getMusicVolume() const override { return musicVolume_; }
 
 private:
     std::vector<Call> calls_;
     float volume_ = 1.0f;
+    float musicVolume_ = 1.0f;
     bool musicPlaying_ = false;
     bool musicPaused_ = false;
     unsigned nextId_ = 1;

@@ -205,6 +205,14 @@ void SdlMixerAudio::stopBackgroundMusic() {
     musicPaused_ = false;
 }
 
+void SdlMixerAudio::setMusicVolume(float volume) {
+    musicVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    if (open_) {
+        // The mixer keeps one music volume for every track it plays.
+        Mix_VolumeMusic(static_cast<int>(std::lround(musicVolume_ * MIX_MAX_VOLUME)));
+    }
+}
+
 bool SdlMixerAudio::isBackgroundMusicPlaying() const {
     return open_ && Mix_PlayingMusic() != 0 && !musicPaused_;
 }

@@ -1,5 +1,5 @@
 // Sound on the desktop through SDL2_mixer: effects with gain and stereo pan on mixer
-// channels, one looping music track with pause and resume, and an effects volume.
+// channels, one looping music track with pause and resume, and a volume for each.
 // Decoded effects are cached by their resolved path. Without an audio device the
 // backend stays silent and says so once.
 #pragma once
@@ -41,6 +41,8 @@ public:
     void resumeBackgroundMusic() override;
     void stopBackgroundMusic() override;
     bool isBackgroundMusicPlaying() const override;
+    void setMusicVolume(float volume) override;
+    float getMusicVolume() const override { return musicVolume_; }
 
 private:
     struct ChunkFree {
@@ -54,6 +56,7 @@ private:
 
     bool open_ = false;
     float volume_ = 1.0f;
+    float musicVolume_ = 1.0f;
     bool pitchWarned_ = false;
     unsigned nextId_ = 1;
     std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkFree>> chunks_;

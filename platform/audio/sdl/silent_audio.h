@@ -1,5 +1,5 @@
 // The backend of a muted desktop game: accepts every call and plays nothing, keeping
-// only the state a caller can read back (effects volume, whether music "plays").
+// only the state a caller can read back (the volumes, whether music "plays").
 #pragma once
 
 #include "platform/audio/audio.h"
@@ -21,9 +21,12 @@ public:
     void resumeBackgroundMusic() override { paused_ = false; }
     void stopBackgroundMusic() override { playing_ = paused_ = false; }
     bool isBackgroundMusicPlaying() const override { return playing_ && !paused_; }
+    void setMusicVolume(float volume) override { musicVolume_ = std::clamp(volume, 0.0f, 1.0f); }
+    float getMusicVolume() const override { return musicVolume_; }
 
 private:
     float volume_ = 1.0f;
+    float musicVolume_ = 1.0f;
     bool playing_ = false;
     bool paused_ = false;
 };

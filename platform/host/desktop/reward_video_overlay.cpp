@@ -5,7 +5,9 @@
 #include "platform/engine/director.h"
 #include "platform/engine/events.h"
 #include "platform/nodes/label.h"
+#include "platform/nodes/sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -13,17 +15,28 @@ namespace desktop {
 
 namespace {
 
+// The game's own fonts and panel art; without them (a bare engine, as in the engine's
+// tests) the overlay falls back to plain shapes and the TrueType font.
 constexpr const char* kFont = "fonts/ariblk.ttf";
-constexpr engine::Color4B kShade{0, 0, 0, 230};
+constexpr const char* kNumberFont = "res/assets/score.fnt";
+constexpr const char* kPanel = "res/plainpanel.png";
+constexpr const char* kSkipPicture = "res/pillbutton.png";
+constexpr engine::Color4B kShade{0, 0, 0, 200};
+constexpr engine::Color4B kInk{120, 30, 95, 255};
 constexpr engine::Color4B kSkipColour{255, 255, 255, 200};
-constexpr engine::Size kSkipSize{200.0f, 90.0f};
+constexpr engine::Size kSkipSize{220.0f, 90.0f};
+constexpr float kPanelRoom = 0.92f; // of the visible width
 
 engine::Label* addText(engine::Node* parent, const std::string& text, float size,
-                       const engine::Vec2& at) {
-    engine::Label* label = engine::Label::createWithTTF(text, kFont, size);
+                       const engine::Vec2& at, float wrap = 0.0f) {
+    engine::Label* label =
+        wrap > 0.0f ? engine::Label::createWithTTF(text, kFont, size, engine::Size(wrap, 0.0f),
+                                                   engine::TextHAlignment::Center)
+                    : engine::Label::createWithTTF(text, kFont, size);
     if (label != nullptr) {
         label->setPosition(at);
-        parent->addChild(label, 1);
+        label->setTextColor(kInk);
+        parent->addChild(label, 2);
     }
     return label;
 }
@@ -52,29 +65,50 @@ bool RewardVideoOverlay::init(float seconds) {
     }
     remaining_ = seconds;
     const engine::Vec2 centre = origin + engine::Vec2(visible.width, visible.height) * 0.5f;
-    // Spaced by the visible height, so a wide window (which shows less of the design
-    // height) keeps the lines apart and clear of Skip.
-    const float h = visible.height;
-    addText(this, "Rewarded video", 56.0f, centre + engine::Vec2(0.0f, 0.25f * h));
-    countdown_ = addText(this, std::to_string(shownSeconds()), 160.0f, centre);
-    addText(this, "your 5 more moves wait on the board", 32.0f,
-            centre - engine::Vec2(0.0f, 0.2f * h));
 
-    // The Skip button: a light box with its word, near the bottom right corner.
+    // A panel as the game's own, scaled to the window's width; the words on it.
+    engine::Node* card = engine::Node::create();
+    card->setPosition(centre);
+    addChild(card, 1);
+    float scale = 1.0f;
+    if (engine::Sprite* panel = engine::Sprite::create(kPanel)) {
+        scale = std::min(1.0f, kPanelRoom * visible.width / panel->getContentSize().width);
+        card->addChild(panel);
+    }
+    card->setScale(scale);
+    addText(card, "Rewarded video", 50.0f, {0.0f, 170.0f});
+    if (engine::Label* number =
+            engine::Label::createWithBMFont(kNumberFont, std::to_string(shownSeconds()))) {
+        number->setScale(2.6f);
+        number->setPosition({0.0f, 30.0f});
+        card->addChild(number, 2);
+        countdown_ = number;
+    } else {
+        countdown_ = addText(card, std::to_string(shownSeconds()), 150.0f, {0.0f, 30.0f});
+    }
+    addText(card, "Your 5 more moves wait on the board", 30.0f, {0.0f, -130.0f}, 480.0f);
+
+    // Skip, in the game's button art, under the panel on the right.
+    const float h = visible.height;
     const engine::Vec2 skipCentre =
         origin + engine::Vec2(visible.width - kSkipSize.width * 0.5f - 40.0f,
                               0.08f * h + kSkipSize.height * 0.5f);
     skipBox_ = engine::Rect(skipCentre - engine::Vec2(kSkipSize.width, kSkipSize.height) * 0.5f,
                             kSkipSize);
-    if (engine::LayerColor* box =
-            engine::LayerColor::create(kSkipColour, kSkipSize.width, kSkipSize.height)) {
-        box->setName("skipvideo");
-        box->setPosition(skipBox_.origin);
-        addChild(box, 1);
+    engine::Node* skipButton = engine::Sprite::create(kSkipPicture);
+    if (skipButton != nullptr) {
+        skipButton->setPosition(skipCentre);
+    } else if ((skipButton = engine::LayerColor::create(kSkipColour, kSkipSize.width,
+                                                        kSkipSize.height)) != nullptr) {
+        skipButton->setPosition(skipBox_.origin);
+    }
+    if (skipButton != nullptr) {
+        skipButton->setName("skipvideo");
+        addChild(skipButton, 1);
         if (engine::Label* word = engine::Label::createWithTTF("Skip", kFont, 40.0f)) {
-            word->setTextColor(engine::Color4B{40, 40, 40, 255});
+            word->setTextColor(engine::Color4B{255, 255, 255, 255});
             word->setPosition({kSkipSize.width * 0.5f, kSkipSize.height * 0.5f});
-            box->addChild(word);
+            skipButton->addChild(word);
         }
     }
 

@@ -1,5 +1,6 @@
-// What the desktop shows for a rewarded video: a dark full-screen layer over the
-// running scene with a title, a few seconds' countdown and a Skip button. It takes
+// What the desktop shows for a rewarded video: a shade over the running scene with one
+// of the game's panels (a title, a few seconds' countdown in the score font) and a
+// Skip button in the game's button art. It takes
 // every touch while it is up and removes itself when the countdown ends or Skip is
 // tapped. The game has granted its reward already; the overlay only stands in for
 // the phone's video.

@@ -100,6 +100,10 @@ void SdlView::noteWindowMoved() {
 
 WindowState SdlView::placement() const {
     WindowState state = windowed_;
+    if (placing_) { // quit before the window manager placed us: the place stays the saved one
+        state.x = placing_->wanted.x;
+        state.y = placing_->wanted.y;
+    }
     state.fullscreen = isFullscreen();
     return state;
 }
@@ -119,7 +123,7 @@ void SdlView::restorePlacement(const WindowState& saved, bool keepSize) {
     const bool onScreen = fitsScreens(state, screens);
     SDL_SetWindowSize(window_, state.width, state.height);
     if (onScreen) {
-        SDL_SetWindowPosition(window_, state.x, state.y);
+        moveClientTo({state.x, state.y});
     } else {
         engine::log("desktop: the saved window place is off every screen; the window is centred");
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -129,6 +133,75 @@ void SdlView::restorePlacement(const WindowState& saved, bool keepSize) {
         toggleFullscreen();
     }
     refreshFrameSize();
+}
+
+namespace {
+
+constexpr Uint32 kExtentsMs = 500; // how long the window manager gets to tell its frame size
+constexpr Uint32 kSettleMs = 500;  // ... and to act on a move
+constexpr Uint32 kStillMs = 100;   // a moved window that stays put this long has settled
+constexpr int kAsks = 2;
+
+} // namespace
+
+void SdlView::moveClientTo(WindowPoint wanted) {
+    placing_ = Placing{};
+    placing_->wanted = wanted;
+    placing_->asked = wanted;
+    placing_->since = SDL_GetTicks();
+}
+
+void SdlView::followPlacement() {
+    // The saved place is the client's (SDL reports the client's corner). SDL takes the
+    // frame off a move only once the window manager has told it the frame's size; a move
+    // before that puts the frame, not the window, at the asked point, and the window
+    // creeps by its border and title launch after launch. So the first ask waits (a
+    // little) for the frame's size, and a miss is taken off a second ask. Frames go on
+    // meanwhile: the window may hop once as it opens, the game never waits.
+    if (!placing_) {
+        return;
+    }
+    Placing& p = *placing_;
+    const Uint32 now = SDL_GetTicks();
+    WindowPoint at;
+    SDL_GetWindowPosition(window_, &at.x, &at.y);
+    if (p.asks == 0) {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        const bool framed = SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+                            (top | left | bottom | right) != 0;
+        if (!framed && now - p.since < kExtentsMs) {
+            return;
+        }
+    } else {
+        // After an ask: wait until the window has moved and stayed put, or for long enough.
+        p.moved = p.moved || !(at == p.before);
+        if (!(at == p.last)) {
+            p.last = at;
+            p.stillSince = now;
+        }
+        const bool settled = p.moved && now - p.stillSince >= kStillMs;
+        if (!settled && now - p.askedAt < kSettleMs) {
+            return;
+        }
+        if (at == p.wanted || p.asks >= kAsks) {
+            if (!(at == p.wanted)) {
+                engine::logDebug(
+                    "desktop: the window manager keeps the window off its saved place");
+            }
+            // The move events of the hops may come in any order: keep where it ended.
+            placing_.reset();
+            noteWindowMoved();
+            return;
+        }
+        p.asked = nextWindowAsk(p.wanted, p.asked, at);
+    }
+    ++p.asks;
+    p.before = at;
+    p.last = at;
+    p.moved = false;
+    p.askedAt = now;
+    p.stillSince = now;
+    SDL_SetWindowPosition(window_, p.asked.x, p.asked.y);
 }
 
 SdlView::~SdlView() {

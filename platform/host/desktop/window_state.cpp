@@ -129,6 +129,10 @@ bool fitsScreens(WindowState& state, const std::vector<ScreenRect>& screens) {
     return shown >= long(kVisibleCorner) * kVisibleCorner;
 }
 
+WindowPoint nextWindowAsk(WindowPoint wanted, WindowPoint asked, WindowPoint landed) {
+    return {asked.x - (landed.x - wanted.x), asked.y - (landed.y - wanted.y)};
+}
+
 std::optional<WindowState> loadWindowState(const std::string& path) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) {

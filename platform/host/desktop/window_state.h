@@ -35,6 +35,16 @@ std::optional<WindowState> parseWindowState(const std::string& text, std::string
 // the largest one.
 bool fitsScreens(WindowState& state, const std::vector<ScreenRect>& screens);
 
+// Where to ask a window to go next, when asking for `asked` put its client area at
+// `landed` instead of `wanted`: some window managers put their frame's corner where
+// the client was asked to go, so the client ends the frame's border and title away.
+// The ask moves back by the miss; the kept place stays the client's.
+struct WindowPoint {
+    int x = 0, y = 0;
+    bool operator==(const WindowPoint&) const = default;
+};
+WindowPoint nextWindowAsk(WindowPoint wanted, WindowPoint asked, WindowPoint landed);
+
 // Reads the file; nullopt when there is none (silently) or when it is broken, too large
 // or not a regular file (with a log line naming the file and the problem).
 std::optional<WindowState> loadWindowState(const std::string& path);

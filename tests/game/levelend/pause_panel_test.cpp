@@ -3,9 +3,11 @@
 #include "levelend_fixture.h"
 
 #include "game/levelend/pause_panel.h"
+#include "game/levelend/volume_rows.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/director.h"
 #include "platform/store/key_value_store.h"
+#include "platform/ui/loading_bar.h"
 
 namespace levelend_test {
 namespace {
@@ -93,6 +95,54 @@ TEST_F(PausePanelTest, TheSoundButtonSwitchesSoundAndKeepsIt) {
         EXPECT_EQ(engine::Audio::get().getEffectsVolume() > 0.0f, on);
     }
     EXPECT_NE(pausePanel(), nullptr) << "the panel stays up";
+}
+
+TEST_F(PausePanelTest, TheVolumeRowsStepByATenthWithinBoundsAndKeepIt) {
+    ASSERT_NE(startPlayed(), nullptr);
+    harness->settings().musicVolume = 20;
+    harness->settings().effectsVolume = 90;
+    press(isles::kPauseButtonName);
+    struct Step {
+        const char* row;
+        const char* button;
+        int presses;
+        int want; // the volume afterwards, in percent
+    };
+    const Step steps[] = {
+        {isles::kMusicRowName, isles::kVolumeDownName, 1, 10},
+        {isles::kMusicRowName, isles::kVolumeDownName, 3, 0}, // no lower than silent
+        {isles::kMusicRowName, isles::kVolumeUpName, 2, 20},
+        {isles::kEffectsRowName, isles::kVolumeUpName, 4, 100}, // no louder than full
+        {isles::kEffectsRowName, isles::kVolumeDownName, 5, 50},
+    };
+    engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.row) + " " + s.button);
+        engine::Node* row = pausePanel()->getChildByName(s.row);
+        ASSERT_NE(row, nullptr);
+        for (int i = 0; i < s.presses; ++i) {
+            tapNode(row->getChildByName(s.button));
+        }
+        const bool music = std::string(s.row) == isles::kMusicRowName;
+        const auto& settings = harness->settings();
+        EXPECT_EQ(music ? settings.musicVolume : settings.effectsVolume, s.want);
+        EXPECT_EQ(store->getIntegerForKey(music ? "MusicVolume" : "EffectsVolume", -1), s.want);
+        const float heard =
+            music ? engine::Audio::get().getMusicVolume() : engine::Audio::get().getEffectsVolume();
+        EXPECT_FLOAT_EQ(heard, float(s.want) / 100.0f);
+        auto* bar =
+            dynamic_cast<engine::ui::LoadingBar*>(row->getChildByName(isles::kVolumeBarName));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_FLOAT_EQ(bar->getPercent(), float(s.want));
+    }
+    // With the sound off the effects stay silent, whatever their volume; switched on
+    // again they play at the volume chosen.
+    press("soundswitch");
+    tapNode(
+        pausePanel()->getChildByName(isles::kEffectsRowName)->getChildByName(isles::kVolumeUpName));
+    EXPECT_FLOAT_EQ(engine::Audio::get().getEffectsVolume(), 0.0f);
+    press("soundswitch");
+    EXPECT_FLOAT_EQ(engine::Audio::get().getEffectsVolume(), 0.6f);
 }
 
 TEST_F(PausePanelTest, LevelsLeadsToLevelSelectionAndTheBackKeyStillDoesToo) {

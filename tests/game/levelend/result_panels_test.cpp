@@ -4,6 +4,7 @@
 #include "levelend_fixture.h"
 
 #include "game/core/utility.h"
+#include "platform/nodes/label.h"
 #include "platform/nodes/particle_system.h"
 
 #include <functional>
@@ -185,6 +186,35 @@ TEST_F(ResultPanelTest, FailPanelShowsWhoopsThenComesInAndGivesInputBack) {
     EXPECT_FALSE(g->levelEnd().resultPanelShown);
     harness->wait(2.0);
     EXPECT_EQ(resultPanel()->getChildByName("star1"), nullptr) << "the fail panel has no stars";
+}
+
+TEST_F(ResultPanelTest, EachPanelSaysWhatHappenedInItsHeading) {
+    struct Case {
+        bool win;
+        int level;
+        const char* heading;
+    };
+    for (const Case& c :
+         {Case{true, kLevel, "Level 10 complete"}, Case{true, 137, "Level 137 complete"},
+          Case{false, kLevel, "Out of moves"}}) {
+        SCOPED_TRACE(c.heading);
+        TearDown();
+        SetUp();
+        GameScene* g = startHeld(c.win ? 5 : 0, 5000, c.level);
+        ASSERT_NE(g, nullptr);
+        if (c.win) {
+            g->levelEnd().showWinPanel();
+        } else {
+            g->levelEnd().showFailPanel();
+        }
+        harness->step(1);
+        ASSERT_NE(resultPanel(), nullptr);
+        auto* heading = dynamic_cast<engine::Label*>(resultPanel()->getChildByName("heading"));
+        ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(heading->getString(), c.heading);
+        const float width = heading->getContentSize().width * heading->getScale();
+        EXPECT_LT(width, resultPanel()->getContentSize().width) << "inside the panel";
+    }
 }
 
 TEST_F(ResultPanelTest, FailingAnOlderLevelKeepsItsStars) {

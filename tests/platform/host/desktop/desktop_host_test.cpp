@@ -7,13 +7,19 @@
 #include "platform/host/desktop/web_addresses.h"
 #include "platform/host/desktop/web_opener.h"
 
+#include "platform/assets/asset_check.h"
+#include "platform/assets/file_utils.h"
 #include "platform/base/log.h"
 #include "platform/engine/events.h"
+#include "platform/nodes/label.h"
+#include "platform/nodes/sprite.h"
+#include "platform/render/texture.h"
 #include "tests/platform/ui/scene_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -77,6 +83,53 @@ TEST_F(RewardVideoTest, TheOverlayTakesEveryTouchUntilSkipIsTapped) {
     EXPECT_EQ(heardBeneath, 0);
     tap({384.0f, 568.0f});
     EXPECT_EQ(heardBeneath, 1) << "touches reach the game again";
+}
+
+TEST_F(RewardVideoTest, WithTheGamesArtItShowsAPanelTheScoreFontAndASkipButton) {
+    const char* assets = std::getenv("ISLES_ASSETS");
+    if (assets == nullptr) {
+        GTEST_SKIP() << "ISLES_ASSETS names no asset folder";
+    }
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> saved = files->getSearchPaths();
+    files->setSearchPaths({std::string(assets) + "/", std::string(assets) + "/res/"});
+    // The tests before this one looked for the same pictures without the assets.
+    engine::clearMissingAssets();
+    ASSERT_NE(RewardVideoOverlay::showOnRunningScene(), nullptr);
+    auto* skip = dynamic_cast<engine::Sprite*>(overlay()->getChildByName("skipvideo"));
+    ASSERT_NE(skip, nullptr) << "Skip is the game's button picture";
+    ASSERT_NE(skip->getTexture(), nullptr);
+    EXPECT_NE(skip->getTexture()->getPath().find("pillbutton.png"), std::string::npos);
+    // The box that takes the tap is the picture's.
+    const engine::Rect box = overlay()->skipBox();
+    EXPECT_NEAR(box.origin.x + box.size.width / 2.0f, skip->getPositionX(), 0.5f);
+    EXPECT_NEAR(box.origin.y + box.size.height / 2.0f, skip->getPositionY(), 0.5f);
+    bool panel = false;
+    bool scoreFont = false;
+    std::vector<engine::Node*> todo{overlay()};
+    while (!todo.empty()) {
+        engine::Node* node = todo.back();
+        todo.pop_back();
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(node); sprite && sprite->getTexture()) {
+            panel = panel ||
+                    sprite->getTexture()->getPath().find("plainpanel.png") != std::string::npos;
+        }
+        if (auto* label = dynamic_cast<engine::Label*>(node)) {
+            scoreFont = scoreFont || (label->getString() == "5" && label->getTTFSize() == 0.0f);
+        }
+        for (engine::Node* child : node->getChildren()) {
+            todo.push_back(child);
+        }
+    }
+    EXPECT_TRUE(panel) << "one of the game's panels";
+    EXPECT_TRUE(scoreFont) << "the countdown in the score's bitmap font";
+    world.loop.touchDown(skip->getPosition());
+    world.loop.step(1);
+    world.loop.touchUp(skip->getPosition());
+    world.loop.step(1);
+    EXPECT_EQ(overlay(), nullptr);
+    files->setSearchPaths(saved);
+    engine::clearMissingAssets();
 }
 
 // An opener that appends its arguments, one per line, to a log beside it.

@@ -121,6 +121,24 @@ protected:
     std::string path_;
 };
 
+TEST(WindowState, AMissedMoveIsTakenOffTheNextAsk) {
+    struct Case {
+        const char* name;
+        desktop::WindowPoint wanted, asked, landed, next;
+    };
+    const Case cases[] = {
+        // A manager that puts its frame (1 px border, 20 px title) at the asked point.
+        {"frame at the point", {200, 150}, {200, 150}, {201, 170}, {199, 130}},
+        {"landed where wanted", {200, 150}, {200, 150}, {200, 150}, {200, 150}},
+        // The second ask missed as well (by less): it moves back by what is left.
+        {"second miss", {200, 150}, {199, 130}, {200, 152}, {199, 128}},
+        {"negative screen coordinates", {-300, -10}, {-300, -10}, {-295, 14}, {-305, -34}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(desktop::nextWindowAsk(c.wanted, c.asked, c.landed), c.next) << c.name;
+    }
+}
+
 TEST_F(WindowStateFile, SavedFileLoadsAndAMissingOneIsNoError) {
     EXPECT_FALSE(desktop::loadWindowState(path_).has_value());
     ASSERT_TRUE(desktop::saveWindowState(path_, {10, 20, 384, 568, false}));
