@@ -26,7 +26,7 @@ PINS=(
   libsdl2-mixer=2.6.2+dfsg-2
 )
 
-emver="$(emcc --version | head -1 | sed 's/.*) //; s/ .*//')"
+emver="$(emcc --version | sed -n '1{s/.*) //; s/ .*//; p}')" # all read: head would close the pipe on emcc
 key="$(printf '%s\n' "recipe=$RECIPE" "emcc=$emver" "${PINS[@]}" | sha256sum | cut -c1-16)"
 cache="${ISLES_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/sweet-isles/web-deps}"
 prefix="$cache/$key/prefix"

@@ -251,6 +251,7 @@ int run(Game& game, GameApplication& app) {
         while (SDL_PollEvent(&event) != 0) {
             handleEvent(event, game, app, input);
         }
+        game.view->followPlacement();
         if (game.quit || !director->isAnimating()) {
             continue;
         }

@@ -4,6 +4,7 @@
 // The three touch handlers live with the swipe input (root_touch.cpp).
 #include "game/core/controller.h"
 
+#include "game/core/board_pictures.h"
 #include "game/core/effect_preload.h"
 #include "game/core/game_scene.h"
 #include "game/core/navigation.h"
@@ -12,6 +13,7 @@
 #include "platform/base/log.h"
 #include "platform/engine/director.h"
 #include "platform/engine/texture_prefetch.h"
+#include "platform/render/texture_decoding.h"
 
 #include <cstdio>
 #include <new>
@@ -58,6 +60,19 @@ Controller::Controller(isles::PlayerProgress& progress, isles::PlayerSettings& s
             Utility::boardOffset = *file->boardOffset;
         }
         levelStart_ = levelFiles.levelStart();
+    }
+    if (levelStart_ && engine::Director::getInstance()->areFramesDrawn()) {
+        // The fade in takes longer than these decodes: the frame that builds the board
+        // then finds its pictures ready instead of stalling on them.
+        // As GameScene decides: the first level to bring a mechanic shows its card
+        // until the level has a star.
+        const bool cards = progress_.starsOf(levelNo) == 0 &&
+                           !levelFiles.firstAppearances().introducedBy(levelNo).empty();
+        std::vector<engine::Texture2D*> pictures = isles::boardPictures(cards);
+        const std::vector<engine::Texture2D*> particles = isles::effectParticlePictures();
+        pictures.insert(pictures.end(), particles.begin(), particles.end());
+        boardPictures_.assign(pictures.begin(), pictures.end());
+        engine::decodeTexturesInBackground(pictures);
     }
     latest_ = this;
 }
@@ -123,6 +138,7 @@ void Controller::onEnterTransitionDidFinish() {
     // one by one in the frames that first draw them; the menus' atlases go back to their
     // files until a menu shows again.
     engine::decodeTexturesDrawnBy(this, effects);
+    boardPictures_.clear(); // the board's nodes hold the ones it shows
     engine::TextureCache::getInstance()->unloadPicturesNoNodeHolds(effects);
 }
 

@@ -5,10 +5,13 @@
 
 #include "game/core/level_file_sequence.h"
 #include "game/core/player_state.h"
+#include "platform/base/ref.h"
 #include "platform/engine/events.h"
 #include "platform/engine/node.h"
+#include "platform/render/texture.h"
 
 #include <optional>
+#include <vector>
 
 class GameScene;
 
@@ -48,6 +51,9 @@ public:
 private:
     // What this root's level starts from (nothing when its file could not be read).
     std::optional<model::LevelStart> levelStart_;
+    // The board's pictures, decoding on the background worker during the entry fade;
+    // held so that nothing unloads them before the board is built and holds them itself.
+    std::vector<engine::RefPtr<engine::Texture2D>> boardPictures_;
     isles::PlayerProgress& progress_;
     isles::PlayerSettings& settings_;
     // The root that read the level file last.

@@ -88,6 +88,16 @@ std::vector<engine::Texture2D*> preloadLevelEffects() {
     return pictures;
 }
 
+std::vector<engine::Texture2D*> effectParticlePictures() {
+    std::vector<engine::Texture2D*> pictures;
+    for (const char* file : kParticleFiles) {
+        if (engine::Texture2D* texture = engine::ParticleSystem::textureOf(file)) {
+            pictures.push_back(texture);
+        }
+    }
+    return pictures;
+}
+
 std::vector<engine::Texture2D*> laterLevelPictures() {
     engine::TextureCache* textures = engine::TextureCache::getInstance();
     std::vector<engine::Texture2D*> pictures;

@@ -17,6 +17,10 @@ namespace isles {
 // pictures, for the caller to decode together with the board's.
 std::vector<engine::Texture2D*> preloadLevelEffects();
 
+// The pictures the particle files of preloadLevelEffects() draw (added to the texture
+// cache, not decoded), so that their decode can begin before the board is built.
+std::vector<engine::Texture2D*> effectParticlePictures();
+
 // The pictures a level shows only once it is being played: the explosions, beams and
 // colour bomb's rays, popups, praise banners, the move bonus and result panels, and the
 // continue offer. Loaded (not decoded) by preloadLevelEffects().

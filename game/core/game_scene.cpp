@@ -235,7 +235,8 @@ void GameScene::tick(float) {
     if (idleTicks == isles::kIdleTicksForCheck && isLevelActive) {
         if (levelEnd_.mustWaitForTheBoard()) {
             // The last move's falls, item collections or cascade may still complete the
-            // targets: the check comes on the first still tick with nothing under way.
+            // targets, and they change the moves a hint search would find: the check
+            // comes on the first still tick with nothing under way.
             --idleTicks;
         } else {
             levelEnd_.check();

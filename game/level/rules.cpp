@@ -416,7 +416,11 @@ bool findHintPair(const Board& board, Pos& first, Pos& second) {
             found = true;
         }
     }
-    return found;
+    return found && hintLeavesAMove(board, first, second);
+}
+
+bool hintLeavesAMove(const Board& board, Pos first, Pos second) {
+    return classifySwap(board, first, second) != SwapKind::BombOnItem || !legalSwaps(board).empty();
 }
 
 void planFalls(Board& board, std::vector<FallStep>& steps) {

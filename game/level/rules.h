@@ -70,6 +70,10 @@ std::vector<std::pair<Pos, Pos>> legalSwaps(const Board& board);
 // The hint search: pairs of plain cells (no ice, no stone) that both hold a piece,
 // tried upward then across, the last pair found wins; false when there is none.
 bool findHintPair(const Board& board, Pos& first, Pos& second);
+// Whether a hinted pair leaves the player a move. A colour bomb beside a level item is
+// hinted although the swap is refused; when the board has no accepted swap at all, that
+// hint would rock for ever with nothing to play and no deal to come, so it is no hint.
+bool hintLeavesAMove(const Board& board, Pos first, Pos second);
 
 // One exchange the hint search tries: the pair, whether it was decided by exchanging the
 // two colours and looking for a line (not by a colour bomb or two specials), and

@@ -66,7 +66,10 @@ bool LevelEnd::levelComplete() const {
 }
 
 bool LevelEnd::mustWaitForTheBoard() const {
-    return GameScene::movesLeft() == 0 && !levelComplete() && !scene_.isBoardStill();
+    // With moves left the check only judges when a hint search is due: that search
+    // decides between a hint and a re-deal, so it must see the board the work leaves.
+    const bool judges = GameScene::movesLeft() == 0 || scene_.idleCheckDue;
+    return judges && !levelComplete() && !scene_.isBoardStill();
 }
 
 void LevelEnd::check() {

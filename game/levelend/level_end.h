@@ -18,8 +18,9 @@ public:
     bool levelComplete() const;
     // The check on a still board: move bonus, praise and hint, continue offer, fail panel.
     void check();
-    // Out of moves and not won, while the last move's falls, collections or refill are
-    // still under way: they may yet complete the targets, so the check has to wait.
+    // Not won, out of moves or with a hint search due, while falls, item collections or
+    // the refill are still under way: they may yet complete the targets or change the
+    // moves the board offers, so the check has to wait.
     bool mustWaitForTheBoard() const;
     // The move bonus: moves left turn into specials, then fireNextBonusSpecial().
     void startMoveBonus();

@@ -177,6 +177,11 @@ HintCandy* Hints::search() {
             scene_.level().hint = std::pair{trial.first, trial.second};
         }
     }
+    if (found &&
+        !model::hintLeavesAMove(board, scene_.level().hint->first, scene_.level().hint->second)) {
+        found.reset();
+        scene_.level().hint.reset();
+    }
     scene_.gravityGoAhead = false;
     return found.get();
 }

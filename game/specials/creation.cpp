@@ -36,6 +36,9 @@ std::string specialFrameName(int kind, int colour) {
     return std::string(prefix) + std::to_string(std::abs(colour)) + ".png";
 }
 
+// The glow's picture is refreshed on every third frame.
+constexpr int kGlowShownEvery = 3;
+
 engine::Sprite* effectPicture(const char* file, float scale) {
     engine::Sprite* picture = engine::Sprite::create(file);
     if (picture) {
@@ -83,12 +86,15 @@ void GameScene::addSpecialGlow(engine::Sprite* sprite) {
     if (!sprite) {
         return;
     }
-    // The glow stays on the special for its whole life and goes with its sprite.
+    // The glow stays on the special for its whole life and goes with its sprite. Its
+    // dots drift a fraction of a pixel a frame: shown at 20 frames a second they look the
+    // same, and a board of glowing specials is redrawn on one frame in three.
     if (engine::ParticleSystem* glow =
             engine::ParticleSystem::create("res/particle/special2.plist")) {
         glow->setPosition(36, 36);
         glow->setLife(1.0f);
         glow->setScale(1.2f);
+        glow->setShownEvery(kGlowShownEvery);
         sprite->addChild(glow);
     }
 }

@@ -14,7 +14,6 @@ namespace isles {
 
 namespace {
 
-constexpr const char* kPanel = "res/cardpanel.png";
 constexpr const char* kFont = "fonts/ariblk.ttf";
 constexpr float kTitleSize = 34.0f;
 constexpr float kTextSize = 22.0f;
@@ -61,6 +60,11 @@ std::vector<Picture> pictureOf(model::Mechanic m) {
 
 } // namespace
 
+// The intro's cards, kind by kind (the intro's own panel is below them all).
+constexpr int kIntroCardPanelZ = 1;
+constexpr int kIntroCardPictureZ = 2;
+constexpr int kIntroCardWordsZ = 3;
+
 CardWords cardWordsFor(model::Mechanic m) {
     using model::Mechanic;
     switch (m) {
@@ -93,7 +97,7 @@ CardWords cardWordsFor(model::Mechanic m) {
 }
 
 engine::Node* makeMechanicCard(model::Mechanic m) {
-    engine::Sprite* panel = engine::Sprite::create(kPanel);
+    engine::Sprite* panel = engine::Sprite::create(kTutorialCardPanel);
     if (panel == nullptr) {
         return nullptr;
     }
@@ -166,7 +170,22 @@ void addIntroCards(engine::Node* introLayer, const std::vector<model::Mechanic>&
         const float y = panelBottom - kCardGap - h * 0.5f - float(row) * (h + kCardGap);
         card->setScale(scale);
         card->setPosition({x, y});
-        introLayer->addChild(card, 1);
+        introLayer->addChild(card, kIntroCardPanelZ);
+        // The card's pictures and words go onto the intro's layer beside it, above every
+        // panel: drawn kind by kind, the cards' panels (and the pictures that share an
+        // atlas) are one draw each instead of one per card. They sit where they did.
+        const engine::Vec2 corner =
+            engine::Vec2(x, y) - engine::Vec2(kCardWidth * scale, kCardHeight * scale) * 0.5f;
+        const std::vector<engine::Node*> parts = card->getChildren();
+        for (engine::Node* part : parts) {
+            const bool words = dynamic_cast<engine::Label*>(part) != nullptr;
+            part->retain();
+            part->removeFromParent();
+            part->setPosition(corner + part->getPosition() * scale);
+            part->setScale(part->getScale() * scale);
+            introLayer->addChild(part, words ? kIntroCardWordsZ : kIntroCardPictureZ);
+            part->release();
+        }
     }
 }
 

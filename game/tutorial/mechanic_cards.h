@@ -16,6 +16,8 @@ class Node;
 namespace isles {
 
 inline constexpr const char* kTutorialCardName = "tutorialCard";
+// The card's panel picture.
+inline constexpr const char* kTutorialCardPanel = "res/cardpanel.png";
 // The card's size at scale 1 (its panel picture's).
 inline constexpr float kCardWidth = 600.0f;
 inline constexpr float kCardHeight = 250.0f;

@@ -250,6 +250,14 @@ bool ParticleSystem::preload(const std::string& plistFile) {
     return def != nullptr;
 }
 
+Texture2D* ParticleSystem::textureOf(const std::string& plistFile) {
+    auto def = definitionFor(plistFile);
+    if (!def || def->texture.empty()) {
+        return nullptr;
+    }
+    return TextureCache::getInstance()->addImage(def->texture);
+}
+
 void ParticleSystem::purgeDefinitions() {
     definitions().clear();
 }
@@ -300,6 +308,8 @@ void ParticleSystem::resetSystem() {
     emitCounter_ = 0;
     particles_.clear();
     countedLives_.clear();
+    shown_.clear();
+    shownOnce_ = false;
 }
 
 void ParticleSystem::onEnter() {
@@ -438,6 +448,15 @@ void ParticleSystem::update(float dt) {
         }
     }
 
+    if (shownEvery_ > 1) {
+        const Director* director = Director::peekInstance();
+        const std::uint64_t frame = director != nullptr ? director->getTotalFrames() : 0;
+        if (!shownOnce_ || frame % std::uint64_t(shownEvery_) == 0) {
+            shown_ = particles_;
+            shownOnce_ = true;
+        }
+    }
+
     if (!active_ && getParticleCount() == 0 && autoRemove_ && parent_) {
         // Keep this object alive to the end of the frame: the parent may hold the last
         // reference, and the scheduler is still inside this call.
@@ -448,13 +467,14 @@ void ParticleSystem::update(float dt) {
 }
 
 void ParticleSystem::draw(Renderer& renderer, const DrawContext& ctx) {
-    if (particles_.empty()) {
+    const std::vector<Particle>& drawn = shownEvery_ > 1 ? shown_ : particles_;
+    if (drawn.empty()) {
         return;
     }
     Texture2D* texture = texture_.get();
     const Rect texRect = texture ? Rect(Vec2(), texture->getContentSize()) : Rect();
     const float nodeAlpha = float(ctx.opacity) / 255.0f;
-    for (const Particle& p : particles_) {
+    for (const Particle& p : drawn) {
         const float a = clamp01(p.color.a) * nodeAlpha;
         const Color4B color{std::uint8_t(clamp01(p.color.r) * a * 255.0f),
                             std::uint8_t(clamp01(p.color.g) * a * 255.0f),

@@ -27,6 +27,9 @@ public:
     // are drawn), so a later create() of the same name reads no file; false when the
     // file cannot be used.
     static bool preload(const std::string& plistFile);
+    // The texture the file's particles draw, from the texture cache (added, not decoded);
+    // nullptr when the file cannot be used or draws plain squares.
+    static Texture2D* textureOf(const std::string& plistFile);
     // Forgets every definition read so far (tests that rewrite particle files).
     static void purgeDefinitions();
 
@@ -40,6 +43,12 @@ public:
     float getDuration() const { return duration_; }
     void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
     bool isAutoRemoveOnFinish() const { return autoRemove_; }
+    // An endless decoration need not be drawn anew every frame: with n > 1 its particles
+    // still live and move every frame (the same random draws, lives and counts), but what
+    // is drawn is refreshed only on every n-th frame of the director, the same frames for
+    // every such system, so a still board with several of them redraws on one frame in n.
+    void setShownEvery(int frames) { shownEvery_ = frames; }
+    int getShownEvery() const { return shownEvery_; }
     void setTotalParticles(int n);
     int getTotalParticles() const { return totalParticles_; }
     int getParticleCount() const { return int(particles_.size() + countedLives_.size()); }
@@ -74,6 +83,10 @@ private:
     // Particles of a run that draws nothing: their lives alone, which decide when the
     // pool has room and when a finished system leaves, exactly as the moving ones do.
     std::vector<float> countedLives_;
+    // What is drawn when shownEvery_ > 1: the particles as they were last refreshed.
+    std::vector<Particle> shown_;
+    int shownEvery_ = 1;
+    bool shownOnce_ = false;
     RefPtr<Texture2D> texture_;
     float emissionRate_ = 0.0f, emitCounter_ = 0.0f, elapsed_ = 0.0f;
     float life_ = 1.0f, lifeVar_ = 0.0f, duration_ = -1.0f;

@@ -1,6 +1,6 @@
 // One frame's drawing as a list of commands (batches with their vertices, clip and
 // scissor changes), kept so the next frame can be compared with it: a backend that
-// keeps its last picture redraws only the area where the two frames differ, or
+// keeps its last picture redraws only the areas where the two frames differ, or
 // nothing at all when the board stands still.
 #pragma once
 
@@ -42,12 +42,18 @@ struct FrameRecord {
 struct FrameDamage {
     bool everything = false; // the frames cannot be compared piece by piece
     bool any = false;        // false: the frames are the same
-    Rect area;               // with `any` and not `everything`: the union of what moved
+    // With `any` and not `everything`: separate boxes that hold everything that changed.
+    std::vector<Rect> areas;
 };
 
-// Compares quad by quad when both frames have the same commands in the same order
-// (same textures, blends, clips and quad counts); a quad that changed damages both
-// where it was and where it is now.
+// Compares command by command and quad by quad. A quad that changed damages both where
+// it was and where it is now; quads added or gone between the alike ends of a batch (a
+// particle born or dead), and whole batches that come or go between alike commands,
+// damage where they are or were. A clip or scissor that comes, goes or changes is
+// everything.
 FrameDamage compareFrames(const FrameRecord& before, const FrameRecord& now);
+
+// Whether the quad of four vertices touches `area`.
+bool quadTouches(const Vertex* quad, const Rect& area);
 
 } // namespace engine

@@ -75,6 +75,33 @@ void Renderer::dispatch(const FrameCommand& c, const Vertex* vertices) {
     }
 }
 
+void Renderer::replayArea(const Rect& area) {
+    // The backend redraws a little more than the area (its pixel rounding, the linear
+    // filtering at the edges): quads this close may still reach it.
+    const Rect& view = record_->viewportPixels;
+    const Rect& design = record_->designRect;
+    const float unitsPerPixel = view.size.width > 0 ? design.size.width / view.size.width : 1.0f;
+    const float margin = 3.0f * unitsPerPixel;
+    const Rect reach(area.minX() - margin, area.minY() - margin, area.size.width + 2 * margin,
+                     area.size.height + 2 * margin);
+    for (const FrameCommand& c : record_->commands) {
+        if (c.kind != FrameCommand::Kind::Batch) {
+            dispatch(c, nullptr);
+            continue;
+        }
+        areaQuads_.clear();
+        const Vertex* v = record_->vertices.data() + c.firstVertex;
+        for (std::size_t q = 0; q + 4 <= c.vertexCount; q += 4) {
+            if (quadTouches(v + q, reach)) {
+                areaQuads_.insert(areaQuads_.end(), v + q, v + q + 4);
+            }
+        }
+        if (!areaQuads_.empty()) {
+            submitBatch(c.texture, c.blend, areaQuads_.data(), areaQuads_.size() / 4);
+        }
+    }
+}
+
 void Renderer::append(const Quad& quad, std::vector<Vertex>& to) {
     to.push_back(quad.bl);
     to.push_back(quad.br);
@@ -254,12 +281,17 @@ void Renderer::endFrame() {
     }
     if (recording_) {
         const FrameDamage damage = compareFrames(*previous_, *record_);
-        onRedraw(damage);
-        if (damage.any) {
+        const Redraw how = onRedraw(damage);
+        if (damage.any && (damage.everything || how == Redraw::Whole)) {
             for (const FrameCommand& c : record_->commands) {
                 dispatch(c, c.kind == FrameCommand::Kind::Batch
                                 ? record_->vertices.data() + c.firstVertex
                                 : nullptr);
+            }
+        } else if (damage.any) {
+            for (const Rect& area : damage.areas) {
+                onRedrawArea(area);
+                replayArea(area);
             }
         }
         std::swap(record_, previous_);

@@ -80,9 +80,12 @@ protected:
     virtual void onEndFrame() = 0;
     // A backend that keeps its last picture says so: its frames are then recorded and
     // compared with the previous one, onRedraw tells what differs, and the commands are
-    // replayed only when something does.
+    // replayed only when something does: once whole, or (when onRedraw answers ByArea)
+    // once per damaged area, after onRedrawArea, with only the quads that touch it.
+    enum class Redraw { Whole, ByArea };
     virtual bool keepsLastFrame() const { return false; }
-    virtual void onRedraw(const FrameDamage&) {}
+    virtual Redraw onRedraw(const FrameDamage&) { return Redraw::Whole; }
+    virtual void onRedrawArea(const Rect&) {}
     // The kept picture is lost: the next frame is compared with nothing, so it is drawn
     // whole. Call it from onBeginFrame at the latest.
     void forgetLastFrame();
@@ -90,6 +93,9 @@ protected:
 private:
     void emit(const FrameCommand& command, const Vertex* vertices);
     void dispatch(const FrameCommand& command, const Vertex* vertices);
+    // Replays the recorded frame's commands for one damaged area, batches cut down to
+    // the quads that touch it.
+    void replayArea(const Rect& area);
     void flush();
     // Draws the collected groups, then the open batch.
     void flushAll();
@@ -113,6 +119,7 @@ private:
     bool anyBatch_ = false;
     bool recording_ = false;
     std::unique_ptr<FrameRecord> record_, previous_;
+    std::vector<Vertex> areaQuads_; // replayArea's batch, kept from frame to frame
     std::vector<ClipState> clips_;
     std::vector<Rect> scissors_;
     RenderStats stats_, last_;

@@ -2,6 +2,7 @@
 #include "platform/render/texture.h"
 
 #include "platform/base/log.h"
+#include "platform/render/texture_decoding.h"
 
 #include <cstring>
 #include <utility>
@@ -79,6 +80,7 @@ void Texture2D::decode() const {
     if (pending_) {
         error = pending_->take(rgba); // adoptDecoded lets the job go
     } else {
+        countPictureDecodedByFrame();
         error = decodeInto(rgba);
     }
     adoptDecoded(std::move(rgba), error);

@@ -108,6 +108,7 @@ public:
     std::string take(std::vector<std::uint8_t>& rgba) override {
         if constexpr (!kHasThreads) {
             if (!batch_->items[index_].done) {
+                countPictureDecodedByFrame();
                 batch_->decode(index_); // wanted before its idle step came: decode it now
             }
         }
@@ -215,6 +216,11 @@ BackgroundDecoder& backgroundDecoder() {
     return decoder;
 }
 
+std::atomic<std::uint64_t>& decodedByFrames() {
+    static std::atomic<std::uint64_t> count{0};
+    return count;
+}
+
 // Decodes every job on up to kMaxWorkers threads, the calling one among them, and
 // adopts the results in list order (so failures are logged in that order).
 void decodeSideBySide(std::vector<Job>& jobs) {
@@ -238,6 +244,7 @@ void decodeSideBySide(std::vector<Job>& jobs) {
     for (std::thread& thread : threads) {
         thread.join();
     }
+    decodedByFrames() += jobs.size();
     for (Job& job : jobs) {
         job.texture->adoptDecoded(std::move(job.rgba), job.error);
     }
@@ -300,6 +307,14 @@ void startBackgroundDecoder() {
 
 void finishBackgroundDecodes() {
     backgroundDecoder().finish();
+}
+
+std::uint64_t picturesDecodedByFrames() {
+    return decodedByFrames().load();
+}
+
+void countPictureDecodedByFrame() {
+    ++decodedByFrames();
 }
 
 } // namespace engine

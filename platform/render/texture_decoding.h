@@ -4,6 +4,7 @@
 // which so cost no memory before then).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -25,5 +26,12 @@ void decodeTexturesInBackground(const std::vector<Texture2D*>& textures);
 void startBackgroundDecoder();
 // Waits until the background worker has finished every batch posted so far.
 void finishBackgroundDecodes();
+
+// How many pictures were decoded, since the process began, by the thread that runs the
+// frames (alone, or with helpers it waited for): each of them stalled its frame.
+// Pictures the background worker decoded do not count, even when a frame waited for one.
+std::uint64_t picturesDecodedByFrames();
+// Notes one such decode (Texture2D::decode, decodeTextures).
+void countPictureDecodedByFrame();
 
 } // namespace engine

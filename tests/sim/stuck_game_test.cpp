@@ -477,6 +477,56 @@ TEST(HintDueWhilePiecesFall, LeavesTheReservoirFullAndTheBoardSettled) {
     EXPECT_TRUE(model::reservoirHoles(GameScene::current->level().board()).empty());
 }
 
+// --- a hint search due while a column is still to fall -------------------------------
+
+// A piece of the hinted pair, rocking.
+bool hintRocks() {
+    for (int r = 0; r < isles::kVisibleRows; ++r) {
+        for (int c = 0; c < isles::kColumns; ++c) {
+            const Candy* piece = GameScene::pieceAt(r, c);
+            if (piece != nullptr && piece->sprite &&
+                piece->sprite->getNumberOfRunningActionsByTag(isles::kTagHintFirst) > 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// An item's collection leaves its cell empty and holds gravity back for a second; the
+// idle count does not wait for that. The hint search then ran on the board before the
+// fall, found a move the fall takes away, and rocked that pair on a board without a
+// move: no re-deal came. Here (2, 7) is a 1 with 1s at (1, 7) and (3, 6), so swapping
+// (3, 6) with (3, 7) makes a line until column 7 comes down into the empty (0, 7); the
+// board after the fall has no move.
+TEST(HintSearchDueBeforeAFall, JudgesTheBoardTheFallLeaves) {
+    sim::LevelSpec spec;
+    spec.target = 10000000;
+    const TempLevel level(spec, "isles-hint-before-fall.json");
+    sim::GameHarness harness;
+    run(harness, "seed 6\nlevel-file " + level.path + " as 10\n");
+    ASSERT_TRUE(introOver(harness));
+    harness.setColors(sim::noRunColours());
+    harness.setPiece(2, 7, 1);
+    harness.setPiece(8, 7, 3); // what comes into (7, 7)
+    harness.setPiece(0, 7, isles::kColorEmpty);
+    GameScene* game = harness.game();
+    game->boardLayer()->stopAllActionsByTag(isles::kTagIdleWait);
+    GameScene::allowGravityAfter(1.0f);
+    game->idleTicks = isles::kIdleTicksForCheck - 1; // the check falls due on the next tick
+    ASSERT_TRUE(game->idleCheckDue);
+
+    // The hold (1 s), the idle check, the banner wait (1 s), the deal's flight (1.5 s),
+    // the next idle check (1.6 s) and the hint's wait (4 s).
+    ASSERT_TRUE(harness.loop().runUntil(hintRocks, 15.0)) << "no hint ever shown";
+    ASSERT_TRUE(game->isLevelActive);
+    ASSERT_TRUE(game->level().hint.has_value());
+    const auto [first, second] = *game->level().hint;
+    EXPECT_TRUE(model::isLegalSwap(game->level().board(), first, second))
+        << "the hint (" << int(first.row) << ", " << int(first.column) << ") with ("
+        << int(second.row) << ", " << int(second.column) << ") is no move on the board shown";
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, HintDueWhileResolving,
                          ::testing::Values(HintDue{"WonByTheCascade", 1},
                                            HintDue{"StillPlayed", 10000000}),

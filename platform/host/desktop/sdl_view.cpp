@@ -100,6 +100,10 @@ void SdlView::noteWindowMoved() {
 
 WindowState SdlView::placement() const {
     WindowState state = windowed_;
+    if (placing_) { // quit before the window manager placed us: the place stays the saved one
+        state.x = placing_->wanted.x;
+        state.y = placing_->wanted.y;
+    }
     state.fullscreen = isFullscreen();
     return state;
 }
@@ -133,67 +137,71 @@ void SdlView::restorePlacement(const WindowState& saved, bool keepSize) {
 
 namespace {
 
-constexpr int kMoveWaitSteps = 50; // of 10 ms: how long a window manager gets to move us
-constexpr int kStillSteps = 10;    // a moved window that stays put this long has settled
-constexpr int kMoveTries = 2;
-
-// The window's client position once the window manager has acted on a move: after it
-// has changed from `before`, the first position that holds for kStillSteps polls (a
-// manager may report a step on the way); `before` when nothing moves at all.
-WindowPoint settledPosition(SDL_Window* window, WindowPoint before) {
-    WindowPoint now = before;
-    WindowPoint last = before;
-    bool moved = false;
-    int still = 0;
-    for (int i = 0; i < kMoveWaitSteps; ++i) {
-        SDL_PumpEvents();
-        SDL_GetWindowPosition(window, &now.x, &now.y);
-        moved = moved || !(now == before);
-        still = now == last ? still + 1 : 0;
-        last = now;
-        if (moved && still >= kStillSteps) {
-            break;
-        }
-        SDL_Delay(10);
-    }
-    return now;
-}
-
-// Waits (a little) for the window manager to say how wide its frame is: SDL takes
-// the frame off a move only once it knows it, and a move before that puts the frame,
-// not the window, at the asked point.
-void waitForFrameExtents(SDL_Window* window) {
-    for (int i = 0; i < kMoveWaitSteps; ++i) {
-        SDL_PumpEvents();
-        int top = 0, left = 0, bottom = 0, right = 0;
-        if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
-            (top | left | bottom | right) != 0) {
-            return;
-        }
-        SDL_Delay(10);
-    }
-}
+constexpr Uint32 kExtentsMs = 500; // how long the window manager gets to tell its frame size
+constexpr Uint32 kSettleMs = 500;  // ... and to act on a move
+constexpr Uint32 kStillMs = 100;   // a moved window that stays put this long has settled
+constexpr int kAsks = 2;
 
 } // namespace
 
 void SdlView::moveClientTo(WindowPoint wanted) {
-    // The saved place is the client's (SDL reports the client's corner). A window
-    // manager that puts its frame where the client was asked to go leaves the client
-    // its border and title further on, launch after launch; such a miss is taken off
-    // the next ask.
-    waitForFrameExtents(window_);
-    WindowPoint asked = wanted;
-    for (int attempt = 0; attempt < kMoveTries; ++attempt) {
-        WindowPoint before;
-        SDL_GetWindowPosition(window_, &before.x, &before.y);
-        SDL_SetWindowPosition(window_, asked.x, asked.y);
-        const WindowPoint landed = settledPosition(window_, before);
-        if (landed == wanted) {
+    placing_ = Placing{};
+    placing_->wanted = wanted;
+    placing_->asked = wanted;
+    placing_->since = SDL_GetTicks();
+}
+
+void SdlView::followPlacement() {
+    // The saved place is the client's (SDL reports the client's corner). SDL takes the
+    // frame off a move only once the window manager has told it the frame's size; a move
+    // before that puts the frame, not the window, at the asked point, and the window
+    // creeps by its border and title launch after launch. So the first ask waits (a
+    // little) for the frame's size, and a miss is taken off a second ask. Frames go on
+    // meanwhile: the window may hop once as it opens, the game never waits.
+    if (!placing_) {
+        return;
+    }
+    Placing& p = *placing_;
+    const Uint32 now = SDL_GetTicks();
+    WindowPoint at;
+    SDL_GetWindowPosition(window_, &at.x, &at.y);
+    if (p.asks == 0) {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        const bool framed = SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+                            (top | left | bottom | right) != 0;
+        if (!framed && now - p.since < kExtentsMs) {
             return;
         }
-        asked = nextWindowAsk(wanted, asked, landed);
+    } else {
+        // After an ask: wait until the window has moved and stayed put, or for long enough.
+        p.moved = p.moved || !(at == p.before);
+        if (!(at == p.last)) {
+            p.last = at;
+            p.stillSince = now;
+        }
+        const bool settled = p.moved && now - p.stillSince >= kStillMs;
+        if (!settled && now - p.askedAt < kSettleMs) {
+            return;
+        }
+        if (at == p.wanted || p.asks >= kAsks) {
+            if (!(at == p.wanted)) {
+                engine::logDebug(
+                    "desktop: the window manager keeps the window off its saved place");
+            }
+            // The move events of the hops may come in any order: keep where it ended.
+            placing_.reset();
+            noteWindowMoved();
+            return;
+        }
+        p.asked = nextWindowAsk(p.wanted, p.asked, at);
     }
-    engine::logDebug("desktop: the window manager keeps the window off its saved place");
+    ++p.asks;
+    p.before = at;
+    p.last = at;
+    p.moved = false;
+    p.askedAt = now;
+    p.stillSince = now;
+    SDL_SetWindowPosition(window_, p.asked.x, p.asked.y);
 }
 
 SdlView::~SdlView() {

@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace desktop {
@@ -49,6 +50,9 @@ public:
     // Puts the window where a saved state says, when that still lies on a screen
     // (the size only when `keepSize` is false), and fullscreen if it was.
     void restorePlacement(const WindowState& saved, bool keepSize);
+    // Call once a frame: checks where the window manager put a restored window, and asks
+    // again (at most twice) when it missed the saved place. Never waits.
+    void followPlacement();
 
     // Runs `beforeSwap` (overlay, screenshot), then puts the frame on screen: the part
     // `presentArea` says changed, or the whole frame when the window cannot keep its
@@ -68,9 +72,18 @@ public:
 
 private:
     SdlView() = default;
-    // Puts the window's client area's corner at `wanted`, asking again when the window
-    // manager placed it elsewhere.
+    // Asks for the window's client area's corner at `wanted`; followPlacement asks
+    // again when the window manager placed it elsewhere.
     void moveClientTo(WindowPoint wanted);
+    struct Placing {
+        WindowPoint wanted, asked;
+        WindowPoint before, last; // where an ask found the window, where it was last seen
+        Uint32 since = 0;         // SDL ticks of the restore
+        Uint32 askedAt = 0, stillSince = 0;
+        bool moved = false;
+        int asks = 0;
+    };
+    std::optional<Placing> placing_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::function<void()> beforeSwap_;

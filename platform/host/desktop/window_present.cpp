@@ -180,8 +180,9 @@ bool WindowPresenter::present(const engine::WindowArea& area, int frameWidth, in
     if (area.whole) {
         copySubBuffer_(glxDisplay_, glxDrawable_, 0, 0, frameWidth, frameHeight);
     } else {
-        copySubBuffer_(glxDisplay_, glxDrawable_, area.box.x, area.box.y, area.box.width,
-                       area.box.height);
+        for (const engine::PixelBox& box : area.boxes) {
+            copySubBuffer_(glxDisplay_, glxDrawable_, box.x, box.y, box.width, box.height);
+        }
     }
     return true;
 }

@@ -281,7 +281,8 @@ void Gles2Renderer::onBeginFrame(const Size& framePixels, const Rect& viewportPi
         keepsLastFrame() && !direct_ &&
         ensureTarget(int(std::lround(framePixels.width)), int(std::lround(framePixels.height)));
     damageClip_ = false;
-    redrawnWhole_ = redrawnPart_ = false;
+    redrawnWhole_ = false;
+    redrawnParts_.clear();
     if (!offscreen_ && !direct_) {
         // Straight into the window: an overlay over the game's frame, or a whole frame.
         window_.drewOverWindow();
@@ -371,31 +372,46 @@ void Gles2Renderer::releaseTarget() {
     targetWidth_ = targetHeight_ = 0;
 }
 
-void Gles2Renderer::onRedraw(const FrameDamage& damage) {
+Renderer::Redraw Gles2Renderer::onRedraw(const FrameDamage& damage) {
     if (program_ == 0 || !damage.any) {
-        return;
+        return Redraw::Whole;
     }
     const bool whole =
         damage.everything || !(offscreen_ || direct_) || (offscreen_ && targetFresh_);
     if (offscreen_) {
         targetFresh_ = false;
     }
-    if (whole) {
-        damageClip_ = false;
-        redrawnWhole_ = true;
-        glDisable(GL_SCISSOR_TEST);
-    } else {
-        // One pixel more on every side for the linear filtering at the quads' edges.
-        PixelBox box = worldRectToPixels(damage.area, viewport_, design_);
-        box.x -= 1;
-        box.y -= 1;
-        box.width += 2;
-        box.height += 2;
-        damage_ = box;
-        damageClip_ = true;
-        redrawnPart_ = true;
-        applyScissor(&damage_);
+    if (!whole) {
+        return Redraw::ByArea; // each area is cleared in onRedrawArea
     }
+    damageClip_ = false;
+    redrawnWhole_ = true;
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
+    glClearStencil(0);
+    glStencilMask(0xff);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    return Redraw::Whole;
+}
+
+void Gles2Renderer::onRedrawArea(const Rect& area) {
+    if (program_ == 0) {
+        return;
+    }
+    // One pixel more on every side for the linear filtering at the quads' edges.
+    PixelBox box = worldRectToPixels(area, viewport_, design_);
+    box.x -= 1;
+    box.y -= 1;
+    box.width += 2;
+    box.height += 2;
+    damage_ = box;
+    damageClip_ = true;
+    redrawnParts_.push_back(box);
+    // The area's commands start from no clip and no scissor, as a frame does.
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    setThreshold(kNoThreshold);
+    applyScissor(&damage_);
     glClearColor(clear_.r, clear_.g, clear_.b, clear_.a);
     glClearStencil(0);
     glStencilMask(0xff);
@@ -539,16 +555,19 @@ void Gles2Renderer::onEndFrame() {
     damageClip_ = false;
     if (offscreen_) {
         const PixelBox frame{0, 0, targetWidth_, targetHeight_};
-        const WindowArea copy =
-            window_.planCopy(redrawnWhole_, redrawnPart_ ? &damage_ : nullptr, frame);
-        if (copy.any) {
-            copyTargetToWindow(copy.whole ? nullptr : &copy.box);
+        const WindowArea copy = window_.planCopy(redrawnWhole_, redrawnParts_, frame);
+        if (copy.whole) {
+            copyTargetToWindow(nullptr);
+        } else {
+            for (const PixelBox& box : copy.boxes) {
+                copyTargetToWindow(&box);
+            }
         }
         offscreen_ = false;
     } else if (direct_) {
         // Drawn in place: what was redrawn is what is to be presented.
         const PixelBox frame{0, 0, int(std::lround(frame_.width)), int(std::lround(frame_.height))};
-        window_.planCopy(redrawnWhole_, redrawnPart_ ? &damage_ : nullptr, frame);
+        window_.planCopy(redrawnWhole_, redrawnParts_, frame);
         direct_ = false;
     }
 }

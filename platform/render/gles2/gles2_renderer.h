@@ -64,7 +64,8 @@ protected:
     void onScissor(const Rect* worldRect) override;
     void onEndFrame() override;
     bool keepsLastFrame() const override { return redrawOnlyChanges_ && clearOnBegin_; }
-    void onRedraw(const FrameDamage& damage) override;
+    Redraw onRedraw(const FrameDamage& damage) override;
+    void onRedrawArea(const Rect& area) override;
 
 private:
     bool ensureTarget(int width, int height);
@@ -96,10 +97,10 @@ private:
     bool targetFresh_ = false; // just made: its contents are undefined
     bool offscreen_ = false;   // this frame draws into the kept offscreen picture
     bool direct_ = false;      // this frame redraws the window's own kept picture
-    bool damageClip_ = false;  // drawing is limited to damage_
+    bool damageClip_ = false;  // drawing is limited to damage_, the area being redrawn
     PixelBox damage_;
-    bool redrawnWhole_ = false; // this frame redrew all of the kept picture
-    bool redrawnPart_ = false;  // this frame redrew damage_ of it
+    bool redrawnWhole_ = false;          // this frame redrew all of the kept picture
+    std::vector<PixelBox> redrawnParts_; // or these parts of it
     WindowPicture window_;
     Color4F clear_{0.0f, 0.0f, 0.0f, 1.0f};
 };

@@ -1,21 +1,11 @@
 #include "platform/render/gles2/window_picture.h"
 
+#include "platform/render/damage_areas.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
-
-PixelBox unite(const PixelBox& a, const PixelBox& b) {
-    if (a.empty()) {
-        return b;
-    }
-    if (b.empty()) {
-        return a;
-    }
-    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    const int x1 = std::max(a.x + a.width, b.x + b.width);
-    const int y1 = std::max(a.y + a.height, b.y + b.height);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
 
 PixelBox clampTo(const PixelBox& box, const PixelBox& bounds) {
     const int x0 = std::max(box.x, bounds.x), y0 = std::max(box.y, bounds.y);
@@ -31,20 +21,42 @@ void WindowPicture::setKept(bool kept) {
     }
 }
 
-WindowArea WindowPicture::planCopy(bool redrawnWhole, const PixelBox* redrawn,
+void addBox(std::vector<PixelBox>& boxes, const PixelBox& box) {
+    if (box.empty()) {
+        return;
+    }
+    DamageAreas areas;
+    for (const PixelBox& b : boxes) {
+        areas.add({float(b.x), float(b.y), float(b.x + b.width), float(b.y + b.height)});
+    }
+    areas.add({float(box.x), float(box.y), float(box.x + box.width), float(box.y + box.height)});
+    boxes.clear();
+    for (const AreaBox& a : areas.boxes()) {
+        // Whole pixels in, whole pixels out: the float corners are exact.
+        const int x0 = int(std::lround(a.x0)), y0 = int(std::lround(a.y0));
+        boxes.push_back({x0, y0, int(std::lround(a.x1)) - x0, int(std::lround(a.y1)) - y0});
+    }
+}
+
+WindowArea WindowPicture::planCopy(bool redrawnWhole, const std::vector<PixelBox>& redrawn,
                                    const PixelBox& frame) {
     WindowArea copy;
     if (!kept_ || stale_ || redrawnWhole) {
         copy.any = copy.whole = true;
         stale_ = false;
-    } else if (redrawn != nullptr) {
-        copy.box = clampTo(*redrawn, frame);
-        copy.any = !copy.box.empty();
+    } else {
+        for (const PixelBox& r : redrawn) {
+            addBox(copy.boxes, clampTo(r, frame));
+        }
+        copy.any = !copy.boxes.empty();
     }
     if (copy.whole) {
         pending_.any = pending_.whole = true;
+        pending_.boxes.clear();
     } else if (copy.any && !pending_.whole) {
-        pending_.box = pending_.any ? unite(pending_.box, copy.box) : copy.box;
+        for (const PixelBox& b : copy.boxes) {
+            addBox(pending_.boxes, b);
+        }
         pending_.any = true;
     }
     return copy;
@@ -52,6 +64,7 @@ WindowArea WindowPicture::planCopy(bool redrawnWhole, const PixelBox* redrawn,
 
 void WindowPicture::drewOverWindow() {
     pending_.any = pending_.whole = true;
+    pending_.boxes.clear();
     stale_ = true;
 }
 

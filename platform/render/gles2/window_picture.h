@@ -3,6 +3,8 @@
 // of the window then differs from what was last presented. Plain bookkeeping, no GL.
 #pragma once
 
+#include <vector>
+
 namespace engine {
 
 // Frame-pixel box (GL convention: origin bottom-left).
@@ -14,16 +16,14 @@ struct PixelBox {
     bool empty() const { return width <= 0 || height <= 0; }
 };
 
-// The smallest box holding both; an empty box adds nothing.
-PixelBox unite(const PixelBox& a, const PixelBox& b);
 // The part of `box` inside `bounds`.
 PixelBox clampTo(const PixelBox& box, const PixelBox& bounds);
 
-// A part of the window: nothing, one box, or all of it.
+// A part of the window: nothing, a few separate boxes, or all of it.
 struct WindowArea {
     bool any = false;
     bool whole = false;
-    PixelBox box; // with `any` and not `whole`
+    std::vector<PixelBox> boxes; // with `any` and not `whole`; they do not overlap
 };
 
 class WindowPicture {
@@ -38,10 +38,11 @@ public:
     // Whether the window's picture is in doubt (then the next frame goes to it whole).
     bool stale() const { return stale_; }
 
-    // This frame redrew `redrawn` of the kept picture (nothing when it is unchanged,
-    // `redrawnWhole` for all of it) inside a window of `frame`. Returns what to copy
-    // from the kept picture to the window, and adds it to what is to be presented.
-    WindowArea planCopy(bool redrawnWhole, const PixelBox* redrawn, const PixelBox& frame);
+    // This frame redrew the boxes `redrawn` of the kept picture (none when it is
+    // unchanged, `redrawnWhole` for all of it) inside a window of `frame`. Returns what
+    // to copy from the kept picture to the window, and adds it to what is to be presented.
+    WindowArea planCopy(bool redrawnWhole, const std::vector<PixelBox>& redrawn,
+                        const PixelBox& frame);
     // Something was drawn straight over the window (an overlay): present all of it, and
     // copy all of the kept picture next frame so the overlay does not stay behind.
     void drewOverWindow();
@@ -53,5 +54,9 @@ private:
     bool stale_ = true;
     WindowArea pending_;
 };
+
+// Adds `box` to `boxes` as DamageAreas does: joined with any it overlaps or touches, and
+// no more than a handful kept.
+void addBox(std::vector<PixelBox>& boxes, const PixelBox& box);
 
 } // namespace engine

@@ -66,9 +66,14 @@ const std::vector<Case>& cases() {
         {"ice under a piece that takes no part leaves the hint alone",
          {{0, 1, 1}, {0, 0, 0, 0, 3}},
          Pair{{0, 2}, {1, 2}}},
-        {"colour bomb next to a level item is a hint",
-         {{7, 7, 12, 4}, {7, 6, 6}, {6, 7, 0, 0, 2}},
+        {"colour bomb next to a level item is a hint while the board has a move",
+         {{0, 1, 1}, {7, 7, 12, 4}, {7, 6, 6}, {6, 7, 0, 0, 2}},
          Pair{{7, 6}, {7, 7}}},
+        // The swap is refused: rocking it would hold a board without a move for ever
+        // (the bomb's other neighbour is frozen; above, on ice, it could still be swapped).
+        {"colour bomb next to a level item on a board without a move is no hint",
+         {{7, 7, 12, 4}, {7, 6, 6}, {6, 7, 0, 0, -1}},
+         std::nullopt},
         {"two specials side by side are a hint",
          {{5, 2, 5, 1}, {5, 3, 2, 2}},
          Pair{{5, 2}, {5, 3}}},

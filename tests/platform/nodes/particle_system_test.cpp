@@ -298,3 +298,55 @@ TEST_F(ParticleSystemTest, CountedParticlesLiveAndDrawAsMovingOnesDo) {
 }
 
 } // namespace
+
+namespace {
+
+// The quads one visit of `ps` draws, as their corners.
+std::vector<float> drawnCorners(ParticleSystem* ps) {
+    testing_support::CapturingRenderer r;
+    r.begin();
+    ps->visit(r, engine::DrawContext{});
+    r.endFrame();
+    std::vector<float> corners;
+    for (const auto& d : r.drawn) {
+        corners.insert(corners.end(), {d.quad.bl.pos.x, d.quad.bl.pos.y, d.quad.tr.pos.x,
+                                       d.quad.tr.pos.y, float(d.quad.bl.color.a)});
+    }
+    return corners;
+}
+
+} // namespace
+
+TEST_F(ParticleSystemTest, ASystemShownEveryThirdFrameLivesAsEverAndRedrawsOnlyOnThoseFrames) {
+    const auto run = [&](int shownEvery, std::vector<std::vector<float>>& frames) {
+        engine::seedRandom(11);
+        ParticleSystem* ps = ParticleSystem::create("particle/endless.plist");
+        ps->setShownEvery(shownEvery);
+        fx.scene->addChild(ps);
+        std::vector<int> counts;
+        for (int i = 0; i < 12; ++i) {
+            fx.loop.step(1);
+            frames.push_back(drawnCorners(ps));
+            counts.push_back(ps->getParticleCount());
+        }
+        ps->removeFromParent();
+        counts.push_back(engine::randomInt(0, 1 << 30)); // where the shared source stands
+        return counts;
+    };
+    std::vector<std::vector<float>> everyFrame, third;
+    EXPECT_EQ(run(1, everyFrame), run(3, third)) << "the same lives and random draws";
+    const std::uint64_t last = engine::Director::getInstance()->getTotalFrames();
+    const std::uint64_t first = last - 12 + 1; // the frame of third[0]
+    int refreshes = 0;
+    for (std::size_t i = 0; i < third.size(); ++i) {
+        const bool refresh = (first + i) % 3 == 0;
+        refreshes += refresh ? 1 : 0;
+        if (refresh) {
+            EXPECT_EQ(third[i], everyFrame[i])
+                << "frame " << i << " shows the particles as they are";
+        } else if (i > 0) {
+            EXPECT_EQ(third[i], third[i - 1]) << "frame " << i << " shows the last refresh again";
+        }
+    }
+    EXPECT_EQ(refreshes, 4);
+}

@@ -183,6 +183,24 @@ TEST_P(WindowPresent, AMovedPieceLeavesNothingBehindOnScreen) {
     EXPECT_EQ(screen(), drawn);
 }
 
+TEST_P(WindowPresent, TwoFarCornersMovingArePresentedApartAndLeaveNothingBehind) {
+    const bool kept = view_->keepsPicture();
+    const Square still{28, 28, 8, kBlue};
+    draw(*renderer_, {{2, 2, 6, kRed}, still, {54, 54, 6, kRed}});
+    presentDrawn();
+    draw(*renderer_, {{4, 3, 6, kRed}, still, {52, 55, 6, kRed}});
+    const auto drawn = presentDrawn();
+    if (kept) {
+        ASSERT_FALSE(area_.whole);
+        EXPECT_EQ(area_.boxes.size(), 2u) << "two small parts, not the square between them";
+    }
+    const auto shown = screen();
+    EXPECT_EQ(shown, drawn);
+    EXPECT_EQ(at(shown, 2, kSide - 3), rgb(kGround)) << "the first square's old place";
+    EXPECT_EQ(at(shown, 55, kSide - 60), rgb(kRed)) << "the second square's new place";
+    EXPECT_EQ(at(shown, 32, kSide - 32), rgb(kBlue)) << "the square that stood still";
+}
+
 TEST_P(WindowPresent, AnOverlayIsGoneFromTheScreenOnceItIsNoLongerDrawn) {
     draw(*renderer_, {{8, 8, 10, kRed}});
     presentDrawn();

@@ -2,8 +2,11 @@
 // that keeps its picture and for one that does not.
 #include "platform/render/gles2/window_picture.h"
 
+#include "platform/render/damage_areas.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,13 +36,13 @@ void run(WindowPicture& picture, const std::vector<Step>& steps) {
         std::optional<WindowArea> copy;
         switch (s.kind) {
         case Step::Redraw:
-            copy = picture.planCopy(true, nullptr, kFrame);
+            copy = picture.planCopy(true, {}, kFrame);
             break;
         case Step::Part:
-            copy = picture.planCopy(false, &s.part, kFrame);
+            copy = picture.planCopy(false, {s.part}, kFrame);
             break;
         case Step::Same:
-            copy = picture.planCopy(false, nullptr, kFrame);
+            copy = picture.planCopy(false, {}, kFrame);
             break;
         case Step::Overlay:
             picture.drewOverWindow();
@@ -56,7 +59,7 @@ void run(WindowPicture& picture, const std::vector<Step>& steps) {
         EXPECT_EQ(shown.whole, s.presentsWhole);
         EXPECT_EQ(shown.any, s.presentsAny);
         if (shown.any && !shown.whole) {
-            EXPECT_EQ(shown.box, s.presentsBox);
+            EXPECT_EQ(shown.boxes, std::vector<PixelBox>{s.presentsBox});
         }
     }
 }
@@ -120,18 +123,59 @@ TEST(WindowPicture, AKeptWindowGetsOnlyWhatChangedAndAllOfItWhenItsPictureIsInDo
         });
 }
 
-TEST(WindowPicture, PartsCopiedBeforeOnePresentAreAllPresented) {
+TEST(WindowPicture, PartsCopiedBeforeOnePresentAreAllPresentedApartUnlessTheyTouch) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<PixelBox>> frames; // the parts each frame redrew
+        std::vector<PixelBox> presented;
+    };
+    const std::vector<Case> cases = {
+        {"two frames, far apart",
+         {{{10, 10, 5, 5}}, {{50, 40, 10, 10}}},
+         {{10, 10, 5, 5}, {50, 40, 10, 10}}},
+        {"one frame, two parts far apart",
+         {{{10, 10, 5, 5}, {50, 40, 10, 10}}},
+         {{10, 10, 5, 5}, {50, 40, 10, 10}}},
+        {"overlapping parts join", {{{10, 10, 5, 5}}, {{12, 12, 10, 4}}}, {{10, 10, 12, 6}}},
+        {"touching parts join", {{{10, 10, 5, 5}, {15, 10, 5, 5}}}, {{10, 10, 10, 5}}},
+        {"the same part twice", {{{10, 10, 5, 5}}, {{10, 10, 5, 5}}}, {{10, 10, 5, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowPicture picture;
+        picture.setKept(true);
+        picture.planCopy(true, {}, kFrame);
+        picture.takePresentArea();
+        for (const std::vector<PixelBox>& parts : c.frames) {
+            picture.planCopy(false, parts, kFrame);
+        }
+        const WindowArea shown = picture.takePresentArea();
+        EXPECT_TRUE(shown.any);
+        EXPECT_FALSE(shown.whole);
+        EXPECT_EQ(shown.boxes, c.presented);
+    }
+}
+
+TEST(WindowPicture, ManyScatteredPartsJoinIntoAFewBoxesThatStillCoverThemAll) {
     WindowPicture picture;
     picture.setKept(true);
-    picture.planCopy(true, nullptr, kFrame);
+    picture.planCopy(true, {}, kFrame);
     picture.takePresentArea();
-    const PixelBox a{10, 10, 5, 5}, b{50, 40, 10, 10};
-    picture.planCopy(false, &a, kFrame);
-    picture.planCopy(false, &b, kFrame);
+    std::vector<PixelBox> parts;
+    for (int i = 0; i < 20; ++i) {
+        parts.push_back({(i % 5) * 20, (i / 5) * 20, 3, 3});
+    }
+    picture.planCopy(false, parts, kFrame);
     const WindowArea shown = picture.takePresentArea();
-    EXPECT_TRUE(shown.any);
-    EXPECT_FALSE(shown.whole);
-    EXPECT_EQ(shown.box, (PixelBox{10, 10, 50, 40}));
+    EXPECT_LE(shown.boxes.size(), engine::DamageAreas::kMaxBoxes);
+    for (const PixelBox& p : parts) {
+        const bool covered =
+            std::any_of(shown.boxes.begin(), shown.boxes.end(), [&](const PixelBox& b) {
+                return p.x >= b.x && p.y >= b.y && p.x + p.width <= b.x + b.width &&
+                       p.y + p.height <= b.y + b.height;
+            });
+        EXPECT_TRUE(covered) << p.x << "," << p.y;
+    }
 }
 
 TEST(WindowPicture, AWindowThatDoesNotKeepItsPictureIsAlwaysCopiedAndPresentedWhole) {

@@ -1,0 +1,60 @@
+// The soak's break on level 135 replayed: swipe 8 leaves an item in the bottom row, and
+// its collection empties the cell and holds gravity back while the idle count runs out.
+// The board that fall leaves has no move, so the level must deal it anew (13 moves are
+// left), not keep a hint found on the board before the fall.
+#include "game/core/game_scene.h"
+#include "sim/game_harness.h"
+#include "sim/script.h"
+#include "sim/soak_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+namespace {
+
+// The soak's script up to its last swipe (the frames after it are run below).
+constexpr const char* kNoMoveOnLevel135 = R"(
+seed 2581617
+level 135
+wait 3.100000
+swipe 5 7 up
+wait 2.083333
+swipe 3 4 right
+wait 2.366667
+swipe 4 2 up
+wait 2.216667
+swipe 4 4 right
+wait 2.383333
+swipe 7 2 right
+wait 2.366667
+swipe 6 6 right
+wait 2.366667
+swipe 4 3 up
+wait 2.216667
+swipe 2 5 right
+)";
+
+TEST(NoMoveReplay, TheSoaksLevel135BreakIsDealtAnew) {
+    sim::GameHarness harness;
+    std::ostringstream dumps, errors;
+    sim::ScriptRunner runner(harness, dumps, errors);
+    std::istringstream in(kNoMoveOnLevel135);
+    ASSERT_EQ(runner.run(in), sim::ScriptRunner::Ok) << errors.str();
+    ASSERT_NE(harness.game(), nullptr);
+
+    // As the soak waits: the board settles within 60 s, then a legal swipe must come
+    // within 10 s while the level goes on.
+    long frames = 0;
+    ASSERT_TRUE(sim::settleFully(harness, 60.0, &frames));
+    std::vector<sim::SoakSwipe> choices;
+    EXPECT_TRUE(sim::runFor(harness, 10.0, frames, [&] {
+        choices = sim::legalSwipes(true);
+        return sim::boardStill() && !choices.empty();
+    })) << "the level stays active with moves left and no possible move";
+    EXPECT_TRUE(harness.game()->isLevelActive);
+    EXPECT_EQ(GameScene::movesLeft(), 13);
+}
+
+} // namespace
