@@ -640,7 +640,7 @@ def island_four():
     return [
         # 145..156: two colour bombs, four layers over a piece, stones of 6
         (B, None, "full", [("colours", 2)]),
-        (N, None, "full", [("combo", 22)]),
+        (N, "full", "full", [("combo", 22), ("chains", 2, -2, "floor")]),
         (N, "corners", "full", [("chains", 8, -5), ("colours", 1)]),
         (H, "diamond", "full", [("stones", 6, 5), ("ice", 3, 6)]),
         (B, None, "full", [("score",)]),
@@ -662,7 +662,7 @@ def island_four():
         (H, None, "full", [("stones", 8, 7), ("ice", 2, 8)]),
         (B, None, "full", [("specials", [11])]),
         (N, "split", "comb", [("ice", 4, 10), ("chains", 6, -5)]),
-        (N, None, "full", [("combo", 22), ("colours", 1)]),
+        (N, "full", "full", [("combo", 22), ("colours", 1), ("chains", 2, -2, "roof")]),
         (H, "towers", "full", [("items", [6, 8], 1), ("chute", 6, 6)]),
         # 169..180: stones of 8
         (B, "diamond", "full", [("colours", 2)]),
