@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Every shipped level file: the level checker on all of them, then one game of each
-# with the greedy bot, in bounded time. Fails when a file breaks a rule, a level cannot
-# be loaded or a game hangs. Builds nothing. Usage: levels.sh BUILD_DIR
+# Every shipped level file: the level checker on all of them, the order mechanics
+# arrive in, then one game of each with the greedy bot, in bounded time. Fails when a
+# file breaks a rule, a mechanic comes out of order, a level cannot be loaded or a game
+# hangs. Builds nothing. Usage: levels.sh BUILD_DIR
 set -euo pipefail
 build="${1:?usage: levels.sh BUILD_DIR}"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -18,6 +19,12 @@ if [ "${#files[@]}" -ne 192 ]; then
   exit 1
 fi
 "$checker" --allow "$root/tools/levelcheck/allowed.txt" "${files[@]}"
+# Each mechanic first met on a breather or normal level, stronger steps after weaker.
+if command -v python3 > /dev/null; then
+  python3 "$root/tools/levelgen/levelgen.py" --out "$root/levels" --check-order
+else
+  echo "levels: SKIP the mechanics' order: no python3"
+fi
 
 if [ ! -x "$bot" ]; then
   echo "levels: SKIP the bot games: $bot is not built in this tree"

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -100,16 +99,15 @@ TEST(SearchBot, FindsTheWinWhereTheGreedyChoiceLoses) {
     EXPECT_EQ(searchWins, 8);
 }
 
-std::string shipped(int n) {
-    const char* env = std::getenv("ISLES_ASSETS");
-    return (std::filesystem::path(env ? env : "assets") / "Level" / (std::to_string(n) + ".json"))
-        .string();
+// Level files kept with the tests, so retuning the shipped levels leaves these alone.
+std::string fixture(const char* name) {
+    return (std::filesystem::path(ISLES_SOURCE_DIR) / "tests" / "bot" / "levels" / name).string();
 }
 
-bot::GameResult playShipped(int level, bot::Policy policy, double strength, int game,
-                            bool throughTheGame = false) {
+bot::GameResult playFixture(const char* name, int level, bot::Policy policy, double strength,
+                            int game, bool throughTheGame = false) {
     bot::GameSetup setup;
-    setup.levelFile = shipped(level);
+    setup.levelFile = fixture(name);
     setup.level = level;
     setup.policy = policy;
     setup.search.budget = 8;
@@ -118,15 +116,16 @@ bot::GameResult playShipped(int level, bot::Policy policy, double strength, int 
     return throughTheGame ? bot::playGame(setup) : bot::playOnModel(setup);
 }
 
-// Level 20 (an island 1 hard level: colour targets on a board cut by a gap band) is won
-// by the greedy bot in about half its games and by the search bot in nearly every one.
+// A hard level of colour targets on a board cut by a gap band, played as level 20: the
+// greedy bot wins about half its games and the search bot nearly every one.
 TEST(PlayerModel, StrengthMovesTheWinRateFromGreedyToSearch) {
     constexpr int kLevel = 20;
     constexpr int kGames = 16;
     const auto wins = [&](bot::Policy policy, double strength) {
         int n = 0;
         for (int g = 0; g < kGames; ++g) {
-            const bot::GameResult r = playShipped(kLevel, policy, strength, g);
+            const bot::GameResult r =
+                playFixture("gap-band-colours.json", kLevel, policy, strength, g);
             EXPECT_TRUE(r.loaded && !r.hung) << r.problem;
             n += r.won ? 1 : 0;
         }
@@ -149,9 +148,12 @@ TEST(SearchBot, GamesFollowFromTheSeed) {
         for (bot::Policy policy : {bot::Policy::Search, bot::Policy::Player}) {
             SCOPED_TRACE(std::string(bot::policyName(policy)) +
                          (throughTheGame ? " through the game" : " on the model"));
-            const bot::GameResult a = playShipped(12, policy, 0.5, 1, throughTheGame);
-            const bot::GameResult b = playShipped(12, policy, 0.5, 1, throughTheGame);
-            const bot::GameResult other = playShipped(12, policy, 0.5, 2, throughTheGame);
+            const bot::GameResult a =
+                playFixture("column-eliminators.json", 12, policy, 0.5, 1, throughTheGame);
+            const bot::GameResult b =
+                playFixture("column-eliminators.json", 12, policy, 0.5, 1, throughTheGame);
+            const bot::GameResult other =
+                playFixture("column-eliminators.json", 12, policy, 0.5, 2, throughTheGame);
             ASSERT_TRUE(a.loaded && !a.hung) << a.problem;
             EXPECT_TRUE(a.won);
             EXPECT_EQ(a.swaps, b.swaps);

@@ -15,11 +15,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// The soak's script up to its last swipe (the frames after it are run below).
-constexpr const char* kLastMoveOnLevel135 = R"(
-seed 39911912
-level 135
-wait 3.100000
+// Its swipes after the first wait.
+constexpr const char* kSwipes = R"(wait 3.100000
 swipe 4 1 right
 wait 2.383333
 swipe 0 2 up
@@ -63,11 +60,18 @@ wait 5.766667
 swipe 5 3 right
 )";
 
+// The soak's script up to its last swipe (the frames after it are run below), on the
+// level 135 it broke on, kept beside the test so the shipped level set can change.
+std::string lastMoveOnLevel135() {
+    return "seed 39911912\nlevel-file " + std::string(ISLES_SOURCE_DIR) +
+           "/tests/sim/levels/two-stacked-items.json as 135\n" + kSwipes;
+}
+
 TEST(LastMoveReplay, TheSoaksLevel135BreakIsWonWithItsMoveBonusAndWinPanel) {
     sim::GameHarness harness;
     std::ostringstream dumps, errors;
     sim::ScriptRunner runner(harness, dumps, errors);
-    std::istringstream in(kLastMoveOnLevel135);
+    std::istringstream in(lastMoveOnLevel135());
     ASSERT_EQ(runner.run(in), sim::ScriptRunner::Ok) << errors.str();
     GameScene* game = harness.game();
     ASSERT_NE(game, nullptr);

@@ -10,15 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
 
-// The soak's script up to its last swipe (the frames after it are run below).
-constexpr const char* kNoMoveOnLevel135 = R"(
-seed 2581617
-level 135
-wait 3.100000
+// The soak's swipes after the first wait, up to its last one.
+constexpr const char* kSwipes = R"(wait 3.100000
 swipe 5 7 up
 wait 2.083333
 swipe 3 4 right
@@ -36,11 +34,18 @@ wait 2.216667
 swipe 2 5 right
 )";
 
+// The soak's script (the frames after it are run below), on the level 135 it broke on,
+// kept beside the tests so the shipped level set can change.
+std::string noMoveOnLevel135() {
+    return "seed 2581617\nlevel-file " + std::string(ISLES_SOURCE_DIR) +
+           "/tests/sim/levels/two-stacked-items.json as 135\n" + kSwipes;
+}
+
 TEST(NoMoveReplay, TheSoaksLevel135BreakIsDealtAnew) {
     sim::GameHarness harness;
     std::ostringstream dumps, errors;
     sim::ScriptRunner runner(harness, dumps, errors);
-    std::istringstream in(kNoMoveOnLevel135);
+    std::istringstream in(noMoveOnLevel135());
     ASSERT_EQ(runner.run(in), sim::ScriptRunner::Ok) << errors.str();
     ASSERT_NE(harness.game(), nullptr);
 
