@@ -22,6 +22,18 @@ fi
 # Each mechanic first met on a breather or normal level, stronger steps after weaker.
 if command -v python3 > /dev/null; then
   python3 "$root/tools/levelgen/levelgen.py" --out "$root/levels" --check-order
+  # The generator writes exactly the committed files 11-192.
+  generated="$(mktemp -d)"
+  python3 "$root/tools/levelgen/levelgen.py" --out "$generated"
+  for n in $(seq 11 192); do
+    if ! cmp -s "$generated/$n.json" "$root/levels/$n.json"; then
+      echo "levels: FAIL: levelgen.py writes another levels/$n.json than the committed one" >&2
+      rm -rf "$generated"
+      exit 1
+    fi
+  done
+  rm -rf "$generated"
+  echo "levels: levelgen.py writes exactly the committed levels 11-192"
 else
   echo "levels: SKIP the mechanics' order: no python3"
 fi

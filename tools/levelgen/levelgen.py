@@ -934,9 +934,13 @@ def main():
     levels = build_all(tuning)
     if len(levels) != 182:
         sys.exit("levelgen: the plan has %d levels, not 182" % len(levels))
-    for number, island, tier, lv in levels:
-        with open(os.path.join(args.out, "%d.json" % number), "w") as f:
-            f.write(lv.to_json())
+    try:
+        os.makedirs(args.out, exist_ok=True)
+        for number, island, tier, lv in levels:
+            with open(os.path.join(args.out, "%d.json" % number), "w") as f:
+                f.write(lv.to_json())
+    except OSError as e:
+        sys.exit("levelgen: cannot write the levels to %s: %s" % (args.out, e.strerror))
 
 
 if __name__ == "__main__":
