@@ -21,6 +21,9 @@ constexpr int kCounterLabelZ = 3;
 constexpr int kCounterIconZ = 2;
 constexpr int kBackdropZ = 100;
 constexpr int kIntroCounterZ = 20;
+// The intro's numbers above every icon: each stands over its own icon, and drawn by
+// texture (with the tutorial cards) the numbers still come after all the pictures.
+constexpr int kIntroNumberZ = kIntroCounterZ + 1;
 constexpr int kFlightZ = 300;
 // The intro panel waits off screen to the left by this many visible widths.
 constexpr float kIntroOffscreen = -1.3f;
@@ -251,7 +254,7 @@ void TargetBoard::drawIntroCounters(const int* values, engine::Layer* layer) {
         place(slot->icon.get(), {x, bottom + h * 0.4f}, 1.1f);
         place(slot->countLabel.get(), {x, bottom + h * 0.37f}, 0.7f);
         addTo(layer, slot->icon.get(), kIntroCounterZ);
-        addTo(layer, slot->countLabel.get(), kIntroCounterZ);
+        addTo(layer, slot->countLabel.get(), kIntroNumberZ);
     }
 
     if (targetScore > 0) {
@@ -260,7 +263,7 @@ void TargetBoard::drawIntroCounters(const int* values, engine::Layer* layer) {
         addTo(layer, makeScoreIcon({x, bottom + h * 0.45f}, kIntroStarScale), kIntroCounterZ);
         const float room = targets == 0 ? w * 0.6f : step - 8.0f;
         addTo(layer, makeScoreLabel(targetScore, {x, bottom + h * 0.37f}, 0.7f, room),
-              kIntroCounterZ);
+              kIntroNumberZ);
     }
 }
 

@@ -157,6 +157,10 @@ void addIntroCards(engine::Node* introLayer, const std::vector<model::Mechanic>&
     if (scale <= 0.0f) {
         return;
     }
+    // The intro's layer lives for the intro alone; drawn texture by texture, its target
+    // pictures and counters and the cards' panels, pictures and words cost a draw per
+    // kind, not per piece (nothing on it of one kind lies under another of an earlier one).
+    introLayer->setBatchedByTexture(true);
     const float w = kCardWidth * scale, h = kCardHeight * scale;
     const float centreX = origin.x + visible.width * 0.5f;
     for (int i = 0; i < count; ++i) {
