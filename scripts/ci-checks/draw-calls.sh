@@ -57,3 +57,23 @@ awk -F, -v budget="$budget" '
     printf "draw-calls: OK: %d frames, at most %d draw calls (frame %d), budget %d\n",
            frames, worst, at, budget
   }' "$work/frames.csv"
+
+# The target intro of the level that brings the most mechanics at once (level 8: four
+# tutorial cards under the intro, on a new store) stays within the budget too.
+printf 'seed 1\nlevel 8\nwait 3\n' >"$work/intro.txt"
+"$sim" "$work/intro.txt" --stats "$work/intro.csv" >/dev/null 2>"$work/intro-log.txt" || {
+  echo "draw-calls: FAIL: isles-sim exited $? on level 8's intro (log below)" >&2
+  tail -20 "$work/intro-log.txt" >&2
+  exit 1
+}
+awk -F, -v budget="$budget" '
+  NR == 1 { next }
+  { if ($5 > worst) { worst = $5; at = $1 } }
+  END {
+    if (worst > budget) {
+      printf "draw-calls: FAIL: level 8 intro: %d draw calls at frame %d, budget %d\n",
+             worst, at, budget
+      exit 1
+    }
+    printf "draw-calls: OK: level 8 intro with its cards, at most %d draw calls\n", worst
+  }' "$work/intro.csv"
