@@ -9,30 +9,11 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:?usage: desktop-saves.sh BUILD_DIR}"
-game="$build/bin/sweet-isles"
-if [ ! -x "$game" ]; then
-  echo "desktop-saves: FAIL: $game is missing (build the tree first)" >&2
-  exit 1
-fi
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "desktop-saves: FAIL: Xvfb is not installed (scripts/install-deps.sh installs it)" >&2
-  exit 1
-fi
-work="$(mktemp -d)"
+. "$root/scripts/ci-checks/lib/xvfb.sh"
+xvfb_check_setup desktop-saves "$build"
 chmod 755 "$work"
-server=""
-player=""
-cleanup() {
-  [ -n "$player" ] && kill -KILL "$player" 2>/dev/null || true
-  [ -n "$server" ] && kill "$server" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export LIBGL_ALWAYS_SOFTWARE=1
-export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export XDG_RUNTIME_DIR="$work"
 
-. "$root/scripts/ci-checks/lib/xvfb.sh"
 start_xvfb desktop-saves
 
 # A level won with one swap of two colour bombs, and the script that plays it as level N.

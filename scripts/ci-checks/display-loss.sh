@@ -6,30 +6,10 @@
 # Builds nothing. Usage: display-loss.sh BUILD_DIR
 set -euo pipefail
 build="${1:?usage: display-loss.sh BUILD_DIR}"
-game="$build/bin/sweet-isles"
-if [ ! -x "$game" ]; then
-  echo "display-loss: FAIL: $game is missing (build the tree first)" >&2
-  exit 1
-fi
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "display-loss: FAIL: Xvfb is not installed (scripts/install-deps.sh installs it)" >&2
-  exit 1
-fi
-
-work="$(mktemp -d)"
-server=""
-player=""
-cleanup() {
-  [ -n "$player" ] && kill -KILL "$player" 2>/dev/null || true
-  [ -n "$server" ] && kill "$server" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export LIBGL_ALWAYS_SOFTWARE=1
-export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+. "$(dirname "$0")/lib/xvfb.sh"
+xvfb_check_setup display-loss "$build"
 
 # The X server is started (and started again after it is killed) by start_xvfb.
-. "$(dirname "$0")/lib/xvfb.sh"
 start_server() { start_xvfb display-loss; }
 
 # Starts the game and lets it get into its frame loop.
