@@ -326,7 +326,9 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
 
     // Game state that lives for the process starts each harness from scratch.
     Utility::boardOffset = 0;
-    Controller::levelFiles = LevelFileSequence{};
+    LevelFileSequence fresh;
+    fresh.keepLevelSetOf(Controller::levelFiles);
+    Controller::levelFiles = std::move(fresh);
     installStandInMenus();
 
     engine::seedRandom(options.seed);

@@ -2,6 +2,7 @@
 // starting colours of each new board drawn from the shared random source.
 #include "game/core/level_file_sequence.h"
 
+#include "platform/assets/file_utils.h"
 #include "platform/base/random.h"
 
 #include <algorithm>
@@ -65,8 +66,15 @@ std::optional<LevelFile> LevelFileSequence::read(const std::string& path, int nu
 }
 
 const FirstAppearances& LevelFileSequence::firstAppearances() {
-    if (!firstAppearances_) {
+    const std::string& root = engine::FileUtils::getInstance()->getAssetRoot();
+    if (!firstAppearances_ || scannedRoot_ != root) {
         firstAppearances_ = FirstAppearances::scan(isles::kLevelCount);
+        scannedRoot_ = root;
     }
     return *firstAppearances_;
+}
+
+void LevelFileSequence::keepLevelSetOf(const LevelFileSequence& earlier) {
+    firstAppearances_ = earlier.firstAppearances_;
+    scannedRoot_ = earlier.scannedRoot_;
 }

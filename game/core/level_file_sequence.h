@@ -33,11 +33,16 @@ public:
     void dropBoard() { boardToPlay_ = false; }
 
     // Each mechanic's first level in the level set: read on the first call and kept
-    // for the next ones (the tutorial cards ask it every level).
+    // for the next ones (the tutorial cards ask it every level), read again only under
+    // another asset folder.
     const FirstAppearances& firstAppearances();
+    // Keeps what `earlier` read of the level set, for a sequence that starts afresh
+    // (a harness a game then reads the 192 level files once, not once a game).
+    void keepLevelSetOf(const LevelFileSequence& earlier);
 
 private:
     std::optional<FirstAppearances> firstAppearances_;
+    std::string scannedRoot_; // the asset folder firstAppearances_ was read under
     model::LevelStart start_;
     bool boardToPlay_ = false;
 };
