@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 struct RandomState {
-    std::mt19937 engine;
+    MersenneTwister engine;
     bool seeded = false;
 };
 
@@ -19,7 +19,7 @@ RandomState& state() {
 
 } // namespace
 
-std::mt19937& randomEngine() {
+MersenneTwister& randomEngine() {
     RandomState& s = state();
     if (!s.seeded) {
         std::random_device device;

@@ -3,12 +3,14 @@
 // replays. Draws go through uniform integer distributions over closed ranges.
 #pragma once
 
+#include "platform/base/mersenne_twister.h"
+
 #include <cstdint>
 #include <random>
 
 namespace engine {
 
-std::mt19937& randomEngine();
+MersenneTwister& randomEngine();
 void seedRandom(std::uint32_t seed);
 // Uniform integer in [lo, hi], both inclusive.
 int randomInt(int lo, int hi);
