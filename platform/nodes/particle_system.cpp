@@ -286,7 +286,11 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
 
 void ParticleSystem::setTotalParticles(int n) {
     totalParticles_ = std::max(0, n);
-    particles_.reserve(std::size_t(totalParticles_));
+    // Where nothing is drawn only the lives are counted: no room for whole particles.
+    const Director* director = Director::peekInstance();
+    if (director == nullptr || director->areFramesDrawn()) {
+        particles_.reserve(std::size_t(totalParticles_));
+    }
     if (int(particles_.size()) > totalParticles_) {
         particles_.resize(std::size_t(totalParticles_));
     }
@@ -381,16 +385,15 @@ void ParticleSystem::update(float dt) {
     // Age and move the living particles first, then emit: a particle born this frame
     // starts with its whole life, so a steady emitter holds rate x life particles.
     const Config& c = *config_;
-    for (std::size_t i = 0; i < countedLives_.size();) {
-        float& life = countedLives_[i];
-        life -= dt;
-        if (life <= kTimeSlack) {
-            life = countedLives_.back();
-            countedLives_.pop_back();
-            continue;
-        }
-        ++i;
+    // Counted lives are only a count: the ones left alive are packed forward without a
+    // branch (a headless game ages hundreds of thousands of them).
+    std::size_t alive = 0;
+    for (const float life : countedLives_) {
+        const float left = life - dt;
+        countedLives_[alive] = left;
+        alive += left > kTimeSlack ? 1 : 0;
     }
+    countedLives_.resize(alive);
     for (std::size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
         p.life -= dt;
