@@ -75,11 +75,13 @@ void FileUtils::setAssetRoot(const std::string& dir) {
         dir.empty() ? std::filesystem::path() : std::filesystem::absolute(dir, ec);
     root_ = stripTrailingSlashes(ec || dir.empty() ? dir : absolute.lexically_normal().string());
     resolved_.clear();
+    ++generation_;
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     searchPaths_.clear();
     resolved_.clear();
+    ++generation_;
     for (const auto& p : paths) {
         addSearchPath(p, false);
     }
@@ -88,6 +90,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     const std::string p = stripTrailingSlashes(path);
     resolved_.clear();
+    ++generation_;
     auto existing = std::find(searchPaths_.begin(), searchPaths_.end(), p);
     if (existing != searchPaths_.end()) {
         if (!front) {

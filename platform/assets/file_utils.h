@@ -3,6 +3,7 @@
 // A name is looked up in each search path in order; the first existing file wins.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -20,6 +21,9 @@ public:
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+    // Changes whenever the root or a search path does: a cache of what names resolved to
+    // holds while its generation is current.
+    std::uint64_t lookupGeneration() const { return generation_; }
 
     // Full path of the first match, or "" when nothing matches. An absolute name is
     // returned as it is when the file exists.
@@ -49,6 +53,7 @@ private:
     // Names already resolved under the current root and search paths (a changed root or
     // search path forgets them); a remembered path is used while its file is still there.
     mutable std::unordered_map<std::string, std::string> resolved_;
+    std::uint64_t generation_ = 0;
 };
 
 } // namespace engine

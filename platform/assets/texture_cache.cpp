@@ -19,6 +19,13 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) {
         return it->second.get();
     }
+    const std::uint64_t generation = FileUtils::getInstance()->lookupGeneration();
+    if (auto known = resolvedNames_.find(name);
+        known != resolvedNames_.end() && known->second.generation == generation) {
+        if (auto it = textures_.find(known->second.path); it != textures_.end()) {
+            return it->second.get();
+        }
+    }
     if (wasReportedMissing(AssetKind::Image, name)) {
         return nullptr; // already logged; not read again
     }
@@ -27,6 +34,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         reportMissingAsset(AssetKind::Image, name);
         return nullptr;
     }
+    resolvedNames_[name] = Resolved{path, generation};
     // Two names reaching one file ("arrow.png", "res/arrow.png") share one texture.
     if (auto it = textures_.find(path); it != textures_.end()) {
         return it->second.get();
@@ -131,6 +139,7 @@ bool TextureCache::unloadIfNoNodeHolds(Texture2D* texture) {
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
+    resolvedNames_.clear();
 }
 
 } // namespace engine

@@ -4,6 +4,10 @@
 
 #include <cmath>
 #include <ft2build.h>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 #include FT_FREETYPE_H
 
 namespace engine {
@@ -32,7 +36,8 @@ const std::shared_ptr<FreeTypeLibrary>& freetype() {
 
 struct Label::Font::Face {
     std::shared_ptr<FreeTypeLibrary> library; // declared first: released last
-    std::vector<unsigned char> bytes;         // FreeType reads the face from this memory
+    // FreeType reads the face from this memory, shared by every size of one file.
+    std::shared_ptr<const std::vector<unsigned char>> bytes;
     FT_Face face = nullptr;
     ~Face() {
         if (face) {
@@ -86,25 +91,63 @@ float Label::Font::ttfKerning(std::uint32_t left, std::uint32_t right) const {
     return float(k.x) / 64.0f;
 }
 
+namespace {
+
+// Fonts stay loaded once made: every level end builds its panel's labels again, and
+// reading and opening the face each time was a measurable part of a headless game. A
+// handful of sizes exist; past kKeptFonts, the ones no label uses are let go.
+constexpr std::size_t kKeptFonts = 16;
+
+using FontKey = std::pair<std::string, int>;
+
+std::map<FontKey, std::shared_ptr<Label::Font>>& loadedFonts() {
+    static std::map<FontKey, std::shared_ptr<Label::Font>> loaded;
+    return loaded;
+}
+
+void keepFont(const FontKey& key, std::shared_ptr<Label::Font> font) {
+    auto& loaded = loadedFonts();
+    if (loaded.size() >= kKeptFonts) {
+        std::erase_if(loaded, [](const auto& entry) { return entry.second.use_count() == 1; });
+    }
+    loaded[key] = std::move(font);
+}
+
+// The file's bytes, read once while any size of it is loaded.
+std::shared_ptr<const std::vector<unsigned char>> fontFileBytes(const std::string& path) {
+    static std::map<std::string, std::weak_ptr<const std::vector<unsigned char>>> files;
+    if (auto it = files.find(path); it != files.end()) {
+        if (auto bytes = it->second.lock()) {
+            return bytes;
+        }
+    }
+    auto read = FileUtils::getInstance()->getDataFromFile(path);
+    if (!read || read->empty()) {
+        return nullptr;
+    }
+    auto bytes = std::make_shared<const std::vector<unsigned char>>(std::move(*read));
+    files[path] = bytes;
+    return bytes;
+}
+
+} // namespace
+
 std::shared_ptr<Label::Font> loadTrueTypeFont(const std::string& ttfFile, float pixelSize) {
-    static std::map<std::pair<std::string, int>, std::weak_ptr<Label::Font>> loaded;
-    FileUtils* fu = FileUtils::getInstance();
-    const std::string path = fu->fullPathForFilename(ttfFile);
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(ttfFile);
     const int px = std::max(1, int(std::lround(pixelSize)));
     if (path.empty()) {
         return nullptr;
     }
-    if (auto it = loaded.find({path, px}); it != loaded.end()) {
-        if (auto font = it->second.lock()) {
-            return font;
-        }
+    const FontKey key{path, px};
+    if (auto it = loadedFonts().find(key); it != loadedFonts().end()) {
+        return it->second;
     }
     if (!freetype()->ok) {
         log("TrueType font '" + path + "': FreeType could not start");
         return nullptr;
     }
-    auto bytes = fu->getDataFromFile(path);
-    if (!bytes || bytes->empty()) {
+    auto bytes = fontFileBytes(path);
+    if (!bytes) {
         log("TrueType font '" + path + "': cannot be read");
         return nullptr;
     }
@@ -112,9 +155,9 @@ std::shared_ptr<Label::Font> loadTrueTypeFont(const std::string& ttfFile, float 
     font->ttf = true;
     font->face = std::make_unique<Label::Font::Face>();
     font->face->library = freetype();
-    font->face->bytes = std::move(*bytes);
-    FT_Error err = FT_New_Memory_Face(freetype()->lib, font->face->bytes.data(),
-                                      FT_Long(font->face->bytes.size()), 0, &font->face->face);
+    font->face->bytes = std::move(bytes);
+    FT_Error err = FT_New_Memory_Face(freetype()->lib, font->face->bytes->data(),
+                                      FT_Long(font->face->bytes->size()), 0, &font->face->face);
     if (err != 0) {
         font->face->face = nullptr;
         log("TrueType font '" + path + "': not a readable font (FreeType error " +
@@ -128,7 +171,7 @@ std::shared_ptr<Label::Font> loadTrueTypeFont(const std::string& ttfFile, float 
     const FT_Size_Metrics& m = font->face->face->size->metrics;
     font->lineHeight = std::ceil(float(m.height) / 64.0f);
     font->ascender = std::ceil(float(m.ascender) / 64.0f);
-    loaded[{path, px}] = font;
+    keepFont(key, font);
     return font;
 }
 

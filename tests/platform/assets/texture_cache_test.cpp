@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <jpeglib.h>
 #include <zlib.h>
 
@@ -154,6 +155,30 @@ TEST(TextureCacheTest, OneTexturePerFileHoweverItIsNamed) {
     EXPECT_EQ(cache->addImage("arrow.png"), a);
     EXPECT_EQ(cache->textureCount(), 1u);
     EXPECT_EQ(a->getContentSize(), engine::Size(4, 4));
+}
+
+TEST(TextureCacheTest, ANameIsLookedUpAgainOnceTheSearchPathsChange) {
+    // The cache remembers where a name was found; a new search path that shadows the
+    // file must win, and the file already made is not looked for on the disk again.
+    TempAssets assets;
+    assets.png("base/arrow.png", 4, 4);
+    assets.png("level/arrow.png", 8, 8);
+    auto* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({"base"});
+    auto* cache = engine::TextureCache::getInstance();
+    engine::Texture2D* base = cache->addImage("arrow.png");
+    ASSERT_NE(base, nullptr);
+    std::filesystem::remove(assets.path("base/arrow.png"));
+    EXPECT_EQ(cache->addImage("arrow.png"), base); // made already: no look at the disk
+
+    files->addSearchPath("level", true);
+    engine::Texture2D* level = cache->addImage("arrow.png");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->getContentSize(), engine::Size(8, 8));
+
+    files->setSearchPaths({"base"});
+    EXPECT_EQ(cache->addImage("arrow.png"), nullptr); // gone from the only path left
+    EXPECT_EQ(assets.linesWith("missing image 'arrow.png'"), 1);
 }
 
 TEST(TextureCacheTest, RemovingUnusedTexturesKeepsOnlyThoseANodeHolds) {

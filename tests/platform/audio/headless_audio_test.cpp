@@ -88,6 +88,15 @@ TEST_F(HeadlessAudioTest, AFileThatDoesNotResolveIsRecordedButReportedOnce) {
     EXPECT_EQ(assets.linesWith("missing sound 'sound/absent.mp3'"), 1);
 }
 
+TEST_F(HeadlessAudioTest, ASoundFoundOnceIsLookedForAgainUnderOtherSearchPaths) {
+    engine::AudioBackend& a = engine::Audio::get();
+    EXPECT_NE(a.playEffect("sound/menu.mp3", false, 1, 1, 1), 0u); // under res/
+    EXPECT_NE(a.playEffect("sound/menu.mp3", false, 1, 1, 1), 0u);
+    engine::FileUtils::getInstance()->setSearchPaths({""});
+    EXPECT_EQ(a.playEffect("sound/menu.mp3", false, 1, 1, 1), 0u);
+    EXPECT_EQ(assets.linesWith("missing sound 'sound/menu.mp3'"), 1);
+}
+
 TEST(AudioTest, InstallingNothingLeavesAWorkingBackend) {
     engine::Audio::install(nullptr);
     engine::Audio::get().stopAllEffects();
