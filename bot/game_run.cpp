@@ -35,26 +35,11 @@ double cpuNow() {
 // A child of the gameplay layer runs an action the board waits for: the decorative
 // kinds, the hint rocking and the tutorial arrows do not count.
 bool boardBusy(const GameScene& g) {
-    if (!GameScene::boardLayer()) {
-        return false;
-    }
-    for (const engine::Node* child : GameScene::boardLayer()->getChildren()) {
-        if (child == g.tutorialArrowA || child == g.tutorialArrowB) {
-            continue;
-        }
-        std::size_t running = child->getNumberOfRunningActions();
-        if (running == 0) {
-            continue;
-        }
-        for (int tag : {isles::kTagTargetFlight, isles::kTagItemArrowBob, isles::kTagHintFirst,
-                        isles::kTagHintSecond}) {
-            running -= std::min(running, child->getNumberOfRunningActionsByTag(tag));
-        }
-        if (running > 0) {
-            return true;
-        }
-    }
-    return false;
+    return engine::Director::getInstance()->getActionManager()->anyChildRunsUntagged(
+        GameScene::boardLayer(),
+        {isles::kTagTargetFlight, isles::kTagItemArrowBob, isles::kTagHintFirst,
+         isles::kTagHintSecond},
+        {g.tutorialArrowA, g.tutorialArrowB});
 }
 
 bool readyForMove(const GameScene& g) {

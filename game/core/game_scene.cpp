@@ -220,7 +220,9 @@ void GameScene::tick(float) {
     if (layerBusy(ownLayer_.get())) {
         return; // the check removes nothing: no need to hold the children for it
     }
-    std::vector<engine::RefPtr<engine::Node>> snapshot;
+    // The holding list reuses one buffer from tick to tick (taken, not shared, should a
+    // step below ever tick again).
+    std::vector<engine::RefPtr<engine::Node>> snapshot = std::move(tickHold_);
     if (ownLayer_) {
         snapshot.assign(ownLayer_->getChildren().begin(), ownLayer_->getChildren().end());
     }
@@ -243,6 +245,8 @@ void GameScene::tick(float) {
             idleTicks = 0;
         }
     }
+    snapshot.clear();
+    tickHold_ = std::move(snapshot);
 }
 
 namespace {

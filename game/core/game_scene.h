@@ -306,6 +306,8 @@ private:
     // What this level owns, so that a level ending while the next one is being set up
     // releases its own records and leaves the next level's alone.
     engine::RefPtr<engine::Layer> ownLayer_;
+    // The children a tick holds while it runs; kept between ticks for its capacity.
+    std::vector<engine::RefPtr<engine::Node>> tickHold_;
     std::vector<Candy*> ownedCandies_;
     std::vector<Tiles*> ownedTiles_;
     // Listens on ownLayer_; goes before it, taking its listener along.

@@ -24,11 +24,7 @@ Ref::~Ref() {
     --g_liveObjects;
 }
 
-void Ref::retain() {
-    ++refCount_;
-}
-
-void Ref::release() {
+void Ref::releaseLast() {
     if (refCount_ == 0) {
         // Releasing a dead object would free it twice; refuse and say so.
         log("Ref: release of an object without references ignored");

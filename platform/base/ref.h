@@ -16,9 +16,16 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();
+    // Inline: every frame retains and releases thousands of nodes and actions.
+    void retain() { ++refCount_; }
     // Drops one reference; deletes the object when none is left.
-    void release();
+    void release() {
+        if (refCount_ > 1) {
+            --refCount_;
+            return;
+        }
+        releaseLast();
+    }
     // Hands one reference to the current autorelease pool (released at frame end).
     Ref* autorelease();
     unsigned referenceCount() const { return refCount_; }
@@ -30,6 +37,9 @@ protected:
     Ref();
 
 private:
+    // The last reference (or a release too many, refused with a log line).
+    void releaseLast();
+
     unsigned refCount_ = 1;
 };
 

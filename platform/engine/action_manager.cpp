@@ -329,6 +329,27 @@ bool ActionManager::anyChildBusy(const Node* parent, std::initializer_list<int> 
     return false;
 }
 
+bool ActionManager::anyChildRunsUntagged(const Node* parent, std::initializer_list<int> ignoredTags,
+                                         std::initializer_list<const Node*> ignoredChildren) const {
+    if (parent == nullptr || impl_->running == 0) {
+        return false;
+    }
+    for (const auto& rec : impl_->records) {
+        if (rec->dead || rec->target->getParent() != parent ||
+            std::find(ignoredChildren.begin(), ignoredChildren.end(), rec->target) !=
+                ignoredChildren.end()) {
+            continue;
+        }
+        for (const auto& entry : rec->entries) {
+            if (entry.action != nullptr && std::find(ignoredTags.begin(), ignoredTags.end(),
+                                                     entry.action->getTag()) == ignoredTags.end()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void ActionManager::pauseTarget(Node* target) {
     if (target) {
         // Remembered even without actions, so actions run later start paused too.

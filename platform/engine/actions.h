@@ -506,6 +506,11 @@ public:
     // (decorations that never hold anything up). Walks the targets with actions, not
     // the children, so a still board with many pieces costs next to nothing.
     bool anyChildBusy(const Node* parent, std::initializer_list<int> ignoredTags) const;
+    // Whether a child of `parent`, other than `ignoredChildren`, runs an action that
+    // carries none of `ignoredTags` (its other actions still count). Walks the targets
+    // with actions, as anyChildBusy does.
+    bool anyChildRunsUntagged(const Node* parent, std::initializer_list<int> ignoredTags,
+                              std::initializer_list<const Node*> ignoredChildren) const;
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     // Steps every running action; actions finished in this step are stopped and dropped.

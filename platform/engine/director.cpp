@@ -266,10 +266,10 @@ void Director::replaceScene(Scene* scene) {
 }
 
 bool Director::isInTransition() const {
-    if (auto* fade = dynamic_cast<TransitionFade*>(running_.get()); fade && !fade->isFinished()) {
+    if (auto* fade = running_ ? running_->asFade() : nullptr; fade && !fade->isFinished()) {
         return true;
     }
-    return next_ && dynamic_cast<TransitionFade*>(next_.get()) != nullptr;
+    return next_ && next_->asFade() != nullptr;
 }
 
 void Director::setNextScene() {
@@ -278,12 +278,12 @@ void Director::setNextScene() {
         return;
     }
     // A fade still running ends at once: its new scene is the one being left now.
-    if (auto* fade = dynamic_cast<TransitionFade*>(running_.get()); fade && !fade->isFinished()) {
+    if (auto* fade = running_ ? running_->asFade() : nullptr; fade && !fade->isFinished()) {
         fade->finish();
     }
     // A touch in flight belongs to the scene that goes away.
     dispatcher_->cancelAllTouches();
-    if (auto* fade = dynamic_cast<TransitionFade*>(next.get())) {
+    if (auto* fade = next ? next->asFade() : nullptr) {
         if (fade->getInScene() == running_.get()) {
             log("Director: a fade to the scene already running ignored");
             return;
@@ -402,7 +402,10 @@ void Director::mainLoop(float dt) {
     const auto micros = [](Clock::time_point a, Clock::time_point b) {
         return std::chrono::duration<double, std::micro>(b - a).count();
     };
-    const Clock::time_point start = Clock::now();
+    // Frames nobody draws or records (the bot, the runner without --stats) are not
+    // timed: reading the clock three times a frame was a visible part of their cost.
+    const bool timed = framesDrawn_ || frameObserver_;
+    const Clock::time_point start = timed ? Clock::now() : Clock::time_point();
     inFrame_ = true;
     ++frames_;
     totalTime_ += double(dt);
@@ -413,10 +416,10 @@ void Director::mainLoop(float dt) {
         scheduler_->update(dt);
         actionManager_->update(dt);
     }
-    const Clock::time_point updated = Clock::now();
+    const Clock::time_point updated = timed ? Clock::now() : Clock::time_point();
     drawScene();
     lastUpdateMicros_ = micros(start, updated);
-    lastDrawMicros_ = micros(updated, Clock::now());
+    lastDrawMicros_ = timed ? micros(updated, Clock::now()) : 0.0;
     inFrame_ = false;
     AutoreleasePool::drain();
     // The services above the engine finish their frame here (the progress store logs a

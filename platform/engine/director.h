@@ -55,6 +55,7 @@ public:
     using Scene::init;
     bool init(float duration, Scene* scene, const Color3B& color);
     ~TransitionFade() override;
+    TransitionFade* asFade() override { return this; }
     Scene* getInScene() const { return in_; }
     float getDuration() const { return duration_; }
     // Used by the director.
@@ -144,6 +145,7 @@ public:
     // frame's time.
     bool isInFrame() const { return inFrame_; }
     // Wall-clock cost of the last frame: timers and actions, then drawing (microseconds).
+    // Zero for frames that are neither drawn nor watched by a frame observer.
     double getLastUpdateMicros() const { return lastUpdateMicros_; }
     double getLastDrawMicros() const { return lastDrawMicros_; }
     // Called at the end of every frame, after drawing (the frame recorder listens here).

@@ -57,11 +57,13 @@ struct Claim {
 // later, so nearer the top).
 using DrawRank = std::unordered_map<const Node*, std::size_t>;
 
+// The walk ends once every wanted node has its rank: only their order matters, and a
+// touch during play would otherwise visit the whole tree.
 void rankNodes(const Node* node, const DrawRank& wanted, DrawRank& ranks, std::size_t& counter) {
-    if (wanted.empty()) {
+    if (ranks.size() >= wanted.size()) {
         return;
     }
-    const std::vector<Node*> order = node->childrenInDrawOrder();
+    const std::vector<Node*>& order = node->drawOrder();
     std::size_t i = 0;
     for (; i < order.size() && order[i]->getLocalZOrder() < 0; ++i) {
         rankNodes(order[i], wanted, ranks, counter);
@@ -70,7 +72,7 @@ void rankNodes(const Node* node, const DrawRank& wanted, DrawRank& ranks, std::s
     if (wanted.count(node) != 0) {
         ranks[node] = counter;
     }
-    for (; i < order.size(); ++i) {
+    for (; i < order.size() && ranks.size() < wanted.size(); ++i) {
         rankNodes(order[i], wanted, ranks, counter);
     }
 }

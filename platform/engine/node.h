@@ -56,6 +56,8 @@ public:
     Node* getChildByName(const std::string& name) const;
     // Children sorted in drawing order (local z-order, then arrival order).
     std::vector<Node*> childrenInDrawOrder() const;
+    // The same without a copy: good until a child arrives, leaves or changes z.
+    const std::vector<Node*>& drawOrder() const;
 
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZOrder_; }
@@ -210,8 +212,7 @@ protected:
     mutable AffineTransform transform_;
 
 private:
-    // The drawing order of the children, rebuilt when a child arrives, leaves or changes z.
-    const std::vector<Node*>& drawOrder() const;
+    // drawOrder() is rebuilt when a child arrives, leaves or changes z.
     void invalidateDrawOrder();
     void detachChild(Node* child, bool cleanup);
 
@@ -223,10 +224,14 @@ private:
     Vec2 normalizedPosition_;
 };
 
+class TransitionFade;
+
 class Scene : public Node {
 public:
     static Scene* create();
     bool init() override;
+    // The fade this scene is, or nullptr: asked every frame, cheaper than a cast.
+    virtual TransitionFade* asFade() { return nullptr; }
 };
 
 class Layer : public Node {

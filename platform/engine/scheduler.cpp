@@ -24,8 +24,13 @@ namespace {
 // (the same slack the actions use, so a timer and an action due on the same frame agree).
 constexpr double kTimeEpsilon = 1e-4;
 
+struct TargetState;
+
 struct Timer {
     Node* target = nullptr;
+    // The target's entry in the table, there as long as this timer is not cancelled
+    // (the table's entries stay put): the frame's pass reads the pause without a lookup.
+    const TargetState* state = nullptr;
     std::string key;
     Scheduler::Callback callback;
     double interval = 0.0;
@@ -48,6 +53,7 @@ struct Timer {
 
 struct UpdateEntry {
     Node* target = nullptr;
+    const TargetState* state = nullptr; // as Timer::state
     bool cancelled = false;
 };
 
@@ -135,8 +141,10 @@ void Scheduler::schedule(Callback callback, Node* target, float interval, unsign
     timer->delay = std::max(0.0, double(delay));
     timer->repeat = repeat;
     timer->fresh = impl_->startsFresh();
+    TargetState& state = impl_->stateFor(target, paused);
+    timer->state = &state;
     impl_->timers.push_back(timer);
-    impl_->stateFor(target, paused).timers.push_back(std::move(timer));
+    state.timers.push_back(std::move(timer));
 }
 
 void Scheduler::unschedule(const std::string& key, Node* target) {
@@ -195,6 +203,7 @@ void Scheduler::scheduleUpdate(Node* target, bool paused) {
     }
     state.update = std::make_shared<UpdateEntry>();
     state.update->target = target;
+    state.update->state = &state;
     impl_->updates.push_back(state.update);
 }
 
@@ -242,7 +251,7 @@ void Scheduler::update(float dt) {
 
     for (std::size_t i = 0; i < updateCount; ++i) {
         std::shared_ptr<UpdateEntry> entry = s.updates[i];
-        if (entry->cancelled || s.isPaused(entry->target)) {
+        if (entry->cancelled || entry->state->paused) {
             continue;
         }
         RefPtr<Node> keep(entry->target); // the update may remove its own node
@@ -253,7 +262,7 @@ void Scheduler::update(float dt) {
         // Held here, the timer (and the call-back running) outlives an unschedule or a
         // re-schedule of its key from inside the call-back.
         std::shared_ptr<Timer> timer = s.timers[i];
-        if (timer->cancelled || s.isPaused(timer->target)) {
+        if (timer->cancelled || timer->state->paused) {
             continue;
         }
         if (timer->fresh) {
@@ -265,7 +274,7 @@ void Scheduler::update(float dt) {
         // A zero interval means every frame once the delay has passed (no catch-up);
         // otherwise once for every moment this frame has reached.
         const bool everyFrame = timer->interval <= 0.0;
-        while (!timer->cancelled && !s.isPaused(timer->target)) {
+        while (!timer->cancelled && !timer->state->paused) {
             double due = timer->moment(timer->calls);
             if (everyFrame && timer->calls > 0) {
                 due = timer->clock;

@@ -163,6 +163,7 @@ public:
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             queue_.push_back(std::move(batch));
+            unfinished_.fetch_add(1, std::memory_order_relaxed);
         }
         wake_.notify_one();
     }
@@ -173,6 +174,10 @@ public:
                 }
             }
             pending_.clear();
+            return;
+        }
+        // Called after every headless frame: most find nothing posted, without a lock.
+        if (unfinished_.load(std::memory_order_acquire) == 0) {
             return;
         }
         std::unique_lock<std::mutex> lock(mutex_);
@@ -199,6 +204,7 @@ private:
             batch.reset();
             lock.lock();
             working_ = false;
+            unfinished_.fetch_sub(1, std::memory_order_release);
             idle_.notify_all();
         }
     }
@@ -207,6 +213,7 @@ private:
     std::condition_variable wake_, idle_;
     std::deque<std::shared_ptr<BackgroundBatch>> queue_;
     bool working_ = false, stopping_ = false;
+    std::atomic<std::size_t> unfinished_{0}; // batches posted and not yet worked through
     std::thread thread_;
     std::vector<std::shared_ptr<BackgroundBatch>> pending_; // without threads: for finish()
 };

@@ -82,6 +82,43 @@ TEST_F(ActionManagerTest, TagQueriesSeeOnlyRunningActionsOfThatNode) {
     EXPECT_EQ(n->getNumberOfRunningActionsByTag(3000), 1u) << "the endless bob stays";
 }
 
+TEST_F(ActionManagerTest, TheTwoBusyQueriesOverChildren) {
+    // anyChildBusy passes over a child that runs any ignored kind; anyChildRunsUntagged
+    // still counts that child's other actions, and passes over the children named.
+    struct Case {
+        const char* what;
+        std::vector<int> childTags; // -1: an untagged action
+        bool ignoreTheChild, onGrandchild;
+        bool busy, runsUntagged;
+    };
+    const std::vector<Case> cases = {
+        {"nothing running", {}, false, false, false, false},
+        {"only a flight", {2000}, false, false, false, false},
+        {"a flight and a fall", {2000, -1}, false, false, false, true},
+        {"a fall", {-1}, false, false, true, true},
+        {"a fall on a child named", {-1}, true, false, true, false},
+        {"a fall one level down", {-1}, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        Node* layer = addNode();
+        Node* child = Node::create();
+        layer->addChild(child);
+        Node* runner = child;
+        if (c.onGrandchild) {
+            runner = Node::create();
+            child->addChild(runner);
+        }
+        for (int tag : c.childTags) {
+            runner->runAction(tagged(DelayTime::create(1), tag));
+        }
+        const Node* ignored = c.ignoreTheChild ? child : nullptr;
+        EXPECT_EQ(manager()->anyChildBusy(layer, {2000, 3000}), c.busy) << c.what;
+        EXPECT_EQ(manager()->anyChildRunsUntagged(layer, {2000, 3000}, {ignored}), c.runsUntagged)
+            << c.what;
+        layer->removeFromParentAndCleanup(true);
+    }
+}
+
 TEST_F(ActionManagerTest, StoppingByTagRemovesTheFirstOrAllWithThatTag) {
     Node* n = addNode();
     Action* first = n->runAction(tagged(DelayTime::create(1), 7));
