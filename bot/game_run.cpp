@@ -141,6 +141,7 @@ GameResult playGame(const GameSetup& setup) {
     sim::HarnessOptions options;
     options.seed = setup.seed;
     options.draw = setup.draw;
+    options.storeInMemory = true;
     sim::GameHarness harness(options);
     std::mt19937 rng(setup.seed);
 

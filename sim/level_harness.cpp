@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <unistd.h>
 
@@ -188,6 +189,7 @@ struct LevelHarness::Impl {
     std::unique_ptr<engine::HeadlessRenderer> renderer;
     engine::StandInHost* host = nullptr; // owned by engine::Host
     fs::path tempDir;
+    bool tempDirTried = false; // a folder made during play is tried for once
     bool levelDirSearched = false;
     int logSink = -1;
     engine::Vec2 lastTouch;
@@ -230,21 +232,35 @@ void installStandInMenus() {
                                [] { return standIn("levelselect"); });
 }
 
-// A private folder for level files given as text; empty when none could be made.
-fs::path makeTempDir() {
+// A private folder for level files given as text; empty when none could be made. The
+// names' random part comes from `draw`.
+fs::path makeTempDir(const std::function<int()>& draw) {
     std::error_code ec;
     const fs::path base = fs::temp_directory_path(ec);
     if (ec || base.empty()) {
         return {}; // never a folder of our own inside wherever the program was started
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path dir = base / ("isles-harness-" + std::to_string(::getpid()) + "-" +
-                               std::to_string(engine::randomInt(0, 1 << 30)));
+        fs::path dir =
+            base / ("isles-harness-" + std::to_string(::getpid()) + "-" + std::to_string(draw()));
         if (fs::create_directory(dir, ec)) {
             return dir;
         }
     }
     return {};
+}
+
+// Made before the seed is set (or, attached, where it always was made), the folder's
+// name is drawn from the shared source.
+fs::path makeTempDirBeforeSeeding() {
+    return makeTempDir([] { return engine::randomInt(0, 1 << 30); });
+}
+
+// Made later, during play, the name must not take a draw from the shared source: that
+// would change every deal after it.
+fs::path makeTempDirDuringPlay() {
+    static std::random_device device;
+    return makeTempDir([] { return int(device() & 0x3fffffffu); });
 }
 
 } // namespace
@@ -255,7 +271,8 @@ void LevelHarness::attach() {
     engine::Host::setObserver([this](const std::string& method) { pushEvent("host " + method); });
     impl_->baseSearchPaths = engine::FileUtils::getInstance()->getSearchPaths();
     preloadFrames();
-    impl_->tempDir = makeTempDir();
+    impl_->tempDir = makeTempDirBeforeSeeding();
+    impl_->tempDirTried = true;
     addGameDumpFields(*this);
 }
 
@@ -312,9 +329,17 @@ LevelHarness::LevelHarness(const HarnessOptions& options) : impl_(std::make_uniq
     impl_->host = host.get();
     engine::Host::install(std::move(host));
 
-    impl_->tempDir = makeTempDir();
+    // A harness whose store lives in memory makes its folder only when a level given as
+    // text needs it (the bot plays the game's own files and never does).
+    if (!options.storeInMemory) {
+        impl_->tempDir = makeTempDirBeforeSeeding();
+        impl_->tempDirTried = true;
+    }
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
-    if (options.storePath.empty()) {
+    if (options.storeInMemory) {
+        store->open("");
+        store->clear();
+    } else if (options.storePath.empty()) {
         // Without a temporary folder (a full disk, TMPDIR naming no folder) the store
         // lives in memory: never a "store.xml" in the folder the program started from.
         store->open(impl_->tempDir.empty() ? std::string()
@@ -382,6 +407,10 @@ bool LevelHarness::startLevel(int n) {
 }
 
 bool LevelHarness::startLevelJson(const std::string& json, int n) {
+    if (impl_->tempDir.empty() && !impl_->tempDirTried) {
+        impl_->tempDir = makeTempDirDuringPlay();
+    }
+    impl_->tempDirTried = true;
     if (impl_->tempDir.empty()) {
         engine::log("Level harness: no temporary folder for inline levels");
         return false;
@@ -416,8 +445,16 @@ bool LevelHarness::startLevelFile(const std::string& path, int n) {
         engine::log("Level file \"" + path + "\": the path " + problem);
         return false;
     }
-    // The game reads the copy as "Level/N.json"; its messages name the file given.
-    const engine::LogRewrite named("\"Level/" + std::to_string(n) + ".json\"", "\"" + path + "\"");
+    // The game reads the level as "Level/N.json"; its messages name the file given.
+    const std::string gameName = "Level/" + std::to_string(n) + ".json";
+    const engine::LogRewrite named("\"" + gameName + "\"", "\"" + path + "\"");
+    // The game's own file for that number (what the bot plays) is started as level
+    // selection starts it; any other file is played from a private copy.
+    std::error_code ec;
+    const std::string own = engine::FileUtils::getInstance()->fullPathForFilename(gameName);
+    if (!own.empty() && fs::equivalent(fs::path(path), fs::path(own), ec) && !ec) {
+        return startLevel(n);
+    }
     return startLevelJson(text, n);
 }
 
@@ -648,7 +685,7 @@ void LevelHarness::keyBack() {
 
 std::string LevelHarness::sceneName() const {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (auto* fade = dynamic_cast<engine::TransitionFade*>(scene)) {
+    if (auto* fade = scene != nullptr ? scene->asFade() : nullptr) {
         scene = fade->getInScene();
     }
     if (!scene || scene->getChildren().empty()) {

@@ -62,6 +62,9 @@ using DumpField = std::function<void(DumpWriter&)>;
 struct HarnessOptions {
     // Backing file of the key-value store; "" = a temporary file removed at the end.
     std::string storePath;
+    // No file at all: progress lives in memory and is never written (the bot's games,
+    // which start from nothing and whose saves nobody reads).
+    bool storeInMemory = false;
     std::uint32_t seed = 1;
     // Log lines also go to standard error (the runner); tests keep them quiet.
     bool logToStderr = false;
@@ -112,8 +115,9 @@ public:
     // through a 0.2 s fade and runs frames until its entry transition has finished.
     // False when no board was built (the level file could not be read).
     bool startLevel(int n);
-    // The same with the level file at `path` played as level n (copied into a private
-    // "Level/<n>.json" that is searched first).
+    // The same with the level file at `path` played as level n: the game's own file for
+    // n is read where it is, any other is copied into a private "Level/<n>.json" that is
+    // searched first.
     // Level files are read up to this size; the largest shipped one is a few kilobytes.
     static constexpr std::size_t kMaxLevelFileBytes = 1 << 20;
     bool startLevelFile(const std::string& path, int n);

@@ -26,7 +26,7 @@ constexpr std::array kAliases{
 
 engine::Scene* shownScene() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (auto* fade = dynamic_cast<engine::TransitionFade*>(scene)) {
+    if (auto* fade = scene != nullptr ? scene->asFade() : nullptr) {
         scene = fade->getInScene();
     }
     return scene;
