@@ -423,66 +423,84 @@ bool hintLeavesAMove(const Board& board, Pos first, Pos second) {
     return classifySwap(board, first, second) != SwapKind::BombOnItem || !legalSwaps(board).empty();
 }
 
+namespace {
+
+// The columns of row `row + 1` whose piece might step down: over an empty cell below
+// it or beside that one (a fall or a slide), or over a missing cell (a jump across a
+// gap). The others cannot move, whatever else the rule asks.
+unsigned columnsThatMightStep(const Board& board, int row) {
+    unsigned empty = 0, missing = 0;
+    for (int c = 0; c < kColumns; ++c) {
+        const int colour = board[row][c].color;
+        empty |= colour == kEmpty ? 1u << c : 0u;
+        missing |= colour == kNoPiece ? 1u << c : 0u;
+    }
+    return (empty | (empty << 1) | (empty >> 1) | missing) & ((1u << kColumns) - 1);
+}
+
+// Moves the piece at (r, c) one step down, if it can go, and lists the step.
+bool fallOneStep(Board& board, int r, int c, std::vector<FallStep>& steps) {
+    const int below = colorAt(board, r - 1, c);
+    FallStep step;
+    step.from = at(r, c);
+    bool found = false;
+    if (below == kEmpty) {
+        step.to = at(r - 1, c);
+        found = true;
+    } else if (r != kRows - 1 && c != kColumns - 1 && colorAt(board, r - 1, c + 1) == kEmpty &&
+               maySlide(board, r, c, 1)) {
+        step.to = at(r - 1, c + 1);
+        step.kind = StepKind::SlideRight;
+        found = true;
+    } else if (r != kRows - 1 && c != 0 && colorAt(board, r - 1, c - 1) == kEmpty &&
+               maySlide(board, r, c, -1)) {
+        step.to = at(r - 1, c - 1);
+        step.kind = StepKind::SlideLeft;
+        found = true;
+    } else if (below == kNoPiece && r >= 2 &&
+               ((c != 0 && colorAt(board, r - 1, c - 1) == kNoPiece) ||
+                (c != kColumns - 1 && colorAt(board, r - 1, c + 1) == kNoPiece))) {
+        // A gap at least two cells wide: the piece crosses it to the first empty
+        // cell that sits right under a stretch of gap.
+        for (int k = r - 2; k >= 0; --k) {
+            const bool gapBeside = (c != 0 && colorAt(board, k + 1, c - 1) == kNoPiece) ||
+                                   (c != kColumns - 1 && colorAt(board, k + 1, c + 1) == kNoPiece);
+            if (colorAt(board, k, c) == kEmpty && colorAt(board, k + 1, c) == kNoPiece &&
+                gapBeside) {
+                step.to = at(k, c);
+                step.kind = StepKind::GapJump;
+                step.cells = r - 1 - k;
+                found = true;
+                break;
+            }
+        }
+    }
+    if (!found) {
+        return false;
+    }
+    movePiece(board, step.from, step.to);
+    steps.push_back(step);
+    return true;
+}
+
+} // namespace
+
 void planFalls(Board& board, std::vector<FallStep>& steps) {
     steps.clear();
-    std::vector<Pos> candidates;
-    candidates.reserve(static_cast<std::size_t>(kRows * kColumns));
     bool movedSomething = true;
     while (movedSomething) {
         movedSomething = false;
-        candidates.clear();
+        // Bottom row first. A step only empties the cell it leaves and fills one in a
+        // lower row, so each cell is still as the pass found it when its turn comes, and
+        // the row below only fills while a row steps down into it: the columns that
+        // might step are known when the row's turn comes.
         for (int r = 1; r < kRows; ++r) {
-            for (int c = 0; c < kColumns; ++c) {
-                if (board[r][c].color >= 1 && board[r][c].kind >= 1) {
-                    candidates.push_back(at(r, c));
+            const unsigned columns = columnsThatMightStep(board, r - 1);
+            for (int c = 0; columns != 0 && c < kColumns; ++c) {
+                if ((columns & (1u << c)) != 0 && board[r][c].color >= 1 && board[r][c].kind >= 1) {
+                    movedSomething = fallOneStep(board, r, c, steps) || movedSomething;
                 }
             }
-        }
-        for (Pos p : candidates) {
-            const int r = p.row;
-            const int c = p.column;
-            const int below = colorAt(board, r - 1, c);
-            FallStep step;
-            step.from = p;
-            bool found = false;
-            if (below == kEmpty) {
-                step.to = at(r - 1, c);
-                found = true;
-            } else if (r != kRows - 1 && c != kColumns - 1 &&
-                       colorAt(board, r - 1, c + 1) == kEmpty && maySlide(board, r, c, 1)) {
-                step.to = at(r - 1, c + 1);
-                step.kind = StepKind::SlideRight;
-                found = true;
-            } else if (r != kRows - 1 && c != 0 && colorAt(board, r - 1, c - 1) == kEmpty &&
-                       maySlide(board, r, c, -1)) {
-                step.to = at(r - 1, c - 1);
-                step.kind = StepKind::SlideLeft;
-                found = true;
-            } else if (below == kNoPiece && r >= 2 &&
-                       ((c != 0 && colorAt(board, r - 1, c - 1) == kNoPiece) ||
-                        (c != kColumns - 1 && colorAt(board, r - 1, c + 1) == kNoPiece))) {
-                // A gap at least two cells wide: the piece crosses it to the first empty
-                // cell that sits right under a stretch of gap.
-                for (int k = r - 2; k >= 0; --k) {
-                    const bool gapBeside =
-                        (c != 0 && colorAt(board, k + 1, c - 1) == kNoPiece) ||
-                        (c != kColumns - 1 && colorAt(board, k + 1, c + 1) == kNoPiece);
-                    if (colorAt(board, k, c) == kEmpty && colorAt(board, k + 1, c) == kNoPiece &&
-                        gapBeside) {
-                        step.to = at(k, c);
-                        step.kind = StepKind::GapJump;
-                        step.cells = r - 1 - k;
-                        found = true;
-                        break;
-                    }
-                }
-            }
-            if (!found) {
-                continue;
-            }
-            movePiece(board, step.from, step.to);
-            steps.push_back(step);
-            movedSomething = true;
         }
     }
 }
