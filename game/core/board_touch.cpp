@@ -52,7 +52,8 @@ bool BoardTouch::onBegan(const engine::Touch& touch) {
     // Out of moves: every piece takes the touch, so nothing gets selected.
     const bool outOfMoves = GameScene::movesLeft() <= 0;
     const engine::Vec2 where = layer_->convertToNodeSpace(touch.getLocation());
-    const std::vector<engine::Node*> drawn = layer_->childrenInDrawOrder();
+    // Nothing below changes the layer's children: its drawing order is read in place.
+    const std::vector<engine::Node*>& drawn = layer_->drawOrder();
     bool claimed = false;
     for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
         auto* piece = dynamic_cast<MySprite*>(*it);

@@ -14,6 +14,13 @@ std::vector<Ref*>& pool() {
     return objects;
 }
 
+// The batch a drain releases, kept for its capacity: the pool and the batch trade
+// buffers, so a frame that makes hundreds of objects does not grow a new list each time.
+std::vector<Ref*>& spareBatch() {
+    static std::vector<Ref*> spare;
+    return spare;
+}
+
 } // namespace
 
 Ref::Ref() {
@@ -53,11 +60,15 @@ void AutoreleasePool::add(Ref* object) {
 void AutoreleasePool::drain() {
     // Destructors may autorelease more objects; keep going until the pool is empty.
     while (!pool().empty()) {
-        std::vector<Ref*> batch;
+        // Taken, not shared: a drain from inside a destructor finds no spare and makes one.
+        std::vector<Ref*> batch = std::move(spareBatch());
+        batch.clear();
         batch.swap(pool());
         for (Ref* object : batch) {
             object->release();
         }
+        batch.clear();
+        spareBatch() = std::move(batch);
     }
 }
 

@@ -104,6 +104,7 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     }
     setParts(actions);
     starts_.clear();
+    starts_.reserve(parts_.size());
     double total = 0.0;
     for (FiniteTimeAction* part : parts_) {
         starts_.push_back(total);
