@@ -57,13 +57,14 @@ public:
     }
 
     const TTFGlyphBitmap& ttfGlyph(std::uint32_t cp) {
-        auto it = ttfGlyphs_.find(cp);
-        if (it == ttfGlyphs_.end()) {
+        auto& rendered = font_.renderedGlyphs;
+        auto it = rendered.find(cp);
+        if (it == rendered.end()) {
             TTFGlyphBitmap g;
             if (!font_.renderGlyph(cp, g)) {
                 g = TTFGlyphBitmap{};
             }
-            it = ttfGlyphs_.emplace(cp, std::move(g)).first;
+            it = rendered.emplace(cp, std::move(g)).first;
         }
         return it->second;
     }
@@ -86,7 +87,6 @@ public:
 
 private:
     const Label::Font& font_;
-    std::map<std::uint32_t, TTFGlyphBitmap> ttfGlyphs_;
 };
 
 // Splits the text on "\n", then wraps greedily at spaces when a wrap width is set (one
