@@ -283,11 +283,15 @@ bool hasStandingRun(const Board& board) {
     return false;
 }
 
-bool swapMakesRun(const Board& board, Pos a, Pos b) {
+namespace {
+
+// swapMakesRun with the answer of anyLineOfThree(board) given: a list of every legal swap
+// asks it once, not once a pair.
+bool swapMakesRunOn(const Board& board, Pos a, Pos b, bool lineStanding) {
     if (!visible(a) || !visible(b)) {
         return false;
     }
-    if (anyLineOfThree(board)) {
+    if (lineStanding) {
         // A line already standing counts, unless the exchange breaks it: look at all.
         Board trial = board;
         std::swap(trial[a.row][a.column].color, trial[b.row][b.column].color);
@@ -306,7 +310,7 @@ bool swapMakesRun(const Board& board, Pos a, Pos b) {
     return lineThrough(colorAfter, a.row, a.column) || lineThrough(colorAfter, b.row, b.column);
 }
 
-SwapKind classifySwap(const Board& board, Pos a, Pos b) {
+SwapKind classifySwapOn(const Board& board, Pos a, Pos b, bool lineStanding) {
     if (!visible(a) || !visible(b)) {
         return SwapKind::Blocked;
     }
@@ -323,12 +327,25 @@ SwapKind classifySwap(const Board& board, Pos a, Pos b) {
     if (x.special != 0 && y.special != 0) {
         return SwapKind::TwoSpecials;
     }
-    return swapMakesRun(board, a, b) ? SwapKind::Match : SwapKind::NoMatch;
+    return swapMakesRunOn(board, a, b, lineStanding) ? SwapKind::Match : SwapKind::NoMatch;
+}
+
+bool isLegal(SwapKind kind) {
+    return kind == SwapKind::ColourBomb || kind == SwapKind::TwoSpecials || kind == SwapKind::Match;
+}
+
+} // namespace
+
+bool swapMakesRun(const Board& board, Pos a, Pos b) {
+    return swapMakesRunOn(board, a, b, visible(a) && visible(b) && anyLineOfThree(board));
+}
+
+SwapKind classifySwap(const Board& board, Pos a, Pos b) {
+    return classifySwapOn(board, a, b, visible(a) && visible(b) && anyLineOfThree(board));
 }
 
 bool isLegalSwap(const Board& board, Pos a, Pos b) {
-    const SwapKind kind = classifySwap(board, a, b);
-    return kind == SwapKind::ColourBomb || kind == SwapKind::TwoSpecials || kind == SwapKind::Match;
+    return isLegal(classifySwap(board, a, b));
 }
 
 int swapRunColour(const Board& board, Pos a, Pos b) {
@@ -360,12 +377,14 @@ int swapRunColour(const Board& board, Pos a, Pos b) {
 
 std::vector<std::pair<Pos, Pos>> legalSwaps(const Board& board) {
     std::vector<std::pair<Pos, Pos>> out;
+    const bool lineStanding = anyLineOfThree(board);
+    auto legal = [&](Pos a, Pos b) { return isLegal(classifySwapOn(board, a, b, lineStanding)); };
     for (int r = 0; r < kVisibleRows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
-            if (r + 1 < kVisibleRows && isLegalSwap(board, at(r, c), at(r + 1, c))) {
+            if (r + 1 < kVisibleRows && legal(at(r, c), at(r + 1, c))) {
                 out.emplace_back(at(r, c), at(r + 1, c));
             }
-            if (c + 1 < kColumns && isLegalSwap(board, at(r, c), at(r, c + 1))) {
+            if (c + 1 < kColumns && legal(at(r, c), at(r, c + 1))) {
                 out.emplace_back(at(r, c), at(r, c + 1));
             }
         }
