@@ -1,6 +1,7 @@
 #include "platform/nodes/label.h"
 
 #include "platform/assets/asset_check.h"
+#include "platform/engine/director.h"
 #include "platform/nodes/label_font.h"
 #include "platform/render/quad_builder.h"
 #include "platform/render/renderer.h"
@@ -38,7 +39,10 @@ struct LaidLine {
 // layout and kept for drawing.
 class GlyphMetrics {
 public:
-    explicit GlyphMetrics(const Label::Font& font) : font_(font) {}
+    // Where nothing is drawn the glyphs are kept with the font (the headless runs lay out
+    // the same panels hundreds of times); a window keeps them for one layout only.
+    explicit GlyphMetrics(const Label::Font& font)
+        : font_(font), glyphs_(framesDrawn() ? own_ : font.renderedGlyphs) {}
 
     float advance(std::uint32_t cp) {
         if (font_.ttf) {
@@ -57,7 +61,7 @@ public:
     }
 
     const TTFGlyphBitmap& ttfGlyph(std::uint32_t cp) {
-        auto& rendered = font_.renderedGlyphs;
+        auto& rendered = glyphs_;
         auto it = rendered.find(cp);
         if (it == rendered.end()) {
             TTFGlyphBitmap g;
@@ -86,7 +90,14 @@ public:
     }
 
 private:
+    static bool framesDrawn() {
+        const Director* director = Director::peekInstance();
+        return director == nullptr || director->areFramesDrawn();
+    }
+
     const Label::Font& font_;
+    std::map<std::uint32_t, TTFGlyphBitmap> own_;
+    std::map<std::uint32_t, TTFGlyphBitmap>& glyphs_;
 };
 
 // Splits the text on "\n", then wraps greedily at spaces when a wrap width is set (one

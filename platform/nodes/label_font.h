@@ -36,8 +36,9 @@ struct Label::Font {
     struct Face;
     std::unique_ptr<Face> face;
     float ascender = 0;
-    // Each character rendered once for the font's life: every label laid out in it
-    // (a level end's panel, each time) measures and draws from these. Main thread only.
+    // Where nothing is drawn, each character is rendered once for the font's life:
+    // every label laid out in it (a level end's panel, each time) measures from these.
+    // Main thread only.
     mutable std::map<std::uint32_t, TTFGlyphBitmap> renderedGlyphs;
 
     Font();

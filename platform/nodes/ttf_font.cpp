@@ -1,5 +1,6 @@
 #include "platform/assets/file_utils.h"
 #include "platform/base/log.h"
+#include "platform/engine/director.h"
 #include "platform/nodes/label_font.h"
 
 #include <cmath>
@@ -93,24 +94,31 @@ float Label::Font::ttfKerning(std::uint32_t left, std::uint32_t right) const {
 
 namespace {
 
-// Fonts stay loaded once made: every level end builds its panel's labels again, and
-// reading and opening the face each time was a measurable part of a headless game. A
-// handful of sizes exist; past kKeptFonts, the ones no label uses are let go.
+// A font lives while a label uses it. Where nothing is drawn (the bot, the runner) it
+// also stays loaded once made: every level end there builds its panel's labels again,
+// and reading and opening the face each time was a measurable part of a headless game.
+// A window keeps its memory instead. A handful of sizes exist; past kKeptFonts, the
+// kept ones no label uses are let go.
 constexpr std::size_t kKeptFonts = 16;
 
 using FontKey = std::pair<std::string, int>;
 
-std::map<FontKey, std::shared_ptr<Label::Font>>& loadedFonts() {
-    static std::map<FontKey, std::shared_ptr<Label::Font>> loaded;
+std::map<FontKey, std::weak_ptr<Label::Font>>& loadedFonts() {
+    static std::map<FontKey, std::weak_ptr<Label::Font>> loaded;
     return loaded;
 }
 
-void keepFont(const FontKey& key, std::shared_ptr<Label::Font> font) {
-    auto& loaded = loadedFonts();
-    if (loaded.size() >= kKeptFonts) {
-        std::erase_if(loaded, [](const auto& entry) { return entry.second.use_count() == 1; });
+void keepFont(const FontKey& key, const std::shared_ptr<Label::Font>& font) {
+    loadedFonts()[key] = font;
+    const Director* director = Director::peekInstance();
+    if (director == nullptr || director->areFramesDrawn()) {
+        return;
     }
-    loaded[key] = std::move(font);
+    static std::vector<std::shared_ptr<Label::Font>> kept;
+    if (kept.size() >= kKeptFonts) {
+        std::erase_if(kept, [](const auto& f) { return f.use_count() == 1; });
+    }
+    kept.push_back(font);
 }
 
 // The file's bytes, read once while any size of it is loaded.
@@ -140,7 +148,9 @@ std::shared_ptr<Label::Font> loadTrueTypeFont(const std::string& ttfFile, float 
     }
     const FontKey key{path, px};
     if (auto it = loadedFonts().find(key); it != loadedFonts().end()) {
-        return it->second;
+        if (auto font = it->second.lock()) {
+            return font;
+        }
     }
     if (!freetype()->ok) {
         log("TrueType font '" + path + "': FreeType could not start");
