@@ -96,6 +96,11 @@ public:
     // ahead of use, since nothing will ever look at them. On by default.
     void setFramesDrawn(bool on) { framesDrawn_ = on; }
     bool areFramesDrawn() const { return framesDrawn_; }
+    // The same, asked from where no director may exist (yet, or any more): as drawn then.
+    static bool framesAreDrawn() {
+        const Director* director = peekInstance();
+        return director == nullptr || director->areFramesDrawn();
+    }
 
     void runWithScene(Scene* scene);
     // Replaces the running scene at the start of the next frame (a TransitionFade

@@ -46,8 +46,7 @@ std::vector<Texture2D*> texturesDrawnBy(Node* root) {
 }
 
 void decodeTexturesDrawnBy(Node* root, const std::vector<Texture2D*>& more) {
-    if (const Director* director = Director::peekInstance();
-        director != nullptr && !director->areFramesDrawn()) {
+    if (!Director::framesAreDrawn()) {
         return; // nothing will be drawn: a picture is decoded only if its pixels are read
     }
     std::vector<Texture2D*> textures = texturesDrawnBy(root);

@@ -42,7 +42,7 @@ public:
     // Where nothing is drawn the glyphs are kept with the font (the headless runs lay out
     // the same panels hundreds of times); a window keeps them for one layout only.
     explicit GlyphMetrics(const Label::Font& font)
-        : font_(font), glyphs_(framesDrawn() ? own_ : font.renderedGlyphs) {}
+        : font_(font), glyphs_(Director::framesAreDrawn() ? own_ : font.renderedGlyphs) {}
 
     float advance(std::uint32_t cp) {
         if (font_.ttf) {
@@ -90,11 +90,6 @@ public:
     }
 
 private:
-    static bool framesDrawn() {
-        const Director* director = Director::peekInstance();
-        return director == nullptr || director->areFramesDrawn();
-    }
-
     const Label::Font& font_;
     std::map<std::uint32_t, TTFGlyphBitmap> own_;
     std::map<std::uint32_t, TTFGlyphBitmap>& glyphs_;

@@ -240,9 +240,7 @@ ParticleSystem::definitionFor(const std::string& plistFile) {
 
 bool ParticleSystem::preload(const std::string& plistFile) {
     auto def = definitionFor(plistFile);
-    const Director* director = Director::peekInstance();
-    const bool drawn = director == nullptr || director->areFramesDrawn();
-    if (def && !def->texture.empty() && drawn) {
+    if (def && !def->texture.empty() && Director::framesAreDrawn()) {
         if (Texture2D* texture = TextureCache::getInstance()->addImage(def->texture)) {
             texture->decode(); // ready to draw: a later burst decodes nothing
         }
@@ -287,8 +285,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
 void ParticleSystem::setTotalParticles(int n) {
     totalParticles_ = std::max(0, n);
     // Where nothing is drawn only the lives are counted: no room for whole particles.
-    const Director* director = Director::peekInstance();
-    if (director == nullptr || director->areFramesDrawn()) {
+    if (Director::framesAreDrawn()) {
         particles_.reserve(std::size_t(totalParticles_));
     }
     if (int(particles_.size()) > totalParticles_) {
@@ -429,8 +426,7 @@ void ParticleSystem::update(float dt) {
     if (active_) {
         elapsed_ += dt;
         if (emissionRate_ > 0) {
-            const Director* director = Director::peekInstance();
-            const bool drawn = director == nullptr || director->areFramesDrawn();
+            const bool drawn = Director::framesAreDrawn();
             emitCounter_ += dt * emissionRate_; // particles owed
             while (emitCounter_ >= 1.0f - kTimeSlack) {
                 emitCounter_ -= 1.0f;

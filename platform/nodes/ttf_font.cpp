@@ -110,8 +110,7 @@ std::map<FontKey, std::weak_ptr<Label::Font>>& loadedFonts() {
 
 void keepFont(const FontKey& key, const std::shared_ptr<Label::Font>& font) {
     loadedFonts()[key] = font;
-    const Director* director = Director::peekInstance();
-    if (director == nullptr || director->areFramesDrawn()) {
+    if (Director::framesAreDrawn()) {
         return;
     }
     static std::vector<std::shared_ptr<Label::Font>> kept;
