@@ -75,13 +75,11 @@ void FileUtils::setAssetRoot(const std::string& dir) {
         dir.empty() ? std::filesystem::path() : std::filesystem::absolute(dir, ec);
     root_ = stripTrailingSlashes(ec || dir.empty() ? dir : absolute.lexically_normal().string());
     resolved_.clear();
-    ++generation_;
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     searchPaths_.clear();
     resolved_.clear();
-    ++generation_;
     for (const auto& p : paths) {
         addSearchPath(p, false);
     }
@@ -90,7 +88,6 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     const std::string p = stripTrailingSlashes(path);
     resolved_.clear();
-    ++generation_;
     auto existing = std::find(searchPaths_.begin(), searchPaths_.end(), p);
     if (existing != searchPaths_.end()) {
         if (!front) {
@@ -134,6 +131,11 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
         }
     }
     return "";
+}
+
+const std::string* FileUtils::rememberedPath(const std::string& name) const {
+    const auto hit = resolved_.find(name);
+    return hit == resolved_.end() ? nullptr : &hit->second;
 }
 
 bool FileUtils::isFileExist(const std::string& name) const {

@@ -3,7 +3,6 @@
 // A name is looked up in each search path in order; the first existing file wins.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -21,14 +20,16 @@ public:
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
-    // Changes whenever the root or a search path does: a cache of what names resolved to
-    // holds while its generation is current.
-    std::uint64_t lookupGeneration() const { return generation_; }
 
     // Full path of the first match, or "" when nothing matches. An absolute name is
     // returned as it is when the file exists.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
+    // Where `name` was last found under the current root and search paths, without a
+    // look at the disk (the file may have gone since); nullptr when it was not. For
+    // callers that already hold what the file gave (a texture, a sound found): a blast
+    // asks for the same names again and again. Good until the next call here.
+    const std::string* rememberedPath(const std::string& name) const;
     // Whole file as text / bytes; nullopt when missing or unreadable.
     std::optional<std::string> getStringFromFile(const std::string& name) const;
     std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& name) const;
@@ -53,7 +54,6 @@ private:
     // Names already resolved under the current root and search paths (a changed root or
     // search path forgets them); a remembered path is used while its file is still there.
     mutable std::unordered_map<std::string, std::string> resolved_;
-    std::uint64_t generation_ = 0;
 };
 
 } // namespace engine

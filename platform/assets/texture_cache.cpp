@@ -19,10 +19,9 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) {
         return it->second.get();
     }
-    const std::uint64_t generation = FileUtils::getInstance()->lookupGeneration();
-    if (auto known = resolvedNames_.find(name);
-        known != resolvedNames_.end() && known->second.generation == generation) {
-        if (auto it = textures_.find(known->second.path); it != textures_.end()) {
+    // A texture already made for the file the name was found at needs no look at the disk.
+    if (const std::string* known = FileUtils::getInstance()->rememberedPath(name)) {
+        if (auto it = textures_.find(*known); it != textures_.end()) {
             return it->second.get();
         }
     }
@@ -34,7 +33,6 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         reportMissingAsset(AssetKind::Image, name);
         return nullptr;
     }
-    resolvedNames_[name] = Resolved{path, generation};
     // Two names reaching one file ("arrow.png", "res/arrow.png") share one texture.
     if (auto it = textures_.find(path); it != textures_.end()) {
         return it->second.get();
@@ -139,7 +137,6 @@ bool TextureCache::unloadIfNoNodeHolds(Texture2D* texture) {
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
-    resolvedNames_.clear();
 }
 
 } // namespace engine

@@ -4,10 +4,8 @@
 
 #include "platform/render/texture.h"
 
-#include <cstdint>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -37,13 +35,6 @@ public:
 
 private:
     std::map<std::string, RefPtr<Texture2D>> textures_;
-    // The files names were found at, under one FileUtils lookup generation: a texture
-    // already made for a name is handed out without a look at the disk.
-    struct Resolved {
-        std::string path;
-        std::uint64_t generation = 0;
-    };
-    std::unordered_map<std::string, Resolved> resolvedNames_;
 };
 
 } // namespace engine

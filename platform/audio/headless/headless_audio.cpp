@@ -7,24 +7,20 @@
 
 namespace engine {
 
-bool HeadlessAudio::resolves(const std::string& file) {
-    // A clear plays its sound for every piece: a name found once under the current
-    // search paths is not looked up on the disk again.
-    const std::uint64_t generation = FileUtils::getInstance()->lookupGeneration();
-    if (generation != foundGeneration_) {
-        found_.clear();
-        foundGeneration_ = generation;
-    }
-    if (found_.count(file) != 0) {
-        return true;
-    }
-    if (FileUtils::getInstance()->isFileExist(file)) {
-        found_.insert(file);
+namespace {
+
+bool resolves(const std::string& file) {
+    // A clear plays its sound for every piece: a name found already is not looked up
+    // on the disk again.
+    const FileUtils* files = FileUtils::getInstance();
+    if (files->rememberedPath(file) != nullptr || files->isFileExist(file)) {
         return true;
     }
     reportMissingAsset(AssetKind::Sound, file);
     return false;
 }
+
+} // namespace
 
 unsigned HeadlessAudio::playEffect(const std::string& file, bool loop, float pitch, float pan,
                                    float gain) {

@@ -5,9 +5,7 @@
 
 #include "platform/audio/audio.h"
 
-#include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -43,11 +41,7 @@ public:
     float getMusicVolume() const override { return musicVolume_; }
 
 private:
-    bool resolves(const std::string& file);
-
     std::vector<Call> calls_;
-    std::unordered_set<std::string> found_; // names that resolved in foundGeneration_
-    std::uint64_t foundGeneration_ = 0;
     float volume_ = 1.0f;
     float musicVolume_ = 1.0f;
     bool musicPlaying_ = false;
