@@ -306,8 +306,11 @@ bool ActionManager::anyChildBusy(const Node* parent, std::initializer_list<int> 
     if (parent == nullptr || impl_->running == 0) {
         return false;
     }
+    // A record's node is only sure to be alive while the record holds an action (a pause
+    // is remembered past the node, and a node going away empties its record in the middle
+    // of a frame): the actions are looked at before the node.
     for (const auto& rec : impl_->records) {
-        if (rec->dead || rec->target->getParent() != parent) {
+        if (rec->dead) {
             continue;
         }
         bool running = false, ignored = false;
@@ -322,7 +325,7 @@ bool ActionManager::anyChildBusy(const Node* parent, std::initializer_list<int> 
                 break;
             }
         }
-        if (running && !ignored) {
+        if (running && !ignored && rec->target->getParent() == parent) {
             return true;
         }
     }
@@ -334,17 +337,20 @@ bool ActionManager::anyChildRunsUntagged(const Node* parent, std::initializer_li
     if (parent == nullptr || impl_->running == 0) {
         return false;
     }
+    // As in anyChildBusy, the actions are looked at before the node.
     for (const auto& rec : impl_->records) {
-        if (rec->dead || rec->target->getParent() != parent ||
-            std::find(ignoredChildren.begin(), ignoredChildren.end(), rec->target) !=
-                ignoredChildren.end()) {
+        if (rec->dead) {
             continue;
         }
-        for (const auto& entry : rec->entries) {
-            if (entry.action != nullptr && std::find(ignoredTags.begin(), ignoredTags.end(),
-                                                     entry.action->getTag()) == ignoredTags.end()) {
-                return true;
-            }
+        const bool untagged =
+            std::any_of(rec->entries.begin(), rec->entries.end(), [&](const Impl::Entry& e) {
+                return e.action != nullptr && std::find(ignoredTags.begin(), ignoredTags.end(),
+                                                        e.action->getTag()) == ignoredTags.end();
+            });
+        if (untagged && rec->target->getParent() == parent &&
+            std::find(ignoredChildren.begin(), ignoredChildren.end(), rec->target) ==
+                ignoredChildren.end()) {
+            return true;
         }
     }
     return false;
