@@ -437,6 +437,17 @@ bool LevelHarness::startLevelJson(const std::string& json, int n) {
 }
 
 bool LevelHarness::startLevelFile(const std::string& path, int n) {
+    // The game reads the level as "Level/N.json"; its messages name the file given.
+    const std::string gameName = "Level/" + std::to_string(n) + ".json";
+    const engine::LogRewrite named("\"" + gameName + "\"", "\"" + path + "\"");
+    // The game's own file for that number (what the bot plays) is started as level
+    // selection starts it, read once by the game's own reader; any other file is played
+    // from a private copy.
+    std::error_code ec;
+    const std::string own = engine::FileUtils::getInstance()->fullPathForFilename(gameName);
+    if (!own.empty() && fs::equivalent(fs::path(path), fs::path(own), ec) && !ec) {
+        return startLevel(n);
+    }
     // Looked at before it is read: a folder or a device is no level file, and one
     // larger than any level could be is not read into memory.
     std::string text;
@@ -444,16 +455,6 @@ bool LevelHarness::startLevelFile(const std::string& path, int n) {
         !problem.empty()) {
         engine::log("Level file \"" + path + "\": the path " + problem);
         return false;
-    }
-    // The game reads the level as "Level/N.json"; its messages name the file given.
-    const std::string gameName = "Level/" + std::to_string(n) + ".json";
-    const engine::LogRewrite named("\"" + gameName + "\"", "\"" + path + "\"");
-    // The game's own file for that number (what the bot plays) is started as level
-    // selection starts it; any other file is played from a private copy.
-    std::error_code ec;
-    const std::string own = engine::FileUtils::getInstance()->fullPathForFilename(gameName);
-    if (!own.empty() && fs::equivalent(fs::path(path), fs::path(own), ec) && !ec) {
-        return startLevel(n);
     }
     return startLevelJson(text, n);
 }

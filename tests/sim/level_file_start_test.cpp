@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -19,18 +20,35 @@ namespace fs = std::filesystem;
 constexpr int kLevel = 12;
 constexpr std::uint32_t kSeed = 77;
 
-// Count of this process's harness folders in the temporary folder.
-int harnessFolders() {
-    int n = 0;
+// This process's harness folders in the temporary folder, and how many of them hold
+// the folder of level copies.
+struct Folders {
+    int harness = 0;
+    int withCopies = 0;
+    bool operator==(const Folders&) const = default;
+};
+
+Folders harnessFolders() {
+    Folders n;
     const std::string prefix = "isles-harness-" + std::to_string(::getpid()) + "-";
     for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
-        n += entry.path().filename().string().rfind(prefix, 0) == 0 ? 1 : 0;
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) {
+            ++n.harness;
+            n.withCopies += fs::exists(entry.path() / "levels") ? 1 : 0;
+        }
     }
     return n;
 }
 
-// How the level plays: the board after the start, then after one swipe settles.
-std::string playedFrom(const std::string& levelFile, bool storeInMemory) {
+// How the level plays (the board after the start, then after one swipe settles), and
+// the folders its harness made, counted while it plays.
+struct Played {
+    std::string game;
+    Folders folders;
+};
+
+Played playedFrom(const std::string& levelFile, bool storeInMemory) {
+    const Folders before = harnessFolders();
     sim::HarnessOptions options;
     options.seed = kSeed;
     options.draw = false;
@@ -38,19 +56,24 @@ std::string playedFrom(const std::string& levelFile, bool storeInMemory) {
     sim::GameHarness harness(options);
     const bool started =
         levelFile.empty() ? harness.startLevel(kLevel) : harness.startLevelFile(levelFile, kLevel);
+    const Folders during = harnessFolders();
+    Played played{"", {during.harness - before.harness, during.withCopies - before.withCopies}};
     if (!started) {
-        return "not started";
+        played.game = "not started";
+        return played;
     }
-    std::string played = harness.dumpJson();
+    played.game = harness.dumpJson();
     harness.settle();
     const auto swaps = model::legalSwaps(model::liveBoard());
     if (swaps.empty()) {
-        return "no move";
+        played.game = "no move";
+        return played;
     }
     const auto [a, b] = swaps.front();
     harness.swipe(a.row, a.column, b.row > a.row ? sim::Direction::Up : sim::Direction::Right);
     harness.settle();
-    return played + harness.dumpJson();
+    played.game += harness.dumpJson();
+    return played;
 }
 
 TEST(LevelFileStart, TheGamesOwnFileAndACopyOfItPlayAlike) {
@@ -65,15 +88,30 @@ TEST(LevelFileStart, TheGamesOwnFileAndACopyOfItPlayAlike) {
         fs::temp_directory_path() / ("isles-level-copy-" + std::to_string(::getpid()) + ".json");
     fs::copy_file(own, copy, fs::copy_options::overwrite_existing);
 
-    const int foldersBefore = harnessFolders();
-    const std::string byNumber = playedFrom("", false);
+    const Folders foldersBefore = harnessFolders();
+    const std::string byNumber = playedFrom("", false).game;
     ASSERT_NE(byNumber, "not started");
     ASSERT_NE(byNumber.find("\"moves\":10"), std::string::npos) << "one move was played";
-    EXPECT_EQ(playedFrom(own, false), byNumber);
-    EXPECT_EQ(playedFrom(copy.string(), false), byNumber);
-    // The bot's harness: progress in memory, and a folder only for a copy.
-    EXPECT_EQ(playedFrom(own, true), byNumber);
-    EXPECT_EQ(playedFrom(copy.string(), true), byNumber);
+    // The store on disk makes a folder; only a file that is not the game's own is
+    // copied into it; progress kept in memory needs a folder only for a copy.
+    struct Case {
+        std::string file;
+        bool storeInMemory;
+        Folders folders;
+    };
+    const std::vector<Case> cases = {
+        {own, false, {1, 0}},
+        {copy.string(), false, {1, 1}},
+        {own, true, {0, 0}},
+        {copy.string(), true, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        const Played played = playedFrom(c.file, c.storeInMemory);
+        EXPECT_EQ(played.game, byNumber) << c.file << (c.storeInMemory ? " in memory" : "");
+        EXPECT_EQ(played.folders, c.folders)
+            << c.file << (c.storeInMemory ? " in memory" : "") << ": " << played.folders.harness
+            << " folders, " << played.folders.withCopies << " with copies";
+    }
     EXPECT_EQ(harnessFolders(), foldersBefore) << "every harness removes its folder";
     fs::remove(copy);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using engine::HeadlessAudio;
@@ -88,9 +90,11 @@ TEST_F(HeadlessAudioTest, AFileThatDoesNotResolveIsRecordedButReportedOnce) {
     EXPECT_EQ(assets.linesWith("missing sound 'sound/absent.mp3'"), 1);
 }
 
-TEST_F(HeadlessAudioTest, ASoundFoundOnceIsLookedForAgainUnderOtherSearchPaths) {
+TEST_F(HeadlessAudioTest, ASoundFoundOnceIsNotLookedForAgainUntilTheSearchPathsChange) {
     engine::AudioBackend& a = engine::Audio::get();
     EXPECT_NE(a.playEffect("sound/menu.mp3", false, 1, 1, 1), 0u); // under res/
+    // Found once, the name is not looked for on the disk again while the paths stay.
+    std::filesystem::remove(assets.path("res/sound/menu.mp3"));
     EXPECT_NE(a.playEffect("sound/menu.mp3", false, 1, 1, 1), 0u);
     engine::FileUtils::getInstance()->setSearchPaths({""});
     EXPECT_EQ(a.playEffect("sound/menu.mp3", false, 1, 1, 1), 0u);
