@@ -3,7 +3,7 @@
 # (a missing --script file, a bad script line), and none of its debug lines (host calls,
 # the board drawn, how frames are presented) unless started with --verbose; its window
 # is titled and classed as packaging/*.desktop says (Name, StartupWMClass). About 8 s.
-# Usage: desktop-messages.sh BUILD_DIR   (ISLES_XVFB_DISPLAY=N: displays N and N+1)
+# Usage: desktop-messages.sh BUILD_DIR   (ISLES_XVFB_DISPLAY=N: displays N to N+3)
 set -euo pipefail
 build="${1:?usage: desktop-messages.sh BUILD_DIR}"
 game="$build/bin/sweet-isles"
@@ -20,12 +20,15 @@ fail() {
   exit 1
 }
 next_display=0
-run() { # run ARGS...: the game under a virtual X server, its standard error in $work/err
-  local display=(-a)
+display=(-a)
+pick_display() { # the next of $ISLES_XVFB_DISPLAY's numbers for xvfb-run, or a free one
   if [ -n "${ISLES_XVFB_DISPLAY:-}" ]; then
     display=(-n "$((ISLES_XVFB_DISPLAY + next_display))")
     next_display=$((next_display + 1))
   fi
+}
+run() { # run ARGS...: the game under a virtual X server, its standard error in $work/err
+  pick_display
   timeout 120 xvfb-run "${display[@]}" -s "-screen 0 1280x1024x24" "$game" --mute \
     --window 384x568 --store "$work/store.xml" "$@" >/dev/null 2>"$work/err" || true
 }
@@ -50,7 +53,8 @@ entry="$root/packaging/org.sweetisles.SweetIsles.desktop"
 name="$(sed -n 's/^Name=//p' "$entry")"
 class="$(sed -n 's/^StartupWMClass=//p' "$entry")"
 command -v xwininfo >/dev/null 2>&1 || fail "xwininfo is missing (scripts/install-deps.sh installs it)"
-timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+pick_display
+timeout 120 xvfb-run "${display[@]}" -s "-screen 0 1280x1024x24" sh -c '
   "$1" --mute --window 384x568 --store "$2/store.xml" >/dev/null 2>&1 &
   game=$!
   for i in 1 2 3 4 5 6 7 8 9 10; do

@@ -15,6 +15,25 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+# check_budget CSV WHAT MINFRAMES: fails when the frame recorder's CSV has fewer frames
+# than MINFRAMES or any frame over the budget; says the worst frame either way.
+check_budget() {
+  awk -F, -v budget="$budget" -v what="$2" -v least="$3" '
+    NR == 1 { next }
+    { frames++; if ($5 > worst) { worst = $5; at = $1 } if ($5 > budget) over++ }
+    END {
+      if (frames < least) { printf "draw-calls: FAIL: %s: only %d frames recorded\n", what, frames; exit 1 }
+      if (over > 0) {
+        printf "draw-calls: FAIL: %s: %d of %d frames over %d draw calls (worst %d at frame %d)\n",
+               what, over, frames, budget, worst, at
+        exit 1
+      }
+      printf "draw-calls: OK: %s: %d frames, at most %d draw calls (frame %d), budget %d\n",
+             what, frames, worst, at, budget
+    }' "$1"
+}
+
+
 # A full 8 x 8 board, 30 moves, target 1000: the two bombs clear enough to win, and
 # the 29 moves left become specials that fire one after another.
 row='[1,1,1,1,1,1,1,1]'
@@ -44,19 +63,7 @@ if ! grep -q '"active":false' "$work/dump.json" || ! grep -q '"moves":0,' "$work
   echo "draw-calls: FAIL: the run no longer wins the level and plays the move bonus" >&2
   exit 1
 fi
-awk -F, -v budget="$budget" '
-  NR == 1 { next }
-  { frames++; if ($5 > worst) { worst = $5; at = $1 } if ($5 > budget) over++ }
-  END {
-    if (frames < 600) { printf "draw-calls: FAIL: only %d frames recorded\n", frames; exit 1 }
-    if (over > 0) {
-      printf "draw-calls: FAIL: %d of %d frames over %d draw calls (worst %d at frame %d)\n",
-             over, frames, budget, worst, at
-      exit 1
-    }
-    printf "draw-calls: OK: %d frames, at most %d draw calls (frame %d), budget %d\n",
-           frames, worst, at, budget
-  }' "$work/frames.csv"
+check_budget "$work/frames.csv" "the colour bombs to the win panel" 600
 
 # The target intro of the level that brings the most mechanics at once (level 8: four
 # tutorial cards under the intro, on a new store) stays within the budget too.
@@ -66,14 +73,4 @@ printf 'seed 1\nlevel 8\nwait 3\n' >"$work/intro.txt"
   tail -20 "$work/intro-log.txt" >&2
   exit 1
 }
-awk -F, -v budget="$budget" '
-  NR == 1 { next }
-  { if ($5 > worst) { worst = $5; at = $1 } }
-  END {
-    if (worst > budget) {
-      printf "draw-calls: FAIL: level 8 intro: %d draw calls at frame %d, budget %d\n",
-             worst, at, budget
-      exit 1
-    }
-    printf "draw-calls: OK: level 8 intro with its cards, at most %d draw calls\n", worst
-  }' "$work/intro.csv"
+check_budget "$work/intro.csv" "level 8 intro with its cards" 1

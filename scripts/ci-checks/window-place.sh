@@ -9,13 +9,13 @@
 # that window manager instead)
 set -euo pipefail
 build="${1:?usage: window-place.sh BUILD_DIR}"
-game="$build/bin/sweet-isles"
 fail() {
   echo "window-place: FAIL: $*" >&2
   exit 1
 }
-[ -x "$game" ] || fail "$game is missing (build the tree first)"
-for tool in Xvfb xwininfo xdotool; do
+. "$(dirname "$0")/lib/xvfb.sh"
+xvfb_check_setup window-place "$build"
+for tool in xwininfo xdotool; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/install-deps.sh installs it)"
 done
 wm="${ISLES_WM:-}"
@@ -31,22 +31,13 @@ if [ -z "$wm" ]; then
   exit 0
 fi
 
-work="$(mktemp -d)"
-server=""
 manager=""
-cleanup() {
-  [ -n "$manager" ] && kill "$manager" 2>/dev/null
-  [ -n "$server" ] && kill "$server" 2>/dev/null
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-. "$(dirname "$0")/lib/xvfb.sh"
+# The window manager may have ended by itself: its kill failing ends nothing here.
+trap '[ -n "$manager" ] && kill "$manager" 2>/dev/null || true; xvfb_check_cleanup' EXIT
 start_xvfb window-place
 "$wm" >"$work/wm.log" 2>&1 &
 manager=$!
 sleep 1.5
-export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 # One launch: the client's corner as the X server has it, once the game is up.
 launch() {
