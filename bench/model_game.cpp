@@ -10,11 +10,12 @@
 
 namespace {
 
-void BM_ModelGame(benchmark::State& state) {
+// Level 10 played game after game by one policy, each with the next seed.
+void playLevel10(benchmark::State& state, bot::Policy policy) {
     bot::GameSetup setup;
     setup.levelFile = std::string(ISLES_BENCH_ASSETS) + "/Level/10.json";
     setup.level = 10;
-    setup.policy = state.range(0) == 0 ? bot::Policy::Random : bot::Policy::Greedy;
+    setup.policy = policy;
     std::uint32_t seed = 1;
     double cpu = 0;
     int games = 0;
@@ -27,19 +28,14 @@ void BM_ModelGame(benchmark::State& state) {
     }
     state.counters["cpu_ms_per_game"] = games > 0 ? 1000.0 * cpu / games : 0;
 }
+
+void BM_ModelGame(benchmark::State& state) {
+    playLevel10(state, state.range(0) == 0 ? bot::Policy::Random : bot::Policy::Greedy);
+}
 BENCHMARK(BM_ModelGame)->ArgName("greedy")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SearchGame(benchmark::State& state) {
-    bot::GameSetup setup;
-    setup.levelFile = std::string(ISLES_BENCH_ASSETS) + "/Level/10.json";
-    setup.level = 10;
-    setup.policy = bot::Policy::Search;
-    std::uint32_t seed = 1;
-    for (auto _ : state) {
-        setup.seed = seed++;
-        const bot::GameResult r = bot::playOnModel(setup);
-        benchmark::DoNotOptimize(r.score);
-    }
+    playLevel10(state, bot::Policy::Search);
 }
 BENCHMARK(BM_SearchGame)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 // the game's own level end decides the result.
 #include "bot/game_run.h"
 
+#include "bot/seed_mix.h"
 #include "game/core/game_scene.h"
 #include "game/core/utility.h"
 #include "game/match/live_board.h"
@@ -123,16 +124,10 @@ int policyNumber(Policy p) {
 } // namespace
 
 std::uint32_t gameSeed(std::uint32_t seed, int level, Policy policy, int index) {
-    // A small fixed mix (splitmix-style) so neighbouring games get unrelated seeds.
-    std::uint64_t x = (static_cast<std::uint64_t>(seed) << 32) ^
-                      (static_cast<std::uint64_t>(level) << 20) ^
-                      (static_cast<std::uint64_t>(policyNumber(policy)) << 16) ^
-                      static_cast<std::uint64_t>(index);
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    x ^= x >> 31;
-    return static_cast<std::uint32_t>(x);
+    return seedMix((static_cast<std::uint64_t>(seed) << 32) ^
+                   (static_cast<std::uint64_t>(level) << 20) ^
+                   (static_cast<std::uint64_t>(policyNumber(policy)) << 16) ^
+                   static_cast<std::uint64_t>(index));
 }
 
 GameResult playGame(const GameSetup& setup) {

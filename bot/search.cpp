@@ -5,6 +5,7 @@
 #include "bot/search.h"
 
 #include "bot/model_run.h"
+#include "bot/seed_mix.h"
 #include "game/level/play.h"
 #include "game/level/rules.h"
 
@@ -25,12 +26,7 @@ constexpr int kMaxRolloutSwaps = 2000;
 constexpr double kLossCeiling = 0.9;
 
 std::uint32_t mix(std::uint32_t a, std::uint32_t b) {
-    std::uint64_t x = (static_cast<std::uint64_t>(a) << 32) ^ b;
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    x ^= x >> 31;
-    return static_cast<std::uint32_t>(x);
+    return seedMix((static_cast<std::uint64_t>(a) << 32) ^ b);
 }
 
 // The share of what was still open at `from` (the score to the target score, each target

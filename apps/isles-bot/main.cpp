@@ -156,10 +156,10 @@ std::string oneLine(std::string s) {
     return s;
 }
 
-// A worker plays every jobs-th game and writes one line per game to its pipe.
-// Each worker takes the next game not yet taken from the counter all workers share, so
-// a worker that drew short games takes more of them (a game's result does not depend on
-// which worker plays it, nor on what that worker played before).
+// A worker writes one line per game to its pipe. It takes the next game not yet taken
+// from the counter all workers share, so a worker that drew short games takes more of
+// them (a game's result does not depend on which worker plays it, nor on what that
+// worker played before).
 void runWorker(const Options& o, const std::vector<Job>& jobs, std::size_t* sharedNext, int fd) {
     std::atomic_ref<std::size_t> next(*sharedNext);
     for (std::size_t j = next.fetch_add(1); j < jobs.size(); j = next.fetch_add(1)) {

@@ -239,13 +239,13 @@ ParticleSystem::definitionFor(const std::string& plistFile) {
 }
 
 bool ParticleSystem::preload(const std::string& plistFile) {
-    auto def = definitionFor(plistFile);
-    if (def && !def->texture.empty() && Director::framesAreDrawn()) {
-        if (Texture2D* texture = TextureCache::getInstance()->addImage(def->texture)) {
-            texture->decode(); // ready to draw: a later burst decodes nothing
-        }
+    if (!definitionFor(plistFile)) {
+        return false;
     }
-    return def != nullptr;
+    if (Texture2D* texture = Director::framesAreDrawn() ? textureOf(plistFile) : nullptr) {
+        texture->decode(); // ready to draw: a later burst decodes nothing
+    }
+    return true;
 }
 
 Texture2D* ParticleSystem::textureOf(const std::string& plistFile) {

@@ -35,14 +35,20 @@ TUNED = "greedy,random,player,search"
 FRESH = "greedy,random,player"
 
 
-def run_bot(a, seed, policies, out):
-    cmd = [a.bot, "--level-dir", os.path.join(ROOT, "levels"), "--levels", "1-%d" % LEVELS,
+def bot_command(a, levels, seed, policies, out):
+    """The isles-bot command line that plays `levels` ("A-B") into `out`."""
+    cmd = [a.bot, "--level-dir", os.path.join(ROOT, "levels"), "--levels", levels,
            "--games", str(a.games), "--policy", policies, "--jobs", str(a.jobs), "--seed",
            str(seed), "--engine", a.engine, "--out", out]
     if a.budget is not None:
         cmd += ["--budget", str(a.budget)]
     if a.strength is not None:
         cmd += ["--strength", str(a.strength)]
+    return cmd
+
+
+def run_bot(a, seed, policies, out):
+    cmd = bot_command(a, "1-%d" % LEVELS, seed, policies, out)
     print("difficulty: " + " ".join(cmd), file=sys.stderr)
     status = subprocess.call(cmd)
     if status != 0:
@@ -58,13 +64,7 @@ def replay(a, seed, policies, out):
     for part in a.replay.split(","):
         first, _, last = part.partition("-")
         again = out + "-replay-%s" % part
-        cmd = [a.bot, "--level-dir", os.path.join(ROOT, "levels"), "--levels",
-               "%s-%s" % (first, last or first), "--games", str(a.games), "--policy", policies,
-               "--jobs", str(a.jobs), "--seed", str(seed), "--engine", a.engine, "--out", again]
-        if a.budget is not None:
-            cmd += ["--budget", str(a.budget)]
-        if a.strength is not None:
-            cmd += ["--strength", str(a.strength)]
+        cmd = bot_command(a, "%s-%s" % (first, last or first), seed, policies, again)
         print("difficulty: " + " ".join(cmd), file=sys.stderr)
         if subprocess.call(cmd) != 0:
             sys.exit("difficulty: the bot failed on a replay")

@@ -927,11 +927,7 @@ def main():
             print("levelgen: %d mechanics, each first met on a breather or normal level, "
                   "in order of strength" % len(first))
         return
-    tuning = {}
-    if os.path.exists(args.tuning):
-        with open(args.tuning) as f:
-            tuning = json.load(f)
-    levels = build_all(tuning)
+    levels = build_all(load_tuning(args.tuning))
     if len(levels) != 182:
         sys.exit("levelgen: the plan has %d levels, not 182" % len(levels))
     try:

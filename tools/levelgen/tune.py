@@ -57,9 +57,9 @@ def aim(number):
     return (lo + hi) / 2 if hi < 1.0 else max(lo + 0.06, hi - 0.04)
 
 
-def next_knob(points, goal, knob, rate):
-    """The knob value expected to give `goal`: interpolated between measured points on
-    either side of it, else a step proportional to the miss."""
+def next_knob(points, goal):
+    """The knob value expected to give `goal`, interpolated between measured points on
+    either side of it; None when there are none on one side (the caller then steps)."""
     below = [(k, r) for k, r in points if r < goal]
     above = [(k, r) for k, r in points if r >= goal]
     if below and above:
@@ -119,7 +119,7 @@ def main():
             entry = tuning.setdefault(str(n), {})
             if score_only:
                 # A higher target is a harder level: interpolate on 1 - rate.
-                guess = next_knob([(k, r) for k, r in points], 1 - goal, knob, 1 - rate)
+                guess = next_knob(points, 1 - goal)
                 if guess is None:
                     guess = knob * (1 + max(-0.3, min(0.5, 1.6 * (rate - goal))))
                 new = int(round(guess / 100.0)) * 100
@@ -127,7 +127,7 @@ def main():
                     new = knob + (100 if rate > goal else -100)
                 entry["target"] = max(500, new)
             else:
-                guess = next_knob(points, goal, knob, rate)
+                guess = next_knob(points, goal)
                 if guess is None:
                     # A rate stuck at all or nothing says little of the distance: big steps.
                     step = knob * (goal - rate) * 1.6

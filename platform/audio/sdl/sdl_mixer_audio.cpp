@@ -117,10 +117,12 @@ unsigned SdlMixerAudio::playEffect(const std::string& file, bool loop, float pit
         return 0;
     }
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    const int allocated = Mix_AllocateChannels(-1);
-    if (channel < 0 && allocated < kMaxChannels) {
-        Mix_AllocateChannels(std::min(kMaxChannels, allocated * 2));
-        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0) {
+        const int allocated = Mix_AllocateChannels(-1);
+        if (allocated < kMaxChannels) {
+            Mix_AllocateChannels(std::min(kMaxChannels, allocated * 2));
+            channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        }
     }
     if (channel < 0) {
         return 0; // every channel busy: this effect is dropped
