@@ -17,6 +17,8 @@
 
 #include <cstdio>
 #include <new>
+#include <optional>
+#include <utility>
 
 int Controller::levelNo = 0;
 LevelFileSequence Controller::levelFiles;
@@ -64,10 +66,7 @@ Controller::Controller(isles::PlayerProgress& progress, isles::PlayerSettings& s
     if (levelStart_ && engine::Director::getInstance()->areFramesDrawn()) {
         // The fade in takes longer than these decodes: the frame that builds the board
         // then finds its pictures ready instead of stalling on them.
-        // As GameScene decides: the first level to bring a mechanic shows its card
-        // until the level has a star.
-        const bool cards = progress_.starsOf(levelNo) == 0 &&
-                           !levelFiles.firstAppearances().introducedBy(levelNo).empty();
+        const bool cards = !introCardsFor(progress_, levelNo).empty();
         std::vector<engine::Texture2D*> pictures = isles::boardPictures(cards);
         const std::vector<engine::Texture2D*> particles = isles::effectParticlePictures();
         pictures.insert(pictures.end(), particles.begin(), particles.end());
@@ -75,6 +74,14 @@ Controller::Controller(isles::PlayerProgress& progress, isles::PlayerSettings& s
         engine::decodeTexturesInBackground(pictures);
     }
     latest_ = this;
+}
+
+std::vector<model::Mechanic> Controller::introCardsFor(const isles::PlayerProgress& progress,
+                                                       int level) {
+    if (progress.starsOf(level) != 0) {
+        return {};
+    }
+    return levelFiles.firstAppearances().introducedBy(level);
 }
 
 Controller::~Controller() {
@@ -142,29 +149,44 @@ void Controller::onEnterTransitionDidFinish() {
     engine::TextureCache::getInstance()->unloadPicturesNoNodeHolds(effects);
 }
 
+namespace {
+
+// The rows and columns an arrow key moves the board's cursor by.
+std::optional<std::pair<int, int>> cursorStep(engine::KeyCode key) {
+    switch (key) {
+    case engine::KeyCode::Left:
+        return std::pair{0, -1};
+    case engine::KeyCode::Right:
+        return std::pair{0, 1};
+    case engine::KeyCode::Up:
+        return std::pair{1, 0};
+    case engine::KeyCode::Down:
+        return std::pair{-1, 0};
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 void Controller::onKeyReleased(engine::KeyCode key, engine::Event* event) {
     // Keyboard play: the arrows move the board's cursor, Enter or Space clicks on it.
-    if (boardScene != nullptr) {
+    // Under the pause panel (the level stands still) the board hears no key, as it
+    // hears no touch under the panel's shade.
+    if (boardScene != nullptr && !engine::Director::getInstance()->isPaused()) {
         BoardTouch& board = boardScene->boardTouch();
-        switch (key) {
-        case engine::KeyCode::Left:
-            return board.moveCursor(0, -1);
-        case engine::KeyCode::Right:
-            return board.moveCursor(0, 1);
-        case engine::KeyCode::Up:
-            return board.moveCursor(1, 0);
-        case engine::KeyCode::Down:
-            return board.moveCursor(-1, 0);
-        case engine::KeyCode::Enter:
-        case engine::KeyCode::Space:
+        if (const std::optional<std::pair<int, int>> step = cursorStep(key)) {
+            playerActed();
+            return board.moveCursor(step->first, step->second);
+        }
+        if (key == engine::KeyCode::Enter || key == engine::KeyCode::Space) {
+            playerActed();
             if (board.cursor() && !board.swapLocked()) {
                 board.selectAtCursor();
                 boardClicked();
                 GameScene::endGesture();
             }
             return;
-        default:
-            break;
         }
     }
     if (key != engine::KeyCode::Back) {

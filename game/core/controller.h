@@ -32,7 +32,11 @@ public:
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
     // A click on the board ends (a touch lifted without a swipe, or Enter on the cursor).
     void boardClicked();
-    // Key-released handler: only the back key counts.
+    // The player touched the board or pressed one of its keys: the idle count starts
+    // again, a hinted piece stops rocking, a pending hint or re-deal is cancelled.
+    void playerActed();
+    // Key-released handler: the arrows, Enter and Space play the board (not under the
+    // pause panel), the back key goes to level selection.
     void onKeyReleased(engine::KeyCode key, engine::Event* event);
 
     // Whether the level file of this root was read; a root whose level could not be
@@ -47,6 +51,10 @@ public:
     // The level files the gameplay roots have read, one after another: a file keeps what
     // it leaves out from the ones before it.
     static LevelFileSequence levelFiles;
+    // The mechanics whose cards level `level`'s intro shows: the first level to bring a
+    // blocker or a kind of target teaches it, until the level has a star.
+    static std::vector<model::Mechanic> introCardsFor(const isles::PlayerProgress& progress,
+                                                      int level);
 
 private:
     // What this root's level starts from (nothing when its file could not be read).

@@ -127,12 +127,8 @@ GameScene::GameScene(Controller* rootNode, const model::LevelStart& start,
     isLevelActive = true;
 
     targetBoard_.showIntro(panelLayer);
-    // The first level to bring a blocker or a kind of target teaches it on a card that
-    // comes and goes with the intro, until the level has a star.
-    if (progress.starsOf(levelNumber()) == 0) {
-        isles::addIntroCards(panelLayer,
-                             Controller::levelFiles.firstAppearances().introducedBy(levelNumber()));
-    }
+    // The cards come and go with the intro.
+    isles::addIntroCards(panelLayer, Controller::introCardsFor(progress, levelNumber()));
 
     // The level draws its refills, re-deals, new items, move bonus and the specials its
     // rays make from a source of its own, seeded from the shared one as it starts:

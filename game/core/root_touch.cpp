@@ -27,6 +27,11 @@ void stopHintRocking(engine::Sprite* sprite) {
 bool Controller::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
     touchStart = touch->getLocation();
     touchCurrent = touchStart;
+    playerActed();
+    return true;
+}
+
+void Controller::playerActed() {
     if (GameScene* game = GameScene::current) {
         game->idleCheckDue = true;
         game->idleTicks = 0;
@@ -46,7 +51,6 @@ bool Controller::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
         // holes that nothing refills.
         GameScene::boardLayer()->stopAllActionsByTag(isles::kTagIdleWait);
     }
-    return true;
 }
 
 void Controller::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {

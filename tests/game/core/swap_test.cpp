@@ -701,8 +701,10 @@ TEST_F(SwapTest, ArrowKeysMoveACursorAndEnterOrSpacePicksAndSwaps) {
             harness->loop().keyRelease(key);
         };
         MySprite* a = at(3, 3)->sprite.get();
+        game->idleTicks = 7;
         press(engine::KeyCode::Down); // the cursor shows on (4, 3), then moves down
         ASSERT_EQ(game->boardTouch().cursor(), model::at(4, 3));
+        EXPECT_EQ(game->idleTicks, 0) << "a key, as a touch, starts the idle count again";
         press(engine::KeyCode::Down);
         EXPECT_EQ(game->boardTouch().cursor(), model::at(3, 3));
         EXPECT_FALSE(a->getColor() == (engine::Color3B{255, 255, 255})) << "no cursor shown";

@@ -58,6 +58,18 @@ TEST_F(PausePanelTest, PauseHoldsTheLevelStillAndResumeLetsItGoOn) {
     harness->swipe(1, 2, sim::Direction::Down);
     harness->wait(1.0);
     EXPECT_EQ(GameScene::movesLeft(), moves);
+    // Nor do the board's keys reach it: the cursor would come up on (4, 3), go down to
+    // (1, 2), pick it and swap it down.
+    for (const engine::KeyCode key :
+         {engine::KeyCode::Down, engine::KeyCode::Down, engine::KeyCode::Down,
+          engine::KeyCode::Down, engine::KeyCode::Left, engine::KeyCode::Enter,
+          engine::KeyCode::Down, engine::KeyCode::Enter}) {
+        harness->loop().keyPress(key);
+        harness->loop().keyRelease(key);
+    }
+    harness->wait(1.0);
+    EXPECT_EQ(GameScene::movesLeft(), moves);
+    EXPECT_EQ(g->boardTouch().cursor(), std::nullopt) << "no cursor under the panel";
     press("resume");
     EXPECT_EQ(pausePanel(), nullptr);
     EXPECT_FALSE(engine::Director::getInstance()->isPaused());
