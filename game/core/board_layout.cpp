@@ -4,6 +4,7 @@
 #include "game/core/game_scene.h"
 #include "game/core/my_sprite.h"
 #include "game/core/utility.h"
+#include "game/level/level.h"
 #include "game/level/rules.h"
 #include "game/levelend/pause_panel.h"
 #include "platform/base/log.h"
@@ -29,8 +30,6 @@ constexpr int kZItemArrow = 190;
 constexpr int kZTutorialHint = 100;
 
 constexpr float kHalfCell = 34.0f;
-constexpr int kLastTutorialLevel = 4;
-constexpr int kFirstBlockerLevel = 5;
 
 std::string numbered(const char* prefix, int n) {
     return std::string(prefix) + std::to_string(n) + ".png";
@@ -91,7 +90,7 @@ struct TutorialStep {
 
 // The first move of each tutorial level: the two pieces to exchange (the arrows'
 // cells, which are also the raised pieces) and the picture explaining it.
-constexpr std::array<TutorialStep, kLastTutorialLevel> kTutorial{{
+constexpr std::array<TutorialStep, model::kLastTutorialLevel> kTutorial{{
     {{2, 1, -10, -90, 40, -40}, {3, 1, 10, 90, -40, 40}, "hint_3.png"},
     {{2, 1, -10, -90, 40, -40}, {3, 1, 10, 90, -40, 40}, "hint_4.png"},
     {{2, 2, -10, -90, 40, -40}, {3, 2, 10, 90, -40, 40}, "hint_5.png"},
@@ -202,8 +201,8 @@ void GameScene::drawBoard() {
     scoreBar_.build();
     isles::addPauseButton(*this);
     // The level has started with its blockers and items in place (Level::start): their
-    // pictures follow.
-    if (levelNumber() >= kFirstBlockerLevel) {
+    // pictures follow. The tutorial boards have none.
+    if (levelNumber() > model::kLastTutorialLevel) {
         for (int r = 0; r < isles::kVisibleRows; ++r) {
             for (int c = 0; c < isles::kColumns; ++c) {
                 if (level().cell(r, c).badge && !pieceRecords[r][c]->collectMarker) {
@@ -310,7 +309,7 @@ void GameScene::showTutorial() {
     tutorialShade = nullptr;
     tutorialHint = nullptr;
     const int level = levelNumber();
-    if (level < 1 || level > kLastTutorialLevel || gamePlayLayer == nullptr ||
+    if (level < 1 || level > model::kLastTutorialLevel || gamePlayLayer == nullptr ||
         progress.starsOf(level) != 0) {
         return;
     }

@@ -5,17 +5,11 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int kFirstRandomLevel = 5; // levels 1..4 are hand-made tutorial boards
-
-} // namespace
-
 FirstAppearances FirstAppearances::scan(int levelCount, const std::string& folder) {
     FirstAppearances found;
     for (int n = 1; n <= levelCount; ++n) {
         LevelFileRules rules;
-        rules.tutorial = n < kFirstRandomLevel;
+        rules.tutorial = n <= model::kLastTutorialLevel;
         rules.quiet = true;
         const std::optional<LevelFile> file =
             readLevelFile(folder + std::to_string(n) + ".json", rules);

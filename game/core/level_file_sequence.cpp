@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kFirstRandomLevel = 5; // levels 1..4 are hand-made tutorial boards
-
 // The starting colours come from the shared random source (the runner's and the bot's
 // seed decides them).
 class SharedRandom : public model::RandomSource {
@@ -39,7 +37,7 @@ CellCodeGrid dealStartColours(const CellCodeGrid& codes, bool tutorial,
 }
 
 std::optional<LevelFile> LevelFileSequence::read(const std::string& path, int number) {
-    const bool tutorial = number < kFirstRandomLevel;
+    const bool tutorial = number <= model::kLastTutorialLevel;
     std::optional<LevelFile> file = readLevelFile(path, {tutorial, boardToPlay_});
     if (!file) {
         return std::nullopt;

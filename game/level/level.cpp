@@ -140,7 +140,6 @@ void Level::start(const LevelStart& spec) {
     bombColour = 0;
     moveBonusActive = false;
     setTargets(spec.counts);
-    constexpr int kLastTutorialLevel = 4;
     if (spec.number <= kLastTutorialLevel) {
         // The tutorial boards give colours in place of cell codes: every cell holding a
         // piece is a plain cell.

@@ -50,6 +50,10 @@ enum class RayMode : int {
     ClearEverything = 4, // with another colour bomb: every piece is hit
 };
 
+// Levels 1 to 4 are the hand-made tutorial boards: their files give colours in place
+// of cell codes.
+inline constexpr int kLastTutorialLevel = 4;
+
 // What a level starts from: the colours dealt to its cells (0: no piece), its cell codes
 // and blocker codes, moves, target score and the 22 target counts, and its number
 // (levels 1 to 4 are the tutorial's, without blockers or items).

@@ -5,12 +5,6 @@
 
 namespace model {
 
-namespace {
-
-constexpr int kLastTutorialLevel = 4; // hand-made boards: colours in place of cell codes
-
-} // namespace
-
 MechanicSet mechanicsOf(const LevelStart& start) {
     MechanicSet found{};
     if (start.number <= kLastTutorialLevel) {
