@@ -201,8 +201,7 @@ bool IslandPageView::init() {
         }
     }
 
-    soundButton =
-        addMenuButton(this, settings_.soundOn ? "res/soundon.png" : "res/soundoff.png", 0);
+    soundButton = addMenuButton(this, isles::soundButtonPicture(settings_), 0);
     if (soundButton != nullptr) {
         soundButton->addClickEventListener([this](engine::Ref*) { toggleSound(); });
     }
@@ -341,7 +340,7 @@ void IslandPageView::openHelp() {
 void IslandPageView::toggleSound() {
     isles::switchSound(settings_); // kept in the store for the next run
     if (soundButton != nullptr) {
-        soundButton->loadTextureNormal(settings_.soundOn ? "res/soundon.png" : "res/soundoff.png");
+        soundButton->loadTextureNormal(isles::soundButtonPicture(settings_));
     }
 }
 

@@ -33,7 +33,7 @@ void closePanel(engine::Node* shade) {
 
 void pressSoundSwitch(PlayerSettings& settings, engine::ui::Button* button) {
     switchSound(settings);
-    button->loadTextureNormal(settings.soundOn ? "res/soundon.png" : "res/soundoff.png");
+    button->loadTextureNormal(soundButtonPicture(settings));
 }
 
 // Leaves the level for `next`: the director runs again so that the fade can.
@@ -105,7 +105,7 @@ void openPausePanel(GameScene& scene) {
     const Choice choices[] = {
         {"resume", "target_next.png", Res::Plist},
         {"restart", "target_retry.png", Res::Plist},
-        {"soundswitch", settings->soundOn ? "res/soundon.png" : "res/soundoff.png", Res::Local},
+        {"soundswitch", soundButtonPicture(*settings), Res::Local},
         {"levels", "target_home.png", Res::Plist},
     };
     for (std::size_t i = 0; i < std::size(choices); ++i) {

@@ -44,4 +44,8 @@ void switchSound(PlayerSettings& settings) {
     saveSettings(settings);
 }
 
+const char* soundButtonPicture(const PlayerSettings& settings) {
+    return settings.soundOn ? "res/soundon.png" : "res/soundoff.png";
+}
+
 } // namespace isles

@@ -16,5 +16,7 @@ void applyVolumes(const PlayerSettings& settings);
 // Flips the sound switch: pauses (or resumes) the effects and the music, sets the
 // effects' volume to match and keeps the switch in the store.
 void switchSound(PlayerSettings& settings);
+// The sound switch's picture for the setting as it is.
+const char* soundButtonPicture(const PlayerSettings& settings);
 
 } // namespace isles

@@ -39,7 +39,7 @@ void addRow(engine::Node* parent, const char* name, const char* title, engine::V
         label->setPosition({kNameX, 0.0f});
         row->addChild(label);
     }
-    engine::Node* bar = nullptr;
+    engine::ui::LoadingBar* shown = nullptr;
     if (engine::Sprite* frame = engine::Sprite::create("res/loading_page_bar.png")) {
         frame->setScale(kBarScale);
         frame->setPosition({kBarX, 0.0f});
@@ -51,9 +51,8 @@ void addRow(engine::Node* parent, const char* name, const char* title, engine::V
         fill->setScale(kBarScale);
         fill->setPosition({kBarX, 0.0f});
         row->addChild(fill, 1);
-        bar = fill;
+        shown = fill;
     }
-    auto* shown = static_cast<engine::ui::LoadingBar*>(bar);
     for (const int sign : {-1, 1}) {
         engine::ui::Button* button =
             engine::ui::Button::create(sign < 0 ? "res/volumedown.png" : "res/volumeup.png");
